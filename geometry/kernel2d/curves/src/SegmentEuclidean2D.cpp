@@ -10,6 +10,7 @@
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/LineEuclidean2D.h>
 #include <ShapeKernel/MovingSpiralEuclidean2D.h>
+#include <ShapeKernel/PlanarPrimitives.h>
 #include <ShapeKernel/PolyLineEuclidean2D.h>
 #include <ShapeKernel/RhumbLineEuclidean2D.h>
 #include <ShapeKernel/SegLocus2D.h>
@@ -124,8 +125,15 @@ bool SegmentEuclidean2D::contains(const PointEuclidean2D& p) const
 
 bool SegmentEuclidean2D::isLyingOn(const LineEuclidean2D& line) const
 {
-  double d = 0.0;
-  return isOnLineEuclidean(line, m_start, d) && isOnLineEuclidean(line, m_end, d);
+  // Both ends within the tolerance of the line, as isOnLineEuclidean tests each,
+  // the direction made unit once.
+  const QRNReal2D o = line.origin().coord(), u = normalized(line.direction());
+  for (const PointEuclidean2D* p : {&m_start, &m_end}) {
+    const QRNReal2D d = p->coord() - o;
+    if (std::fabs(d.x * u.y - d.y * u.x) > tolerance)
+      return false;
+  }
+  return true;
 }
 
 PointEuclidean2D SegmentEuclidean2D::projectPoint(const PointEuclidean2D& p, double& t) const

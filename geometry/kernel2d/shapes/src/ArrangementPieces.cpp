@@ -2,6 +2,7 @@
 
 #include <ShapeKernel/BoxEuclidean2D.h>
 #include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/PlanarPrimitives.h>
 #include <ShapeKernel/PolyLine2D.h>
 #include <ShapeKernel/PolyLineEuclidean2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
@@ -71,6 +72,48 @@ bool endNearAnEnd(const SegmentEuclidean2D& s, const PointEuclidean2D* ends, int
   return false;
 }
 
+// SegmentEuclidean2D::contains with the segment's direction made unit once
+// (the same numbers: isOnLineEuclidean's test of each end).
+class SegmentHolds
+{
+public:
+  explicit SegmentHolds(const SegmentEuclidean2D& s)
+    : m_start(s.startPoint().coord()), m_unit(normalized(s.endPoint().coord() - m_start)), m_length(s.length())
+  {
+  }
+  bool operator()(const PointEuclidean2D& p) const
+  {
+    const QRNReal2D d = p.coord() - m_start;
+    if (std::fabs(d.x * m_unit.y - d.y * m_unit.x) > tolerance)
+      return false;
+    const double along = d.x * m_unit.x + d.y * m_unit.y;
+    return along >= -tolerance && along <= m_length + tolerance;
+  }
+
+  const QRNReal2D& unit() const { return m_unit; }
+
+private:
+  QRNReal2D m_start, m_unit;
+  double m_length;
+};
+
+// Whether two sides can meet only at a crossing of theirs (no end lies on the
+// other side) that lies within three tolerances of both: their lines cross at
+// an angle wide enough for the crossing's rounding against the size of the
+// coordinates.
+bool onlyAClearCrossing(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t)
+{
+  const SegmentHolds onS(s), onT(t);
+  if (onS(t.startPoint()) || onS(t.endPoint()) || onT(s.startPoint()) || onT(s.endPoint()))
+    return false;
+  const double sine = std::fabs(onS.unit().x * onT.unit().y - onS.unit().y * onT.unit().x);
+  double largest = 0.0;
+  for (const SegmentEuclidean2D* side : {&s, &t})
+    for (const PointEuclidean2D& p : {side->startPoint(), side->endPoint()})
+      largest = std::max({largest, std::fabs(p.coord().x), std::fabs(p.coord().y)});
+  return largest * 1e-13 <= tolerance * sine;
+}
+
 // Where two straight sides meet: their crossing (the handles' own path: t
 // answers s's question), and each one's ends lying on the other. nearEnd, when
 // given, is set where an end lies on the other side near an end it does not
@@ -93,13 +136,19 @@ void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std:
   const PointEuclidean2D* found = crossings > 0 ? &crossing : nullptr;
   PointEuclidean2D ends[4];
   int endCount = 0;
-  for (const PointEuclidean2D& p : {t.startPoint(), t.endPoint()})
-    if (s.contains(p))
-      ends[endCount++] = p;
+  {
+    const SegmentHolds onS(s);
+    for (const PointEuclidean2D& p : {t.startPoint(), t.endPoint()})
+      if (onS(p))
+        ends[endCount++] = p;
+  }
   const int onS = endCount;
-  for (const PointEuclidean2D& p : {s.startPoint(), s.endPoint()})
-    if (t.contains(p))
-      ends[endCount++] = p;
+  {
+    const SegmentHolds onT(t);
+    for (const PointEuclidean2D& p : {s.startPoint(), s.endPoint()})
+      if (onT(p))
+        ends[endCount++] = p;
+  }
   if (nearEnd && endCount > 0 && !*nearEnd)
     *nearEnd = endNearAnEnd(s, ends, onS) || endNearAnEnd(t, ends + onS, endCount - onS);
   // A crossing next to an end that the other side holds is that end's meeting
@@ -281,6 +330,35 @@ std::vector<int> ascending(std::vector<int> v)
   return v;
 }
 
+// Distinct keys below `bound` sorted ascending: where there are many, by groups
+// of 11 bits from the lowest (one counting pass a group), the order std::sort
+// gives at a fixed cost a key.
+void sortDistinctKeys(std::vector<std::uint64_t>& keys, std::uint64_t bound)
+{
+  if (keys.size() < 4096) {
+    std::sort(keys.begin(), keys.end());
+    return;
+  }
+  constexpr int kBits = 11;
+  constexpr std::size_t kBuckets = std::size_t(1) << kBits;
+  std::vector<std::uint64_t> other(keys.size());
+  std::vector<std::size_t> count(kBuckets);
+  for (int shift = 0; shift < 64 && (bound - 1) >> shift != 0; shift += kBits) {
+    std::fill(count.begin(), count.end(), 0);
+    for (const std::uint64_t k : keys)
+      ++count[(k >> shift) & (kBuckets - 1)];
+    std::size_t at = 0;
+    for (std::size_t& c : count) {
+      const std::size_t here = c;
+      c = at;
+      at += here;
+    }
+    for (const std::uint64_t k : keys)
+      other[count[(k >> shift) & (kBuckets - 1)]++] = k;
+    keys.swap(other);
+  }
+}
+
 // The curves of several lists (shapes) with their boxes: the pairs of curves of
 // different lists whose boxes come near, each pair (earlier list first) once,
 // through one sweep over the plane boxes; every pair where a box is not of the
@@ -345,7 +423,8 @@ public:
 
   // Every pair of near curves of different lists as (earlier list, later list,
   // its curve, the other's curve), sorted: partners(true) walked in order.
-  std::vector<std::tuple<int, int, int, int>> laterPairs() const
+  // margin: how near the plane boxes come (pairMargin(): as partners finds them).
+  std::vector<std::tuple<int, int, int, int>> laterPairs(double margin = pairMargin()) const
   {
     std::vector<std::tuple<int, int, int, int>> pairs;
     // Sorted as one number a pair where the four fit in 64 bits (the same order:
@@ -357,11 +436,13 @@ public:
     if (span * span < 1.8e19) {
       const std::uint64_t n = m_lists.size(), m = longest;
       std::vector<std::uint64_t> keys;
-      forEachPair([&](int l0, int i0, int l1, int i1) {
-        keys.push_back(((static_cast<std::uint64_t>(l0) * n + static_cast<std::uint64_t>(l1)) * m +
-                        static_cast<std::uint64_t>(i0)) * m + static_cast<std::uint64_t>(i1));
-      });
-      std::sort(keys.begin(), keys.end());
+      forEachPair(
+        [&](int l0, int i0, int l1, int i1) {
+          keys.push_back(((static_cast<std::uint64_t>(l0) * n + static_cast<std::uint64_t>(l1)) * m +
+                          static_cast<std::uint64_t>(i0)) * m + static_cast<std::uint64_t>(i1));
+        },
+        margin);
+      sortDistinctKeys(keys, (n * n) * (m * m));
       pairs.reserve(keys.size());
       for (std::uint64_t k : keys) {
         const int i1 = static_cast<int>(k % m);
@@ -372,7 +453,7 @@ public:
       }
       return pairs;
     }
-    forEachPair([&](int l0, int i0, int l1, int i1) { pairs.emplace_back(l0, l1, i0, i1); });
+    forEachPair([&](int l0, int i0, int l1, int i1) { pairs.emplace_back(l0, l1, i0, i1); }, margin);
     std::sort(pairs.begin(), pairs.end());
     return pairs;
   }
@@ -381,12 +462,12 @@ private:
   // f(list, index, later list, index) for every pair of near curves of
   // different lists: through one sweep over the plane boxes, else every pair.
   template <class F>
-  void forEachPair(const F& f) const
+  void forEachPair(const F& f, double margin = pairMargin()) const
   {
     if (m_planar) {
       // Two lists: each swept against the other alone.
-      const auto pairs = m_lists.size() == 2 ? crossPairs(m_boxes, m_first[1], pairMargin())
-                                             : overlappingPairs(m_boxes, pairMargin(), &m_groups);
+      const auto pairs = m_lists.size() == 2 ? crossPairs(m_boxes, m_first[1], margin)
+                                             : overlappingPairs(m_boxes, margin, &m_groups);
       for (const auto& pair : pairs) {
         const std::pair<int, int> a = locate(pair.first), b = locate(pair.second);
         f(a.first, a.second, b.first, b.second);
@@ -406,6 +487,7 @@ private:
     for (const std::vector<Curve2D>* list : m_lists) {
       m_first.push_back(flat);
       flat += static_cast<std::uint32_t>(list->size());
+      m_listOf.insert(m_listOf.end(), list->size(), static_cast<std::uint32_t>(m_first.size() - 1));
     }
     m_first.push_back(flat);
     // One look at each curve's object: its view is of the plane exactly where
@@ -440,12 +522,14 @@ private:
 
   std::pair<int, int> locate(std::uint32_t flat) const
   {
-    const auto at = std::upper_bound(m_first.begin(), m_first.end(), flat) - 1;
-    return {static_cast<int>(at - m_first.begin()), static_cast<int>(flat - *at)};
+    const std::uint32_t list = m_listOf[flat];
+    return {static_cast<int>(list), static_cast<int>(flat - m_first[list])};
   }
 
   std::vector<const std::vector<Curve2D>*> m_lists;
   std::vector<std::uint32_t> m_first;
+  // The list of each curve, by its place in all the lists.
+  std::vector<std::uint32_t> m_listOf;
   bool m_planar = true;
   // Where planar: the curves' boxes and lists, list by list.
   std::vector<PlaneBox> m_boxes;
@@ -1063,6 +1147,45 @@ public:
     m_other = other;
   }
 
+  // The box of the part of a segment within farReach() of the shared box,
+  // widened by twice the tolerance (for the rounding of the cut); none where no
+  // part is.
+  std::optional<PlaneBox> nearPart(const SegmentEuclidean2D& segment) const
+  {
+    const double reach = farReach();
+    const QRNReal2D a = segment.startPoint().coord(), d = segment.endPoint().coord() - a;
+    double t0 = 0.0, t1 = 1.0;
+    // Where the segment stays on the inner side of each of the four sides.
+    const double sides[4][2] = {{-d.x, a.x - (m_lo.x - reach)},
+                                {d.x, (m_hi.x + reach) - a.x},
+                                {-d.y, a.y - (m_lo.y - reach)},
+                                {d.y, (m_hi.y + reach) - a.y}};
+    for (const auto& side : sides) {
+      if (side[0] == 0.0) {
+        if (!(side[1] >= 0.0))
+          return std::nullopt;
+      } else if (side[0] < 0.0) {
+        t0 = std::max(t0, side[1] / side[0]);
+      } else {
+        t1 = std::min(t1, side[1] / side[0]);
+      }
+    }
+    if (!(t0 <= t1))
+      return std::nullopt;
+    const QRNReal2D p = a + d * t0, q = a + d * t1;
+    const double w = 2.0 * tolerance;
+    return PlaneBox{std::min(p.x, q.x) - w, std::min(p.y, q.y) - w, std::max(p.x, q.x) + w, std::max(p.y, q.y) + w};
+  }
+  // Whether every point two segments could meet at (within three tolerances
+  // of both) lies beyond the shared box by more than m_far + 128 tolerances,
+  // told from their nearParts: their nearest points to such a point would lie
+  // in both parts, within six tolerances of each other. Not for a segment
+  // wholly beyond: its crossings tell whether it is cut at all.
+  static bool meetFarOut(const std::optional<PlaneBox>& a, const std::optional<PlaneBox>& b)
+  {
+    return a && b && !planeBoxesMeet(*a, *b, 8.0 * tolerance);
+  }
+
   bool operator()(const QRNReal2D& p)
   {
     if (p.x < m_lo.x - m_far || p.x > m_hi.x + m_far || p.y < m_lo.y - m_far || p.y > m_hi.y + m_far)
@@ -1086,6 +1209,11 @@ public:
   }
 
 private:
+  // How far beyond the shared box nearPart reaches: past m_far + 128
+  // tolerances by more than the three that a meeting point may lie off each
+  // segment.
+  double farReach() const { return m_far + 160.0 * tolerance; }
+
   bool outside(std::uint32_t k, const QRNReal2D& p) const
   {
     return m_locators[k].status(p, m_far) == RegionLocator::Outside;
@@ -1387,6 +1515,11 @@ struct OutsideEnds
 {
   const std::vector<char>* cuts;
   OutsideAShape* test;  // none: every piece is made
+  // Whether meetings far outside were left out of the cuts; then shortOfCuts
+  // is set where the cuts left make the segment's pieces otherwise than all
+  // of them would (too few cuts stay for pieces to be cut at all).
+  bool trimmed = false;
+  bool* shortOfCuts = nullptr;
 };
 
 template <class Point>
@@ -1421,6 +1554,10 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
   std::vector<PointEuclidean2D> at;
   // Where each of `at` came from in cuts (the ends: none).
   std::vector<std::uint32_t> from;
+  items.reserve(cuts.size() + 2);
+  at.reserve(cuts.size() + 2);
+  if (away)
+    from.reserve(cuts.size());
   for (std::size_t c = 0; c < cuts.size(); ++c) {
     const Point& p = cuts[c];
     const double t = cutPosition(p.coord(), a.coord(), u, length);
@@ -1435,8 +1572,14 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
         from.push_back(static_cast<std::uint32_t>(c));
     }
   }
+  // A segment whose far meetings were left out keeps its pieces only where it
+  // is still cut: else (its own whole) all its cuts would have given others.
+  const auto tooFew = [&]() -> std::vector<Curve2D> {
+    *away->shortOfCuts = true;
+    return {};
+  };
   if (items.empty())
-    return whole();
+    return away && away->trimmed ? tooFew() : whole();
   items.push_back({0.0, static_cast<std::uint32_t>(at.size())});
   at.push_back(a);
   items.push_back({1.0, static_cast<std::uint32_t>(at.size())});
@@ -1458,7 +1601,7 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
     kept.push_back(x);
   }
   if (kept.size() <= 2)
-    return whole();
+    return away && away->trimmed ? tooFew() : whole();
   // The cuts the test leaves out, each asked once.
   std::vector<char> out;
   if (away) {
@@ -1541,6 +1684,10 @@ std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point
                                    const ChainedPoints* chains)
 {
   const PlanarCurve view = planarCurveOf(curve);
+  if (away.trimmed && cuts.empty()) {
+    *away.shortOfCuts = true;
+    return {};
+  }
   if (view.segment && (!cuts.empty() || chains))
     return segmentPieces(curve, *view.segment, cuts, away.test ? &away : nullptr, chains);
   std::vector<Curve2D> pieces =
@@ -1895,11 +2042,12 @@ std::pair<std::vector<int>, std::vector<int>> pieceSideShapes(const Curve2D& pie
 namespace {
 
 template <class Point>
-std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQuestion question, bool onlyInside,
-                                            const std::vector<std::vector<Curve2D>>& lists,
-                                            const std::vector<std::vector<char>>& outer,
-                                            const std::vector<RegionLocator>& locators, const CurveLists& curves,
-                                            std::size_t total);
+std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& shapes, SideQuestion question,
+                                                           bool onlyInside, bool skipFar,
+                                                           const std::vector<std::vector<Curve2D>>& lists,
+                                                           const std::vector<std::vector<char>>& outer,
+                                                           const std::vector<RegionLocator>& locators,
+                                                           const CurveLists& curves, std::size_t total);
 
 // onlyInside (the intersection): without the pieces ending outside a shape.
 std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuestion question, bool onlyInside)
@@ -1947,9 +2095,16 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
   const CurveLists curves(lists);
   // Every curve of the plane: the meeting points kept as plane points, without
   // a handle each.
-  if (curves.planar())
-    return arrangementOf<PointEuclidean2D>(shapes, question, onlyInside, lists, outer, locators, curves, total);
-  return arrangementOf<Point2D>(shapes, question, false, lists, outer, locators, curves, total);
+  if (curves.planar()) {
+    // The intersection first without the crossings far outside the shapes'
+    // shared box; where that could change a piece, with all of them.
+    if (onlyInside)
+      if (auto pieces =
+            arrangementOf<PointEuclidean2D>(shapes, question, true, true, lists, outer, locators, curves, total))
+        return std::move(*pieces);
+    return *arrangementOf<PointEuclidean2D>(shapes, question, onlyInside, false, lists, outer, locators, curves, total);
+  }
+  return *arrangementOf<Point2D>(shapes, question, false, false, lists, outer, locators, curves, total);
 }
 
 // A meeting point of two segments that lies within the tolerance of a third
@@ -2198,16 +2353,27 @@ bool cutBetweenSharedPoints(const std::vector<std::vector<PlanarCurve>>& views,
 // The room a curve's lists of meeting points get when the first ones come.
 constexpr std::size_t kFirstMeetings = 8;
 
+// Pairs of curves from which on far crossings are left out.
+constexpr std::size_t kFarSkipPairs = 1024;
+
+// skipFar (the intersection of plane curves): without the crossings of pairs
+// of segments that lie farther outside the shapes' shared box than any piece
+// end the intersection makes (OutsideAShape would place them outside by that
+// box alone, nothing asked); none where that could change a piece: near
+// meetings shared or chained, or a segment left with too few cuts.
 template <class Point>
-std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQuestion question, bool onlyInside,
-                                            const std::vector<std::vector<Curve2D>>& lists,
-                                            const std::vector<std::vector<char>>& outer,
-                                            const std::vector<RegionLocator>& locators, const CurveLists& curves,
-                                            std::size_t total)
+std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& shapes, SideQuestion question,
+                                                           bool onlyInside, bool skipFar,
+                                                           const std::vector<std::vector<Curve2D>>& lists,
+                                                           const std::vector<std::vector<char>>& outer,
+                                                           const std::vector<RegionLocator>& locators,
+                                                           const CurveLists& curves, std::size_t total)
 {
   // The pairs in the order of the shapes, then of the first shape's curves, then
   // of the second's: the order in which their points join the curves' lists.
-  const std::vector<std::tuple<int, int, int, int>> pairs = curves.laterPairs();
+  // The plane boxes twice as near as the test below asks: the same pairs pass
+  // it, fewer are walked.
+  const std::vector<std::tuple<int, int, int, int>> pairs = curves.laterPairs(4.0 * tolerance);
   std::vector<std::vector<MaybeBox>> curveBoxes(lists.size());
   std::vector<std::vector<PlanarCurve>> views(lists.size());
   for (std::size_t i = 0; i < lists.size(); ++i) {
@@ -2228,17 +2394,36 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
   // For the intersection: whether each meeting point lies outside a shape.
   std::optional<OutsideAShape> outside;
   std::vector<std::vector<std::vector<char>>> cutsOut;
+  // Where far crossings are left out: each segment's part near the shared
+  // box, and whether a crossing of the segment was left out.
+  std::vector<std::vector<std::optional<PlaneBox>>> nearParts;
+  std::vector<std::vector<char>> trimmed;
+  bool skipped = false;
   if constexpr (std::is_same_v<Point, PointEuclidean2D>)
     if (onlyInside) {
       outside.emplace(shapes, locators);
       cutsOut.resize(lists.size());
       for (std::size_t i = 0; i < lists.size(); ++i)
         cutsOut[i].resize(lists[i].size());
+      // Worth it among many pairs only: where it cannot be, the call is made
+      // again with every crossing.
+      skipFar = skipFar && pairs.size() >= kFarSkipPairs;
+      if (skipFar) {
+        nearParts.resize(lists.size());
+        trimmed.resize(lists.size());
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+          trimmed[i].assign(lists[i].size(), 0);
+          for (const PlanarCurve& view : views[i])
+            nearParts[i].push_back(view.segment ? outside->nearPart(*view.segment) : std::nullopt);
+        }
+      }
     }
   // The pairs of segments that met, and whether an end of one lay on the other
   // near an end it does not equal.
   std::vector<std::array<std::size_t, 4>> metPairs;
   bool nearEnd = false;
+  // One buffer for every pair's points.
+  std::vector<Point> found;
   for (const auto& pair : pairs) {
     const std::size_t i = static_cast<std::size_t>(std::get<0>(pair)), j = static_cast<std::size_t>(std::get<1>(pair));
     const std::size_t a = static_cast<std::size_t>(std::get<2>(pair)), b = static_cast<std::size_t>(std::get<3>(pair));
@@ -2251,8 +2436,22 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
       continue;
     const PlanarCurve& pa = views[i][a];
     const PlanarCurve& pb = views[j][b];
-    std::vector<Point> found;
-    if (pa.straight() && pb.straight()) {
+    found.clear();
+    if (pa.segment && pb.segment) {
+      if (!pa.segment->getBoundingBox().overlaps(pb.segment->getBoundingBox(), -1.0))
+        continue;
+      if constexpr (std::is_same_v<Point, PointEuclidean2D>)
+        if (skipFar && !nearEnd && OutsideAShape::meetFarOut(nearParts[i][a], nearParts[j][b]) &&
+            onlyAClearCrossing(*pa.segment, *pb.segment)) {
+          trimmed[i][a] = trimmed[j][b] = 1;
+          skipped = true;
+          continue;
+        }
+      sideMeetings(*pa.segment, *pb.segment, found, &nearEnd);
+      // Chains will be looked for among all the meeting points.
+      if (skipped && nearEnd)
+        return std::nullopt;
+    } else if (pa.straight() && pb.straight()) {
       found = straightMeetings<Point>(pa, pb, &nearEnd);
     } else if (std::is_same_v<Point, PointEuclidean2D> && (pa.segment || pa.arc) && (pb.segment || pb.arc)) {
       found = pointsAs<Point>(curveIntersectionPoints(ca, cb));
@@ -2298,6 +2497,22 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
       if (!found.empty() && pa.segment && pb.segment)
         metPairs.push_back({i, j, a, b});
   }
+  // A segment that lost crossings and holds no cut of its own is left whole
+  // by its cuts, where all of them would have cut it.
+  if constexpr (std::is_same_v<Point, PointEuclidean2D>)
+    if (skipped)
+      for (std::size_t i = 0; i < lists.size(); ++i)
+        for (std::size_t a = 0; a < lists[i].size(); ++a) {
+          if (!trimmed[i][a])
+            continue;
+          const SegmentEuclidean2D& segment = *views[i][a].segment;
+          const QRNReal2D start = segment.startPoint().coord();
+          const QRNReal2D u = (segment.endPoint().coord() - start).normalized();
+          if (std::none_of(points[i][a].begin(), points[i][a].end(), [&](const Point& p) {
+                return cutPosition(p.coord(), start, u, segment.length()) > 0.0;
+              }))
+            return std::nullopt;
+        }
   // Chains arise where boundaries run within the tolerance of each other: near
   // meetings are shared there, or an end lies near an end it does not equal.
   std::optional<ChainedPoints> chains;
@@ -2313,6 +2528,9 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
       }
     }
     if (shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr) || nearEnd) {
+      // Chains are found among all the meeting points.
+      if (skipped)
+        return std::nullopt;
       chains = ChainedPoints::among(views, points);
       if (chains->anyWide() && shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr, &*chains))
         chains = ChainedPoints::among(views, points);
@@ -2400,8 +2618,13 @@ std::vector<ArrangementPiece> arrangementOf(const IShape2DList& shapes, SideQues
         const auto curveCorners = cornersOf(lists[i][a], curveBoxes[i][a]);
         candidates.startCurve(curveCorners.first, curveCorners.second, 100.0 * tolerance);
       }
-      const OutsideEnds away{outside ? &cutsOut[i][a] : nullptr, outside ? &*outside : nullptr};
-      for (const Curve2D& piece : meetingPieces(lists[i][a], points[i][a], away, chains ? &*chains : nullptr)) {
+      bool shortOfCuts = false;
+      const OutsideEnds away{outside ? &cutsOut[i][a] : nullptr, outside ? &*outside : nullptr,
+                             skipped && trimmed[i][a] != 0, &shortOfCuts};
+      const std::vector<Curve2D> curvePieces = meetingPieces(lists[i][a], points[i][a], away, chains ? &*chains : nullptr);
+      if (shortOfCuts)
+        return std::nullopt;
+      for (const Curve2D& piece : curvePieces) {
         const PlanarCurve pieceView = planarCurveOf(piece);
         const MaybeBox box = maybeBoxOf(piece, pieceView);
         const auto corners = cornersOf(piece, box);

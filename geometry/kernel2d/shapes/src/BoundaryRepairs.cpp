@@ -177,21 +177,12 @@ std::vector<PlanarCurve> segmentViews(const std::vector<SegmentEuclidean2D>& seg
   return views;
 }
 
-void checkPlaneJoints(const std::vector<Curve2D>& curves)
-{
-  std::vector<PlanarCurve> views;
-  views.reserve(curves.size());
-  for (const Curve2D& c : curves)
-    views.push_back(planarCurveOf(c));
-  checkPlaneJoints(curves, views);
-}
+namespace {
 
-void checkPlaneJoints(const std::vector<Curve2D>& curves, const std::vector<PlanarCurve>& views)
-{
-  checkPlaneJoints(&curves, views);
-}
-
-void checkPlaneJoints(const std::vector<Curve2D>* curves, const std::vector<PlanarCurve>& views)
+// checkPlaneJoints, with exactJoints (where given) told whether each curve
+// starts at the very coordinates where the one before ends (the closing joint
+// aside) and no segment has ends that pass for equal.
+void checkJoints(const std::vector<Curve2D>* curves, const std::vector<PlanarCurve>& views, bool* exactJoints)
 {
   const PlaneCorners access{curves, views};
   // The side ending at a joint and the side leaving it.
@@ -216,15 +207,49 @@ void checkPlaneJoints(const std::vector<Curve2D>* curves, const std::vector<Plan
     }
   };
   const std::size_t n = views.size();
+  if (exactJoints)
+    *exactJoints = true;
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t next = (i + 1) % n;
     QRNReal2D a0, a1, b0, b1;
     lastSide(i, a0, a1);
     firstSide(next, b0, b1);
+    if (exactJoints) {
+      const bool exact = next == 0 || (a1.x == b0.x && a1.y == b0.y);
+      // A segment whose ends pass for equal is a side its checked constructor refuses.
+      const bool side = !views[i].segment || !PointEuclidean2D(a0).equals(PointEuclidean2D(a1));
+      *exactJoints = *exactJoints && exact && side;
+    }
     if (!mayFoldBack(a1 - a0, b1 - b0))
       continue;
     jointTurn(access, i, next);
   }
+}
+
+}  // namespace
+
+void checkPlaneJoints(const std::vector<Curve2D>& curves)
+{
+  std::vector<PlanarCurve> views;
+  views.reserve(curves.size());
+  for (const Curve2D& c : curves)
+    views.push_back(planarCurveOf(c));
+  checkPlaneJoints(curves, views);
+}
+
+void checkPlaneJoints(const std::vector<Curve2D>& curves, const std::vector<PlanarCurve>& views)
+{
+  checkPlaneJoints(&curves, views);
+}
+
+void checkPlaneJoints(const std::vector<Curve2D>& curves, const std::vector<PlanarCurve>& views, bool& exactJoints)
+{
+  checkJoints(&curves, views, &exactJoints);
+}
+
+void checkPlaneJoints(const std::vector<Curve2D>* curves, const std::vector<PlanarCurve>& views)
+{
+  checkJoints(curves, views, nullptr);
 }
 
 void checkPlaneJoints(const std::vector<SegmentEuclidean2D>& segments)

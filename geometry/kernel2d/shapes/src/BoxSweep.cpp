@@ -30,9 +30,25 @@ PlaneBox planeBoxOfOther(const Curve2D& curve, const PlanarCurve& view)
   return {b.minCoord().x(), b.minCoord().y(), b.maxCoord().x(), b.maxCoord().y()};
 }
 
-std::vector<std::vector<std::uint32_t>> laterNearCurves(const std::vector<Curve2D>& curves)
+LaterNear laterNearOfPairs(std::size_t n, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs)
 {
-  std::vector<std::vector<std::uint32_t>> near(curves.size());
+  // Counted, then placed in the pairs' order: each curve's later ones come
+  // ascending, as the pairs are sorted by their later curve.
+  LaterNear near;
+  near.start.assign(n + 1, 0);
+  for (const auto& pair : pairs)
+    ++near.start[pair.second + 1];
+  for (std::size_t a = 0; a < n; ++a)
+    near.start[a + 1] += near.start[a];
+  near.items.resize(pairs.size());
+  std::vector<std::uint32_t> next(near.start.begin(), near.start.end() - 1);
+  for (const auto& pair : pairs)
+    near.items[next[pair.second]++] = pair.first;
+  return near;
+}
+
+LaterNear laterNearCurves(const std::vector<Curve2D>& curves)
+{
   std::vector<PlaneBox> boxes;
   for (const Curve2D& c : curves) {
     if (!c.isEuclidean())
@@ -43,16 +59,20 @@ std::vector<std::vector<std::uint32_t>> laterNearCurves(const std::vector<Curve2
     boxes.push_back(b);
   }
   if (boxes.size() != curves.size()) {
-    for (std::size_t a = 0; a < curves.size(); ++a)
+    LaterNear near;
+    near.start.push_back(0);
+    for (std::size_t a = 0; a < curves.size(); ++a) {
       for (std::size_t b = a + 1; b < curves.size(); ++b)
-        near[a].push_back(static_cast<std::uint32_t>(b));
+        near.items.push_back(static_cast<std::uint32_t>(b));
+      near.start.push_back(static_cast<std::uint32_t>(near.items.size()));
+    }
     return near;
   }
-  for (const auto& pair : overlappingPairs(boxes, 4.0 * tolerance))
-    near[pair.first].push_back(pair.second);
-  for (auto& list : near)
-    std::sort(list.begin(), list.end());
-  return near;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs = overlappingPairs(boxes, 4.0 * tolerance);
+  for (auto& pair : pairs)
+    std::swap(pair.first, pair.second);  // (later, earlier)
+  std::sort(pairs.begin(), pairs.end());
+  return laterNearOfPairs(curves.size(), pairs);
 }
 
 }  // namespace details

@@ -35,10 +35,27 @@ inline PlaneBox planeBoxOf(const Curve2D& curve)
   return planeBoxOf(curve, planarCurveOf(curve));
 }
 
+// For each curve a of a list, the later curves near it, ascending: items[start[a]]
+// up to items[start[a + 1]]. In one list for all, not one list a curve.
+struct LaterNear
+{
+  std::vector<std::uint32_t> start;
+  std::vector<std::uint32_t> items;
+};
+
+// The later near curves of n curves from their pairs of near boxes (i, j), j < i,
+// sorted.
+SHAPEKERNEL_EXPORT LaterNear laterNearOfPairs(std::size_t n, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs);
+
 // For each curve, the later curves (ascending) whose boxes come within the
 // tolerance of its own: every later curve where a box is not of the plane or not
 // finite.
-SHAPEKERNEL_EXPORT std::vector<std::vector<std::uint32_t>> laterNearCurves(const std::vector<Curve2D>& curves);
+SHAPEKERNEL_EXPORT LaterNear laterNearCurves(const std::vector<Curve2D>& curves);
+
+// splitAtMutualIntersections, which where it cuts no curve of the plane also
+// gives their later near curves (laterNearCurves of its answer, from the pairs it
+// has already found); near->start stays empty otherwise.
+SHAPEKERNEL_EXPORT std::vector<Curve2D> splitAtMutualIntersections(const std::vector<Curve2D>& curves, LaterNear* near);
 
 }  // namespace details
 }  // namespace ShapeKernel

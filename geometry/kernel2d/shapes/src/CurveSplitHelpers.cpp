@@ -219,11 +219,20 @@ std::vector<Curve2D> splitLoopAtLine(const std::vector<Curve2D>& curves, const L
 
 std::vector<Curve2D> splitAtMutualIntersections(const std::vector<Curve2D>& curves)
 {
-  std::vector<std::vector<Point2D>> cuts(curves.size());
+  return splitAtMutualIntersections(curves, nullptr);
+}
+
+std::vector<Curve2D> splitAtMutualIntersections(const std::vector<Curve2D>& curves, LaterNear* near)
+{
+  // The cut points of all curves in one list, each with its curve, in the
+  // order they join each curve's own.
+  std::vector<std::pair<std::uint32_t, Point2D>> cuts;
   const auto meet = [&](std::size_t i, std::size_t j) {
     const std::vector<Point2D> p = curveIntersectionPoints(curves[i], curves[j]);
-    cuts[i].insert(cuts[i].end(), p.begin(), p.end());
-    cuts[j].insert(cuts[j].end(), p.begin(), p.end());
+    for (const Point2D& q : p)
+      cuts.emplace_back(static_cast<std::uint32_t>(i), q);
+    for (const Point2D& q : p)
+      cuts.emplace_back(static_cast<std::uint32_t>(j), q);
   };
   // Plane curves: only the pairs whose boxes come near, in the order of every
   // pair (i, then j < i), which is the order their points join the lists.
@@ -237,6 +246,7 @@ std::vector<Curve2D> splitAtMutualIntersections(const std::vector<Curve2D>& curv
   }
   for (const PlaneBox& b : boxes)
     planar = planar && std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> nearPairs;
   if (planar) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs = overlappingPairs(boxes, 4.0 * tolerance);
     for (auto& pair : pairs)
@@ -244,15 +254,42 @@ std::vector<Curve2D> splitAtMutualIntersections(const std::vector<Curve2D>& curv
     std::sort(pairs.begin(), pairs.end());
     for (const auto& pair : pairs)
       meet(pair.first, pair.second);
+    if (near)
+      nearPairs = std::move(pairs);
   } else {
     for (std::size_t i = 0; i < curves.size(); ++i)
       for (std::size_t j = 0; j < i; ++j)
         meet(i, j);
   }
-  std::vector<Curve2D> pieces;
+  // Each curve's cut points together, in their order (a stable count sort).
+  std::vector<std::uint32_t> first(curves.size() + 1, 0);
+  for (const auto& cut : cuts)
+    ++first[cut.first + 1];
   for (std::size_t i = 0; i < curves.size(); ++i)
-    for (const Curve2D& piece : piecesAtMeetings(curves[i], cuts[i]))
-      pieces.push_back(piece);
+    first[i + 1] += first[i];
+  std::vector<std::uint32_t> order(cuts.size());
+  {
+    std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
+    for (std::uint32_t k = 0; k < cuts.size(); ++k)
+      order[next[cuts[k].first]++] = k;
+  }
+  // Whether every curve came out whole, as its own handle.
+  bool whole = true;
+  std::vector<Curve2D> pieces;
+  pieces.reserve(curves.size());
+  std::vector<Point2D> at;
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    at.clear();
+    for (std::uint32_t k = first[i]; k < first[i + 1]; ++k)
+      at.push_back(std::move(cuts[order[k]].second));
+    const std::vector<Curve2D> of = piecesAtMeetings(curves[i], at);
+    whole = whole && of.size() == 1 && of.front().implementation() == curves[i].implementation();
+    pieces.insert(pieces.end(), of.begin(), of.end());
+  }
+  // No curve cut: the answer is the list itself, and its near pairs are the
+  // ones just met.
+  if (near && planar && whole)
+    *near = laterNearOfPairs(curves.size(), nearPairs);
   return pieces;
 }
 

@@ -38,6 +38,7 @@ bool withinReach(double x, double y, const PointEuclidean2D& p, double reach)
 void LoopEnds::reserve(std::size_t n)
 {
   m_curves.reserve(n);
+  m_straight.reserve(n);
   m_planeEnds.reserve(2 * n);
 }
 
@@ -49,6 +50,7 @@ bool LoopEnds::add(const Curve2D& c)
     if (s.equals(e))
       return false;
     m_curves.push_back(&c);
+    m_straight.push_back(view.straight() ? 1 : 0);
     m_planeEnds.push_back(s);
     m_planeEnds.push_back(e);
     return true;
@@ -66,6 +68,7 @@ bool LoopEnds::add(const Curve2D& c)
     m_planeEnds.clear();
   }
   m_curves.push_back(&c);
+  m_straight.push_back(0);
   m_starts.push_back(s);
   m_ends.push_back(e);
   return true;
@@ -142,11 +145,6 @@ void LoopEnds::sortedWithin(const PointEuclidean2D& p, double reach, std::size_t
   for (std::size_t k = from; k < m_order.size() && m_order[k].key <= hi; ++k)
     if (!report(m_order[k]))
       return;
-}
-
-bool LoopEnds::straight(std::size_t i) const
-{
-  return planarCurveOf(*m_curves[i]).straight();
 }
 
 bool LoopEnds::startsAt(std::size_t i, const Point2D& p) const

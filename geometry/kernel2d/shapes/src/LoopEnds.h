@@ -42,8 +42,9 @@ public:
   // Only where not planar().
   const Point2D& start(std::size_t i) const { return m_starts[i]; }
   // Only where planar(): curve i is a segment or polyline, whose reversal
-  // starts at the very point where it ends.
-  bool straight(std::size_t i) const;
+  // starts at the very point where it ends (as added: the walk may since have
+  // taken the curve away).
+  bool straight(std::size_t i) const { return m_straight[i] != 0; }
   // Whether curve i starts (ends) at p, by the kernel's point equality.
   bool startsAt(std::size_t i, const Point2D& p) const;
   bool endsAt(std::size_t i, const Point2D& p) const;
@@ -78,6 +79,8 @@ private:
   void sortedWithin(const PointEuclidean2D& p, double reach, std::size_t from, const Found& found) const;
 
   std::vector<const Curve2D*> m_curves;
+  // In the plane: whether curve i is a segment or polyline.
+  std::vector<char> m_straight;
   // Off the plane: the ends as handles.
   std::vector<Point2D> m_starts, m_ends;
   // In the plane: start and end of curve i at 2 i and 2 i + 1.

@@ -92,20 +92,24 @@ std::vector<ComplexShape2D> MultiShape2D::buildShapes(const std::vector<Curve2D>
 {
   std::vector<Curve2D> copy = curves;
   details::repairStraightRuns(copy, 4);
-  copy = details::splitAtMutualIntersections(copy);
+  details::LaterNear near;
+  copy = details::splitAtMutualIntersections(copy, &near);
   // A piece two loops share (an edge between touching regions) goes with both
   // copies: each curve in turn with the first later one equal to it. Only
   // curves whose boxes come near can be equal.
+  if (near.start.empty())
+    near = details::laterNearCurves(copy);
   std::vector<char> gone(copy.size(), 0);
-  const std::vector<std::vector<std::uint32_t>> near = details::laterNearCurves(copy);
   for (std::size_t a = 0; a < copy.size(); ++a) {
     if (gone[a])
       continue;
-    for (const std::uint32_t b : near[a])
+    for (std::uint32_t k = near.start[a]; k < near.start[a + 1]; ++k) {
+      const std::uint32_t b = near.items[k];
       if (!gone[b] && (copy[a].implementation() == copy[b].implementation() || copy[a].equals(copy[b]))) {
         gone[a] = gone[b] = 1;
         break;
       }
+    }
   }
   std::vector<Curve2D> kept;
   for (std::size_t a = 0; a < copy.size(); ++a)

@@ -91,12 +91,16 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
     return false;
   std::vector<PlanarCurve> views;
   views.reserve(loop.size());
-  m_edges.reserve(loop.size());
+  // An edge a curve, a polyline's one a side: room for all at once (a loop
+  // merged into one polyline would otherwise grow the list side by side).
+  std::size_t edges = 0;
   for (const Curve2D& c : loop) {
     views.push_back(planarCurveOf(c));
     if (!views.back().planar)
       return false;
+    edges += views.back().polyline ? std::max<std::size_t>(views.back().polyline->vertices().size(), 2) - 1 : 1;
   }
+  m_edges.reserve(edges);
   const std::size_t n = loop.size();
   // Each curve's start read once: the next curve's start ends this one's edge.
   const QRNReal2D first = planarStart(loop[0], views[0]);

@@ -734,16 +734,28 @@ void Shape2D::initializeRead(std::vector<Curve2D>& curves, const PlaneLoop& plan
   // A loop round a pole holds it: the curves' boxes do not reach it.
   impl->boundingBox = details::boxReachingPole(impl->boundingBox, details::poleOnLeft(curves));
   std::vector<details::PlaneTurn> turns;
+  // A loop of segments as read keeps its views: the replacement passes
+  // segments over, and the curves were not turned round.
+  bool segments = !reversed && plane.straight();
+  for (std::size_t i = 0; segments && i < plane.views().size(); ++i)
+    segments = plane.views()[i].segment != nullptr;
   if (plane.straight()) {
     // The corners of segments and polylines are classified when first asked
     // for, from the curves as they are now; only a joint that folds back,
     // which the classification refuses, is looked at here.
+    bool exactJoints = false;
     if (reversed)
       details::checkPlaneJoints(curves);
     else
-      details::checkPlaneJoints(curves, plane.views());
+      details::checkPlaneJoints(curves, plane.views(), exactJoints);
+    // Segments each starting where the one before ends, checked, become one
+    // polyline through their ends below: its sides are these segments, and the
+    // turns are read from it (no handle kept per segment).
+    if (repairLimit >= 2 && segments && exactJoints && selfIntersectionCheck &&
+        curves.size() >= static_cast<std::size_t>(repairLimit))
+      impl->setTurnsFromMergedSides();
     // Unrepaired, the boundary is these curves: its turns are read from it.
-    if (repairLimit >= 2)
+    else if (repairLimit >= 2)
       impl->setTurnCurves(curves);
     else
       impl->setTurnsFromBoundary();
@@ -755,11 +767,6 @@ void Shape2D::initializeRead(std::vector<Curve2D>& curves, const PlaneLoop& plan
     impl->setVertexSets(std::move(concave), std::move(convex));
   }
   if (repairLimit >= 2) {
-    // A loop of segments as read keeps its views: the replacement passes
-    // segments over, and the curves were not turned round.
-    bool segments = !reversed && plane.straight();
-    for (std::size_t i = 0; segments && i < plane.views().size(); ++i)
-      segments = plane.views()[i].segment != nullptr;
     // Segments have nothing to replace.
     if (!segments)
       replaceBoundaryCurves(curves);

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -25,9 +24,10 @@ namespace ShapeKernel {
 
 namespace {
 
-// The pieces an operation keeps, with where each comes from (origins, beside them).
-std::vector<Curve2D> keptPieces(const Shape2D& a, const Shape2D& b, const std::function<bool(int, int)>& keep,
-                                details::LoopOrigins& origins)
+// The pieces an operation keeps, with where each comes from (origins, beside
+// them); keep(left, right) asked of each piece inline.
+template <class Keep>
+std::vector<Curve2D> keptPieces(const Shape2D& a, const Shape2D& b, const Keep& keep, details::LoopOrigins& origins)
 {
   std::vector<Curve2D> pieces;
   std::vector<std::pair<int, int>> labels;

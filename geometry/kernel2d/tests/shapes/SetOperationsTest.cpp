@@ -409,7 +409,7 @@ TEST(SetOperations, IntersectionPiecesAsTheWholeArrangement)
   std::uniform_real_distribution<double> u(0.0, 1.0);
   for (int round = 0; round < 12; ++round) {
     const std::string r = " (round " + std::to_string(round) + ")";
-    std::vector<Shape2D> stars, lines, turns, grid, equal;
+    std::vector<Shape2D> stars, lines, turns, grid, equal, oblongs;
     for (int i = 0; i < 2 + round % 6; ++i) {
       stars.push_back(polygon(star(rng, u(rng) * 3, u(rng) * 3, 6 + 2 * static_cast<int>(u(rng) * 20), 2, 5)));
       lines.push_back(polylineShape(star(rng, u(rng) * 3, u(rng) * 3, 6 + 2 * static_cast<int>(u(rng) * 12), 2, 5)));
@@ -418,6 +418,13 @@ TEST(SetOperations, IntersectionPiecesAsTheWholeArrangement)
     const double offset = round % 3 == 0 ? 0.0 : 0.5;
     for (int i = 0; i < 3 + 3 * round; ++i)
       turns.push_back(polygon(turned(square(-5 + offset * u(rng), -5 + offset * u(rng), 10), u(rng) * 1.57, 0, 0)));
+    // Oblongs of several sizes turned about nearby centres: many of their
+    // crossings lie far outside the box they all share, and some sides meet
+    // the others only there.
+    for (int i = 0; i < 10 + 4 * round; ++i) {
+      const double w = 3 + 4 * u(rng), h = 4 + 2 * u(rng), x = u(rng) - 0.5, y = u(rng) - 0.5;
+      oblongs.push_back(polygon(turned({{x - w, y - h}, {x + w, y - h}, {x + w, y + h}, {x - w, y + h}}, u(rng) * 1.57, x, y)));
+    }
     const std::vector<XY> a = star(rng, 0, 0, 12, 2, 4), b = square(-2, -2, 4);
     equal = {polygon(a), polygon(b), polygon(a), polygon(b)};
     const std::vector<Shape2D> disjoint = {polygon(square(0, 0, 2)), polygon(square(1, 1, 2)),
@@ -431,6 +438,7 @@ TEST(SetOperations, IntersectionPiecesAsTheWholeArrangement)
     expectSameKeptPieces(IShape2DList(stars), "random stars" + r);
     expectSameKeptPieces(IShape2DList(lines), "stars as polylines" + r);
     expectSameKeptPieces(IShape2DList(turns), "turned squares" + r);
+    expectSameKeptPieces(IShape2DList(oblongs), "turned oblongs" + r);
     expectSameKeptPieces(IShape2DList(grid), "grid squares" + r);
     expectSameKeptPieces(IShape2DList(equal), "equal members" + r);
     expectSameKeptPieces(IShape2DList(disjoint), "a disjoint member" + r);

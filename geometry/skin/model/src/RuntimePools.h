@@ -8,91 +8,84 @@
 #include <boost/pool/pool.hpp>
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <new>
-#include <utility>
 #include <vector>
 
-// The link records' pool: blocks of two pointers in chunks taken from the
-// heap in the sizes boost::pool<> takes them (32 blocks when first empty,
-// then twice the last growth, no maximum; half as many once when the heap
-// refuses). Its free blocks are the chained ones (each starts with the
-// address of the next, the last with null), then the fresh ones: the rest
-// of the chunks in address order, not written since the pool last became
-// all free or grew, handed out from a cursor. A block freed goes to the
-// chain's head, so the blocks come out in the order one chain holding both
-// would give them; a fresh block is written only when taken, or when a walk
-// down the chain asks for it chained first.
-class LinkRecordPool
+// The link records' pool: boost::pool<> (its chunks, their growth, its
+// free list and chunk list), with fresh blocks on top. When the pool is all
+// free (`freeAll`) its chunks are listed in address order and their blocks
+// become fresh: not written, handed out from a cursor in address order,
+// chunk by chunk along the chunk list. A take pops the free list while it
+// holds a block, else steps the cursor, else lets boost::pool<> grow (a new
+// chunk is segregated onto the free list as always). A block freed goes to
+// the free list's head, so the blocks come out in the order one list holding
+// both would give them; a fresh block is written only when taken, or when a
+// walk down the free list asks for it chained first (`chainedAhead`).
+//
+// The cursor is held in boost::pool<>'s start_size and max_size, which are
+// fixed here (32 blocks, no maximum) and read only when the pool grows (max
+// size) or hands its memory back (start size, in its destructor): the
+// pool's size stays boost::pool<>'s (see the pools' note below). While
+// blocks are fresh, [start_size, max_size) are the current chunk's fresh
+// ones; the pool grows only once none is left, after both are set back.
+// Inherited privately: no call of boost::pool<>'s own can meet the cursor.
+class LinkRecordPool : private boost::pool<>
 {
 public:
   static constexpr std::size_t blockSize = 2 * sizeof(void*);
-  static constexpr std::uint8_t firstGrowthShift = 5;
+  static constexpr size_type firstGrowth = 32;
 
-  LinkRecordPool() = default;
-  LinkRecordPool(const LinkRecordPool&) = delete;
-  LinkRecordPool& operator=(const LinkRecordPool&) = delete;
-  ~LinkRecordPool()
-  {
-    for (Chunk* c = list; c;) {
-      Chunk* const next = c->next;
-      delete[] reinterpret_cast<char*>(c);
-      c = next;
-    }
-  }
+  LinkRecordPool() : boost::pool<>(blockSize, firstGrowth, noMaximum) { assert(alloc_size() == blockSize); }
+  ~LinkRecordPool() { endSweep(); }
 
   // `refused` is called, and must throw, when the heap refuses a new chunk.
   template <typename Refused>
   void* take(Refused refused)
   {
-    if (void* block = first) {
-      first = nextOf(block);
-      --chained;
+    if (!store().empty()) {
+      void* const block = (store().malloc)();
       // The next take finds its block in the cache however scattered the
-      // chain is.
+      // free list is.
       __builtin_prefetch(first);
       return block;
     }
-    if (fresh != freshEnd) {
-      void* block = fresh;
-      fresh += blockSize;
-      return block;
-    }
+    if (start_size < max_size)
+      return stepFresh();
     return takeAfterFresh(refused);
   }
 
-  void give(void* block)
-  {
-    nextOf(block) = first;
-    first = block;
-    ++chained;
-  }
+  void give(void* block) { (store().free)(block); }
 
   // Blocks in all chunks, free or not.
   std::size_t blocks() const
   {
     std::size_t n = 0;
-    for (const Chunk* c = list; c; c = c->next)
-      n += c->blocks;
+    for (boost::details::PODptr<size_type> c = list; c.valid(); c = c.next())
+      n += c.element_size() / alloc_size();
     return n;
   }
 
   // The free block the next take hands out, or null; the `steps` blocks
-  // taken after it are chained too, as far as the pool has them free.
+  // taken after it are on the free list too, as far as the pool has them
+  // free without growing.
   const void* chainedAhead(std::size_t steps)
   {
-    if (chained > steps || (fresh == freshEnd && !nextFresh()))
+    if (!sweeping())
       return first;
     void** link = &first;
-    while (*link)
-      link = &nextOf(*link);
-    for (; chained <= steps && (fresh != freshEnd || nextFresh()); ++chained) {
-      *link = fresh;
-      link = &nextOf(fresh);
-      fresh += blockSize;
+    std::size_t chained = 0;
+    for (; *link && chained <= steps; ++chained)
+      link = &nextof(*link);
+    if (chained > steps)
+      return first;
+    for (; chained <= steps && (start_size < max_size || nextChunk()); ++chained) {
+      void* const block = stepFresh();
+      *link = block;
+      link = &nextof(block);
     }
     *link = nullptr;
     return first;
@@ -103,101 +96,80 @@ public:
   // follow. Nothing is written to the blocks.
   void freeAll()
   {
-    // The chunks with their sizes: the temporary the pool has always made
-    // here, taken from the heap alike (see the pools' note below).
-    std::vector<std::pair<Chunk*, std::size_t>> chunks;
-    for (Chunk* c = list; c; c = c->next)
-      chunks.emplace_back(c, c->blocks);
-    std::sort(chunks.begin(), chunks.end(), [](const auto& x, const auto& y) {
-      return std::less<const Chunk*>()(x.first, y.first);
+    std::vector<boost::details::PODptr<size_type>> chunks;
+    for (boost::details::PODptr<size_type> c = list; c.valid(); c = c.next())
+      chunks.push_back(c);
+    std::sort(chunks.begin(), chunks.end(), [](const auto& a, const auto& b) {
+      return std::less<const char*>()(a.begin(), b.begin());
     });
-    list = nullptr;
+    list.invalidate();
     for (auto c = chunks.rbegin(); c != chunks.rend(); ++c) {
-      c->first->next = list;
-      list = c->first;
+      c->next(list);
+      list = *c;
     }
     first = nullptr;
-    chained = 0;
-    sweepAt = list;
-    fresh = freshEnd = nullptr;
-    if (sweepAt) {
-      fresh = blocksOf(sweepAt);
-      freshEnd = fresh + sweepAt->blocks * blockSize;
-    }
+    endSweep();
+    if (list.valid())
+      sweepFrom(list);
   }
 
 private:
-  // The head of a chunk, its blocks right after it.
-  struct Chunk
-  {
-    Chunk* next;
-    std::size_t blocks;
-  };
-  static_assert(sizeof(Chunk) % blockSize == 0, "blocks stay aligned");
+  static constexpr size_type noMaximum = 0;
 
-  static void*& nextOf(void* block) { return *static_cast<void**>(block); }
-  static char* blocksOf(Chunk* c) { return reinterpret_cast<char*>(c) + sizeof(Chunk); }
+  bool sweeping() const { return max_size != noMaximum; }
+  char* freshEnd() const { return reinterpret_cast<char*>(max_size); }
 
-  // Moves the cursor on to the next chunk while the pool is swept after
-  // freeAll; false when no fresh block is left.
-  bool nextFresh()
+  void* stepFresh()
   {
-    if (!sweepAt || !sweepAt->next) {
-      sweepAt = nullptr;
+    void* const block = reinterpret_cast<void*>(start_size);
+    start_size += blockSize;
+    return block;
+  }
+
+  void sweepFrom(const boost::details::PODptr<size_type>& chunk)
+  {
+    start_size = reinterpret_cast<size_type>(chunk.begin());
+    max_size = reinterpret_cast<size_type>(chunk.end());
+  }
+
+  // The growth and purge settings back as boost::pool<> reads them.
+  void endSweep()
+  {
+    start_size = firstGrowth;
+    max_size = noMaximum;
+  }
+
+  // The cursor on to the chunk after the current one; false, the sweep
+  // over, when that was the last.
+  bool nextChunk()
+  {
+    if (!sweeping())
       return false;
-    }
-    sweepAt = sweepAt->next;
-    fresh = blocksOf(sweepAt);
-    freshEnd = fresh + sweepAt->blocks * blockSize;
-    return true;
+    for (boost::details::PODptr<size_type> c = list; c.valid(); c = c.next())
+      if (c.end() == freshEnd()) {
+        const boost::details::PODptr<size_type> following = c.next();
+        if (!following.valid())
+          break;
+        sweepFrom(following);
+        return true;
+      }
+    endSweep();
+    return false;
   }
 
   // Out of line: the takes above stay a few instructions.
   template <typename Refused>
   __attribute__((noinline)) void* takeAfterFresh(Refused refused)
   {
-    if (!nextFresh()) {
-      void* block = grow();
-      if (!block)
-        refused();
-      return block;
-    }
-    void* block = fresh;
-    fresh += blockSize;
+    if (nextChunk())
+      return stepFresh();
+    void* const block = boost::pool<>::malloc();
+    if (!block)
+      refused();
     return block;
   }
-
-  // A new chunk, its first block taken and the others fresh.
-  void* grow()
-  {
-    const auto bytesFor = [](unsigned shift) { return sizeof(Chunk) + (std::size_t(1) << shift) * blockSize; };
-    std::size_t bytes = bytesFor(growthShift);
-    char* memory = new (std::nothrow) char[bytes];
-    if (!memory && growthShift > 2) {
-      --growthShift;
-      bytes = bytesFor(growthShift);
-      memory = new (std::nothrow) char[bytes];
-    }
-    if (!memory)
-      return nullptr;
-    list = new (memory) Chunk{list, std::size_t(1) << growthShift};
-    ++growthShift;
-    fresh = blocksOf(list) + blockSize;
-    freshEnd = blocksOf(list) + list->blocks * blockSize;
-    return blocksOf(list);
-  }
-
-  void* first = nullptr;
-  std::size_t chained = 0;
-  // Fresh blocks: [fresh, freshEnd), then, while the pool is swept, the
-  // blocks of the chunks after sweepAt.
-  char* fresh = nullptr;
-  char* freshEnd = nullptr;
-  Chunk* list = nullptr;
-  Chunk* sweepAt = nullptr;
-  // The next growth is 2^growthShift blocks.
-  std::uint8_t growthShift = firstGrowthShift;
 };
+static_assert(sizeof(LinkRecordPool) == sizeof(boost::pool<>), "the cursor takes no room of its own");
 
 // The addresses of the link records a batch holds back, in blocks of
 // their own: a large teardown's list grows without copying what it holds.
@@ -255,7 +227,7 @@ struct SkinForgeRuntime::Pools
   // Each pool grows by 32 blocks when first empty, then by twice its last
   // growth, with no maximum. Unlocked: one thread at a time.
   static constexpr std::size_t firstGrowth = 32;
-  static_assert(std::size_t(1) << LinkRecordPool::firstGrowthShift == firstGrowth, "both pools grow alike");
+  static_assert(LinkRecordPool::firstGrowth == firstGrowth, "both pools grow alike");
   boost::pool<> listNodes{3 * sizeof(void*), firstGrowth, 0};
   LinkRecordPool linkRecords;
   // Link records taken and not yet freed, held-back ones counted as freed.

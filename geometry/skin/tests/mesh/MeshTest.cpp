@@ -738,6 +738,41 @@ TEST(LinkRecordBatchTest, FreedListComesBackAsRecordByRecord)
   EXPECT_EQ(freeLinkRecordList(nullptr), 0u);
 }
 
+namespace {
+
+// Takes `n` link records and gives them back in one batch.
+void takeAndGiveBackInABatch(std::size_t n)
+{
+  std::vector<void*> records(n);
+  for (void*& r : records)
+    r = allocateLinkRecord();
+  const LinkRecordBatch batch;
+  for (void* r : records)
+    freeLinkRecord(r);
+}
+
+// The free blocks a walk reading ahead as far as it may meets, in order.
+std::vector<const void*> freeBlocksAhead()
+{
+  std::vector<const void*> ahead;
+  for (const void* f = nextFreeLinkRecord(); f && ahead.size() <= kLinkRecordReadAhead;
+       f = *static_cast<const void* const*>(f))
+    ahead.push_back(f);
+  return ahead;
+}
+
+// No record handed out twice; all freed.
+void expectDistinctAndFree(const std::vector<void*>& taken)
+{
+  std::vector<void*> sorted = taken;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+  for (void* r : taken)
+    freeLinkRecord(r);
+}
+
+}  // namespace
+
 // A walk that reads ahead down the free blocks, as far as it may, meets the
 // records taken next in their order wherever the pool stands: right after
 // a batch gave every record back, with a few records freed on top of the
@@ -749,14 +784,7 @@ TEST(LinkRecordBatchTest, ReadAheadMeetsTheRecordsTakenNext)
   // More than half the pool whatever the tests before took, unless one left
   // records in use: then the batch sorts what it gave back instead.
   constexpr std::size_t given = 1200000;
-  {
-    std::vector<void*> records(given);
-    for (void*& r : records)
-      r = allocateLinkRecord();
-    const LinkRecordBatch batch;
-    for (void* r : records)
-      freeLinkRecord(r);
-  }
+  takeAndGiveBackInABatch(given);
   std::vector<void*> taken;
   for (int round = 0; round < 400; ++round) {
     // A few freed on top at times, none at others.
@@ -767,10 +795,7 @@ TEST(LinkRecordBatchTest, ReadAheadMeetsTheRecordsTakenNext)
       taken[at] = taken.back();
       taken.pop_back();
     }
-    std::vector<const void*> ahead;
-    for (const void* f = nextFreeLinkRecord(); f && ahead.size() <= kLinkRecordReadAhead;
-         f = *static_cast<const void* const*>(f))
-      ahead.push_back(f);
+    const std::vector<const void*> ahead = freeBlocksAhead();
     // Short only where the pool may have to grow: at least the records the
     // batch gave back are free.
     if (taken.size() + kLinkRecordReadAhead < given)
@@ -782,9 +807,27 @@ TEST(LinkRecordBatchTest, ReadAheadMeetsTheRecordsTakenNext)
     for (int i = random() % 2000; i > 0; --i)
       taken.push_back(allocateLinkRecord());
   }
-  std::vector<void*> sorted = taken;
-  std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
-  for (void* r : taken)
-    freeLinkRecord(r);
+  expectDistinctAndFree(taken);
+}
+
+// Past the blocks a batch made fresh the pool grows on (in a process of its
+// own: the pool then holds less than twice the records given back): the
+// records taken stay distinct, and a walk reading ahead meets the ones taken
+// next across chunks, where the fresh blocks end and in the chunks grown
+// after them.
+TEST(LinkRecordBatchTest, TakesRunOnPastTheFreshBlocks)
+{
+  constexpr std::size_t given = 100000;
+  takeAndGiveBackInABatch(given);
+  std::vector<void*> taken;
+  while (taken.size() < 4 * given) {
+    const std::vector<const void*> ahead = freeBlocksAhead();
+    for (std::size_t i = 0; i < ahead.size(); ++i) {
+      taken.push_back(allocateLinkRecord());
+      ASSERT_EQ(taken.back(), ahead[i]) << taken.size();
+    }
+    for (int i = 0; i < 997; ++i)
+      taken.push_back(allocateLinkRecord());
+  }
+  expectDistinctAndFree(taken);
 }
