@@ -2107,6 +2107,29 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
   return *arrangementOf<Point2D>(shapes, question, false, false, lists, outer, locators, curves, total);
 }
 
+// A meeting point shared onto curve a of shape i, with the shape it came from.
+template <class Point>
+struct SharedMeeting
+{
+  std::size_t i, a;
+  Point p;
+  int by;
+  char out;
+};
+
+// The shared points added to the curves' lists.
+template <class Point>
+void addShared(const std::vector<SharedMeeting<Point>>& shared, std::vector<std::vector<std::vector<Point>>>& points,
+               std::vector<std::vector<std::vector<int>>>& metBy, std::vector<std::vector<std::vector<char>>>* cutsOut)
+{
+  for (const SharedMeeting<Point>& s : shared) {
+    points[s.i][s.a].push_back(s.p);
+    metBy[s.i][s.a].push_back(s.by);
+    if (cutsOut)
+      (*cutsOut)[s.i][s.a].push_back(s.out);
+  }
+}
+
 // A meeting point of two segments that lies within the tolerance of a third
 // segment, which met neither there: the third is cut there too (when it holds
 // no point equal to it), so that the stretches of boundaries running within the
@@ -2168,13 +2191,7 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
     }
     return list;
   };
-  struct Shared
-  {
-    std::size_t i, a;
-    Point p;
-    int by;
-    char out;
-  };
+  using Shared = SharedMeeting<Point>;
   std::vector<Shared> shared;
   bool any = false;
   // A point shared on lies within the tolerance of the segments it reaches from
@@ -2230,13 +2247,9 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
           shared.push_back({j, b, p, metBy[i][a][x], out});
         }
       }
-    for (const Shared& s : shared) {
-      points[s.i][s.a].push_back(s.p);
-      metBy[s.i][s.a].push_back(s.by);
-      if (cutsOut)
-        (*cutsOut)[s.i][s.a].push_back(s.out);
+    addShared(shared, points, metBy, cutsOut);
+    for (const Shared& s : shared)
       made[base[s.i] + s.a] = 0;
-    }
     more = !shared.empty();
     any = any || more;
   }
@@ -2258,14 +2271,7 @@ bool cutBetweenSharedPoints(const std::vector<std::vector<PlanarCurve>>& views,
                             std::vector<std::vector<std::vector<char>>>* cutsOut,
                             const std::vector<std::vector<std::size_t>>& met)
 {
-  struct Shared
-  {
-    std::size_t j, b;
-    PointEuclidean2D p;
-    int by;
-    char out;
-  };
-  std::vector<Shared> shared;
+  std::vector<SharedMeeting<PointEuclidean2D>> shared;
   const auto same = [](const QRNReal2D& x, const QRNReal2D& y) { return x.x == y.x && x.y == y.y; };
   std::vector<QRNReal2D> common;
   for (const auto& pair : metPairs)
@@ -2333,7 +2339,7 @@ bool cutBetweenSharedPoints(const std::vector<std::vector<PlanarCurve>>& views,
           }
         }
         for (std::size_t y = 0; !has && y < shared.size(); ++y)
-          has = shared[y].j == j && shared[y].b == b && planePointsEqual(shared[y].p.coord(), p.coord());
+          has = shared[y].i == j && shared[y].a == b && planePointsEqual(shared[y].p.coord(), p.coord());
         if (has || !isCommon(lo) || !isCommon(hi))
           continue;
         const char out = cutsOut ? (*cutsOut)[i][a][x] : 0;
@@ -2341,12 +2347,7 @@ bool cutBetweenSharedPoints(const std::vector<std::vector<PlanarCurve>>& views,
         shared.push_back({j, b, p, metBy[i][a][x], out});
       }
     }
-  for (const Shared& s : shared) {
-    points[s.j][s.b].push_back(s.p);
-    metBy[s.j][s.b].push_back(s.by);
-    if (cutsOut)
-      (*cutsOut)[s.j][s.b].push_back(s.out);
-  }
+  addShared(shared, points, metBy, cutsOut);
   return !shared.empty();
 }
 
