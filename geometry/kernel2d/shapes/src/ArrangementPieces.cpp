@@ -2107,6 +2107,29 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
   return *arrangementOf<Point2D>(shapes, question, false, false, lists, outer, locators, curves, total);
 }
 
+// A meeting point shared onto curve a of shape i, with the shape it came from.
+template <class Point>
+struct SharedMeeting
+{
+  std::size_t i, a;
+  Point p;
+  int by;
+  char out;
+};
+
+// The shared points added to the curves' lists.
+template <class Point>
+void addShared(const std::vector<SharedMeeting<Point>>& shared, std::vector<std::vector<std::vector<Point>>>& points,
+               std::vector<std::vector<std::vector<int>>>& metBy, std::vector<std::vector<std::vector<char>>>* cutsOut)
+{
+  for (const SharedMeeting<Point>& s : shared) {
+    points[s.i][s.a].push_back(s.p);
+    metBy[s.i][s.a].push_back(s.by);
+    if (cutsOut)
+      (*cutsOut)[s.i][s.a].push_back(s.out);
+  }
+}
+
 // A meeting point of two segments that lies within the tolerance of a third
 // segment, which met neither there: the third is cut there too (when it holds
 // no point equal to it), so that the stretches of boundaries running within the
@@ -2168,13 +2191,7 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
     }
     return list;
   };
-  struct Shared
-  {
-    std::size_t i, a;
-    Point p;
-    int by;
-    char out;
-  };
+  using Shared = SharedMeeting<Point>;
   std::vector<Shared> shared;
   bool any = false;
   // A point shared on lies within the tolerance of the segments it reaches from
@@ -2230,17 +2247,108 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
           shared.push_back({j, b, p, metBy[i][a][x], out});
         }
       }
-    for (const Shared& s : shared) {
-      points[s.i][s.a].push_back(s.p);
-      metBy[s.i][s.a].push_back(s.by);
-      if (cutsOut)
-        (*cutsOut)[s.i][s.a].push_back(s.out);
+    addShared(shared, points, metBy, cutsOut);
+    for (const Shared& s : shared)
       made[base[s.i] + s.a] = 0;
-    }
     more = !shared.empty();
     any = any || more;
   }
   return any;
+}
+
+// Where two segments that met both hold the same two points, their stretches
+// between them lie within two tolerances of each other; one of them may be cut
+// in between at points the other's test does not take for its own (a crossing
+// of third shapes shared onto the one segment only). The uncut piece and the
+// cut ones then join the same two points without passing for twins, both are
+// kept, and the loop walk finds two ways on. The uncut segment is cut at the
+// other's points between the two that were shared onto it, within the reach
+// of a cut. met: per segment, how many points it held before the sharing.
+bool cutBetweenSharedPoints(const std::vector<std::vector<PlanarCurve>>& views,
+                            const std::vector<std::array<std::size_t, 4>>& metPairs,
+                            std::vector<std::vector<std::vector<PointEuclidean2D>>>& points,
+                            std::vector<std::vector<std::vector<int>>>& metBy,
+                            std::vector<std::vector<std::vector<char>>>* cutsOut,
+                            const std::vector<std::vector<std::size_t>>& met)
+{
+  std::vector<SharedMeeting<PointEuclidean2D>> shared;
+  const auto same = [](const QRNReal2D& x, const QRNReal2D& y) { return x.x == y.x && x.y == y.y; };
+  std::vector<QRNReal2D> common;
+  for (const auto& pair : metPairs)
+    for (const bool turn : {false, true}) {
+      const std::size_t i = turn ? pair[1] : pair[0], a = turn ? pair[3] : pair[2];
+      const std::size_t j = turn ? pair[0] : pair[1], b = turn ? pair[2] : pair[3];
+      const auto& from = points[i][a];
+      const auto& held = points[j][b];
+      if (from.size() <= met[i][a] || held.empty())
+        continue;
+      const SegmentEuclidean2D& e = *views[j][b].segment;
+      const SegmentEuclidean2D& f = *views[i][a].segment;
+      // The points both segments hold, their ends counted.
+      common.clear();
+      const auto heldByF = [&](const QRNReal2D& q) {
+        if (same(q, f.startPoint().coord()) || same(q, f.endPoint().coord()))
+          return true;
+        for (const PointEuclidean2D& r : from)
+          if (same(q, r.coord()))
+            return true;
+        return false;
+      };
+      for (const QRNReal2D& q : {e.startPoint().coord(), e.endPoint().coord()})
+        if (heldByF(q))
+          common.push_back(q);
+      for (const PointEuclidean2D& r : held)
+        if (heldByF(r.coord()))
+          common.push_back(r.coord());
+      std::sort(common.begin(), common.end(),
+                [](const QRNReal2D& x, const QRNReal2D& y) { return x.x < y.x || (x.x == y.x && x.y < y.y); });
+      common.erase(std::unique(common.begin(), common.end(), same), common.end());
+      if (common.size() < 2)
+        continue;
+      const PointEuclidean2D e0 = e.startPoint(), e1 = e.endPoint();
+      const QRNReal2D u = (e1.coord() - e0.coord()).normalized();
+      const double length = e.length();
+      const auto isCommon = [&](const QRNReal2D& q) {
+        return std::binary_search(common.begin(), common.end(), q, [](const QRNReal2D& x, const QRNReal2D& y) {
+          return x.x < y.x || (x.x == y.x && x.y < y.y);
+        });
+      };
+      for (std::size_t x = met[i][a]; x < from.size(); ++x) {
+        if (metBy[i][a][x] == static_cast<int>(j) || (cutsOut && (*cutsOut)[i][a][x]))
+          continue;
+        const PointEuclidean2D& p = from[x];
+        const double t = cutPosition(p.coord(), e0.coord(), u, length);
+        if (t <= 0.0 || planePointsEqual(e0.coord(), p.coord()) || planePointsEqual(e1.coord(), p.coord()))
+          continue;
+        // e's cuts on either side of p, and whether e holds p already.
+        QRNReal2D lo = e0.coord(), hi = e1.coord();
+        double tl = 0.0, th = 1.0;
+        bool has = false;
+        for (std::size_t y = 0; !has && y < held.size(); ++y) {
+          has = planePointsEqual(held[y].coord(), p.coord());
+          const double ty = cutPosition(held[y].coord(), e0.coord(), u, length);
+          if (ty <= 0.0)
+            continue;
+          if (ty <= t && ty >= tl) {
+            tl = ty;
+            lo = held[y].coord();
+          }
+          if (ty >= t && ty <= th) {
+            th = ty;
+            hi = held[y].coord();
+          }
+        }
+        for (std::size_t y = 0; !has && y < shared.size(); ++y)
+          has = shared[y].i == j && shared[y].a == b && planePointsEqual(shared[y].p.coord(), p.coord());
+        if (has || !isCommon(lo) || !isCommon(hi))
+          continue;
+        const char out = cutsOut ? (*cutsOut)[i][a][x] : 0;
+        shared.push_back({j, b, p, static_cast<int>(i), out});
+        shared.push_back({j, b, p, metBy[i][a][x], out});
+      }
+    }
+  addShared(shared, points, metBy, cutsOut);
+  return !shared.empty();
 }
 
 // The room a curve's lists of meeting points get when the first ones come.
@@ -2409,7 +2517,17 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   // Chains arise where boundaries run within the tolerance of each other: near
   // meetings are shared there, or an end lies near an end it does not equal.
   std::optional<ChainedPoints> chains;
-  if constexpr (std::is_same_v<Point, PointEuclidean2D>)
+  if constexpr (std::is_same_v<Point, PointEuclidean2D>) {
+    // How many points each segment held before the sharing.
+    std::vector<std::vector<std::size_t>> met;
+    if (!metPairs.empty()) {
+      met.resize(points.size());
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        met[i].reserve(points[i].size());
+        for (const auto& list : points[i])
+          met[i].push_back(list.size());
+      }
+    }
     if (shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr) || nearEnd) {
       // Chains are found among all the meeting points.
       if (skipped)
@@ -2417,9 +2535,12 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       chains = ChainedPoints::among(views, points);
       if (chains->anyWide() && shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr, &*chains))
         chains = ChainedPoints::among(views, points);
+      if (!met.empty() && cutBetweenSharedPoints(views, metPairs, points, metBy, outside ? &cutsOut : nullptr, met))
+        chains = ChainedPoints::among(views, points);
       if (chains->empty())
         chains.reset();
     }
+  }
   const double quasi = 10.0 * tolerance;
   CarriedSides carried(shapes.size(), question == SideQuestion::Intersection);
   ShapeCandidates candidates(shapes, locators);

@@ -1155,20 +1155,14 @@ TEST(BooleanDifferential, SeededListsAgainstGeos)
 }
 
 // Squares turned by nearly equal angles, and the two-shape forms of the first
-// two. The lists left out still fail: in 42, 672, 890 and 1408 five or six sides
-// run within about a tolerance of each other along a stretch and the kept
-// pieces give two ways between the same two meeting points: in 672 one
-// square's side runs uncut from its crossing with a second square to one with
-// a third that a chain moves 0.9 tolerances onto the second's side, past two
-// crossings of the others that lie 1.2 tolerances off it (0.8 off the second's
-// side, which is cut there), and its piece and the three beside it are all
-// kept; in 1847 a piece just over the tolerance long is left between two nearly
-// collinear ones, which the result's loop check refuses as overlying; in 1689
-// the difference keeps four corner slivers up to 1.5 tolerances wide where
-// GEOS's, filtered as the comparison filters slivers, has none.
+// two. The lists left out still fail: in 1847 a piece just over the tolerance
+// long is left between two nearly collinear ones, which the result's loop check
+// refuses as overlying; in 1689 the difference keeps four corner slivers up to
+// 1.5 tolerances wide where GEOS's, filtered as the comparison filters slivers,
+// has none.
 TEST(BooleanDifferential, SeededNearTurnedSquaresAgainstGeos)
 {
-  const std::vector<std::uint64_t> open = {42, 672, 890, 1408, 1689, 1847};
+  const std::vector<std::uint64_t> open = {1689, 1847};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 10; ++seed) {
@@ -1218,7 +1212,11 @@ TEST(BooleanDifferential, NearEqualTurnedSquaresThatOnceFailed)
 // over a stretch where their fifteen crossings lie 0.4 to 1 tolerance apart
 // (sides held crossings equal to others' but not the same, and cut apart), and
 // four squares with corners up to 1.4 tolerances from one corner that each of
-// them is taken for or equal to; the n-ary union and intersection threw.
+// them is taken for or equal to; the n-ary union and intersection threw. In the
+// last, one square's side runs uncut between its crossings with two others,
+// both held by the second one's side, which is cut in between at crossings of
+// the rest lying 1.2 tolerances off the first side: both ways were kept and the
+// n-ary intersection threw.
 TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 {
   const std::vector<std::pair<const char*, std::vector<double>>> lists = {
@@ -1231,7 +1229,10 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
      {0x1.918e9d1049c0dp-1, 0x1.918ee0052fc3ap-1, 0x1.918e900b5a75p-1, 0x1.918e83ed1d3c7p-1, 0x1.918ef8fb2bb78p-1,
       0x1.918f0b9f1eaf3p-1}},
     {"corners linked to one corner",
-     {0x1.6467510c560cap-1, 0x1.6467455caa959p-1, 0x1.6467452913591p-1, 0x1.64674a6c103d8p-1}}};
+     {0x1.6467510c560cap-1, 0x1.6467455caa959p-1, 0x1.6467452913591p-1, 0x1.64674a6c103d8p-1}},
+    {"a side uncut between two points the side beside it holds",
+     {0x1.13a0c8c7abaf3p+0, 0x1.13a14485efc26p+0, 0x1.13b374e2a06ap+0, 0x1.138e933c6afb3p+0, 0x1.137c74df76183p+0,
+      0x1.13cfe85e1d748p+0}}};
   const Geos g;
   for (const auto& [what, angles] : lists) {
     SCOPED_TRACE(what);
