@@ -2272,6 +2272,11 @@ bool cutBetweenSharedPoints(const std::vector<std::vector<PlanarCurve>>& views,
                             const std::vector<std::vector<std::size_t>>& met)
 {
   std::vector<SharedMeeting<PointEuclidean2D>> shared;
+  // The points already shared onto each segment (its place in `shared`), so
+  // that asking whether a segment holds a point does not scan every point
+  // shared so far.
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> sharedOn;
+  const auto key = [](std::size_t i, std::size_t a) { return (static_cast<std::uint64_t>(i) << 32) | a; };
   const auto same = [](const QRNReal2D& x, const QRNReal2D& y) { return x.x == y.x && x.y == y.y; };
   std::vector<QRNReal2D> common;
   for (const auto& pair : metPairs)
@@ -2338,12 +2343,18 @@ bool cutBetweenSharedPoints(const std::vector<std::vector<PlanarCurve>>& views,
             hi = held[y].coord();
           }
         }
-        for (std::size_t y = 0; !has && y < shared.size(); ++y)
-          has = shared[y].i == j && shared[y].a == b && planePointsEqual(shared[y].p.coord(), p.coord());
+        if (!has)
+          if (const auto on = sharedOn.find(key(j, b)); on != sharedOn.end())
+            for (const std::size_t y : on->second)
+              if ((has = planePointsEqual(shared[y].p.coord(), p.coord())))
+                break;
         if (has || !isCommon(lo) || !isCommon(hi))
           continue;
         const char out = cutsOut ? (*cutsOut)[i][a][x] : 0;
+        std::vector<std::size_t>& onThis = sharedOn[key(j, b)];
+        onThis.push_back(shared.size());
         shared.push_back({j, b, p, static_cast<int>(i), out});
+        onThis.push_back(shared.size());
         shared.push_back({j, b, p, metBy[i][a][x], out});
       }
     }
