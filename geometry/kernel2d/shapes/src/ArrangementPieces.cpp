@@ -17,6 +17,8 @@
 #include "Shape2DImpl.h"
 #include "SideTests.h"
 
+#include <boost/sort/spreadsort/integer_sort.hpp>
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -330,35 +332,6 @@ std::vector<int> ascending(std::vector<int> v)
   return v;
 }
 
-// Distinct keys below `bound` sorted ascending: where there are many, by groups
-// of 11 bits from the lowest (one counting pass a group), the order std::sort
-// gives at a fixed cost a key.
-void sortDistinctKeys(std::vector<std::uint64_t>& keys, std::uint64_t bound)
-{
-  if (keys.size() < 4096) {
-    std::sort(keys.begin(), keys.end());
-    return;
-  }
-  constexpr int kBits = 11;
-  constexpr std::size_t kBuckets = std::size_t(1) << kBits;
-  std::vector<std::uint64_t> other(keys.size());
-  std::vector<std::size_t> count(kBuckets);
-  for (int shift = 0; shift < 64 && (bound - 1) >> shift != 0; shift += kBits) {
-    std::fill(count.begin(), count.end(), 0);
-    for (const std::uint64_t k : keys)
-      ++count[(k >> shift) & (kBuckets - 1)];
-    std::size_t at = 0;
-    for (std::size_t& c : count) {
-      const std::size_t here = c;
-      c = at;
-      at += here;
-    }
-    for (const std::uint64_t k : keys)
-      other[count[(k >> shift) & (kBuckets - 1)]++] = k;
-    keys.swap(other);
-  }
-}
-
 // The curves of several lists (shapes) with their boxes: the pairs of curves of
 // different lists whose boxes come near, each pair (earlier list first) once,
 // through one sweep over the plane boxes; every pair where a box is not of the
@@ -442,7 +415,8 @@ public:
                           static_cast<std::uint64_t>(i0)) * m + static_cast<std::uint64_t>(i1));
         },
         margin);
-      sortDistinctKeys(keys, (n * n) * (m * m));
+      // Distinct keys: Boost's integer sort gives std::sort's order.
+      boost::sort::spreadsort::integer_sort(keys.begin(), keys.end());
       pairs.reserve(keys.size());
       for (std::uint64_t k : keys) {
         const int i1 = static_cast<int>(k % m);
