@@ -1325,6 +1325,8 @@ public:
         // the tolerance, and its neighbours take its far end for a point of
         // their own, which the loop check refuses as an overlap. Each is just
         // beyond the end of the other's piece.
+        if (inner.size() < 2)
+          continue;
         std::sort(inner.begin(), inner.end(), [](const auto& x, const auto& y) {
           return x.first < y.first || (x.first == y.first && (x.second.x < y.second.x ||
                                                               (x.second.x == y.second.x && x.second.y < y.second.y)));
