@@ -1308,8 +1308,9 @@ public:
   }
 
   // The chains among the segments' ends and meeting points; none where a curve
-  // is neither a segment nor an arc. An arc keeps its ends and is cut at its
-  // own meeting points: a chain holding one of them keeps its coordinates.
+  // is neither a segment nor an arc, or is an arc and no crossing joins two
+  // ends (bridges). An arc keeps its ends and is cut at its own meeting points:
+  // a chain holding one of them keeps its coordinates.
   // bridges: crossings of sides that cut them at no point of their own
   // (sideMeetings), in the chains as points of none of the curves.
   static ChainedPoints among(const std::vector<std::vector<PlanarCurve>>& views,
@@ -1332,8 +1333,10 @@ public:
       for (std::size_t a = 0; a < views[i].size(); ++a) {
         const SegmentEuclidean2D* s = views[i][a].segment;
         if (!s) {
+          // Among arcs, chains are looked for only where a crossing joins
+          // two ends.
           const ArcEuclidean2D* arc = views[i][a].arc;
-          if (!arc)
+          if (!arc || bridges.empty())
             return out;
           const std::size_t first = fixed.size();
           fixed.push_back(arc->startPoint().coord());
