@@ -197,7 +197,7 @@ void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std:
     bool bridging = false;
     for (int k = 0; k < onS && !bridging; ++k)
       for (int m = onS; m < endCount && !bridging; ++m)
-        if (found->equals(ends[k]) && found->equals(ends[m]) && !ends[k].equals(ends[m])) {
+        if (!ends[k].equals(ends[m]) && found->equals(ends[k]) && found->equals(ends[m])) {
           const QRNReal2D ft = far(t, ends[k]), fs = far(s, ends[m]);
           bridging = ft.x * fs.x + ft.y * fs.y < 0.0 && cuts(s, ends[k]) && cuts(t, ends[m]);
         }
