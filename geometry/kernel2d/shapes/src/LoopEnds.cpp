@@ -39,6 +39,7 @@ void LoopEnds::reserve(std::size_t n)
 {
   m_curves.reserve(n);
   m_straight.reserve(n);
+  m_segments.reserve(n);
   m_planeEnds.reserve(2 * n);
 }
 
@@ -51,6 +52,7 @@ bool LoopEnds::add(const Curve2D& c)
       return false;
     m_curves.push_back(&c);
     m_straight.push_back(view.straight() ? 1 : 0);
+    m_segments.push_back(view.segment);
     m_planeEnds.push_back(s);
     m_planeEnds.push_back(e);
     return true;
@@ -66,9 +68,11 @@ bool LoopEnds::add(const Curve2D& c)
       m_ends.emplace_back(m_planeEnds[2 * i + 1]);
     }
     m_planeEnds.clear();
+    m_segments.assign(m_segments.size(), nullptr);
   }
   m_curves.push_back(&c);
   m_straight.push_back(0);
+  m_segments.push_back(nullptr);
   m_starts.push_back(s);
   m_ends.push_back(e);
   return true;

@@ -677,10 +677,25 @@ details::CheckedLoop::CheckedLoop(std::vector<Curve2D> loop, std::unique_ptr<con
 {
 }
 
+details::CheckedLoop::CheckedLoop(std::vector<SegmentEuclidean2D> segments,
+                                  std::unique_ptr<const LoopOrigins> origins)
+  : m_segments(std::move(segments)), m_origins(std::move(origins))
+{
+}
+
 details::CheckedLoop::~CheckedLoop() = default;
+
+std::vector<Curve2D> details::CheckedLoop::curves() const
+{
+  return m_segments.empty() ? m_loop : handlesOf(m_segments);
+}
 
 bool details::CheckedLoop::check()
 {
+  if (!m_segments.empty()) {
+    m_plane = std::make_unique<PlaneLoop>(m_segments);
+    return checkLoop(true, *m_plane, m_origins.get());
+  }
   if (m_loop.empty())
     return false;
   m_plane = std::make_unique<PlaneLoop>(m_loop);
@@ -690,7 +705,39 @@ bool details::CheckedLoop::check()
 Shape2D details::CheckedLoop::shape()
 {
   Shape2D shape;
-  shape.initializeRead(m_loop, *m_plane, true, 5, true);
+  if (m_segments.empty()) {
+    shape.initializeRead(m_loop, *m_plane, true, 5, true);
+    return shape;
+  }
+  // What initializeRead(handles, plane, true, 5, true) makes of a loop of plane
+  // segments that runs counter-clockwise with exact joints: the box, no pole,
+  // the joints' fold-back test, and the whole loop merged into one polyline
+  // whose sides give the turns. Any other loop goes through the handles of
+  // these very segments.
+  const std::size_t n = m_segments.size();
+  if (n >= 5 && m_plane->straightArea() > 0.0) {
+    auto impl = std::make_shared<Shape2DImpl>();
+    impl->boundingBox = details::boxReachingPole(m_plane->box(), 0);
+    const std::vector<PlanarCurve> views = details::segmentViews(m_segments);
+    bool exactJoints = false;
+    details::checkPlaneJoints(nullptr, views, exactJoints);
+    if (exactJoints) {
+      impl->setTurnsFromMergedSides();
+      std::vector<const SegmentEuclidean2D*> sides;
+      sides.reserve(n);
+      for (const SegmentEuclidean2D& side : m_segments)
+        sides.push_back(&side);
+      PolyLineEuclidean2D merged(sides, true);
+      std::vector<SegmentEuclidean2D>().swap(m_segments);
+      // Moved into its handle: Curve2D of the concrete polyline would copy it.
+      impl->setBoundary({Curve2D(PolyLine2D(std::move(merged)))});
+      shape.m_impl = std::move(impl);
+      return shape;
+    }
+  }
+  std::vector<Curve2D> curves = handlesOf(m_segments);
+  const PlaneLoop plane(curves);
+  shape.initializeRead(curves, plane, true, 5, true);
   return shape;
 }
 
@@ -747,7 +794,7 @@ void Shape2D::initializeRead(std::vector<Curve2D>& curves, const PlaneLoop& plan
     if (reversed)
       details::checkPlaneJoints(curves);
     else
-      details::checkPlaneJoints(curves, plane.views(), exactJoints);
+      details::checkPlaneJoints(&curves, plane.views(), exactJoints);
     // Segments each starting where the one before ends, checked, become one
     // polyline through their ends below: its sides are these segments, and the
     // turns are read from it (no handle kept per segment).
