@@ -1,5 +1,6 @@
 #include "LoopEnds.h"
 
+#include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Settings.h>
 
 #include "PlanarCurves.h"
@@ -75,6 +76,21 @@ bool LoopEnds::add(const Curve2D& c)
   m_segments.push_back(nullptr);
   m_starts.push_back(s);
   m_ends.push_back(e);
+  return true;
+}
+
+bool LoopEnds::add(const Curve2D& c, const SegmentEuclidean2D& own)
+{
+  if (!m_planar)
+    return add(c);
+  const PointEuclidean2D s = own.startPoint(), e = own.endPoint();
+  if (s.equals(e))
+    return false;
+  m_curves.push_back(&c);
+  m_straight.push_back(1);
+  m_segments.push_back(&own);
+  m_planeEnds.push_back(s);
+  m_planeEnds.push_back(e);
   return true;
 }
 

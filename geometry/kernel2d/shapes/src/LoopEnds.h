@@ -27,6 +27,9 @@ public:
   // Adds an open curve; false, and nothing added, for a closed one (its start
   // equals its end). The curve is kept by reference: it outlives the ends.
   bool add(const Curve2D& c);
+  // The same for a plane segment curve c holds a copy of, read from `own`
+  // (which outlives the ends) instead of from c's object.
+  bool add(const Curve2D& c, const SegmentEuclidean2D& own);
   // After the last curve and before near() or plainJoints(): the plane ends
   // go into the buckets, all at once.
   void finish();

@@ -320,6 +320,17 @@ private:
   const details::LoopOrigins* m_origins;
 };
 
+// The plane segment open curve i is, read from the checked loop it comes from
+// where it is that loop's own handle (its object not looked at); else null.
+const SegmentEuclidean2D* ownSegment(const details::LoopOrigins& origins, std::size_t i, const Curve2D& c)
+{
+  const std::uint32_t code = origins.code[i], l = code >> details::LoopOrigins::kShift;
+  if (l == 0 || !origins.segments[l])
+    return nullptr;
+  const std::uint32_t k = code & details::LoopOrigins::kIndex;
+  return (*origins.handles[l])[k].implementation() == c.implementation() ? &(*origins.segments[l])[k] : nullptr;
+}
+
 // The loop walk over the open curves: at each chain end E, the loops closing
 // there, then the curves meeting E. Where the chain's last curve was taken
 // forward and ends at a plain joint (the next open curve starts there and no
@@ -339,7 +350,8 @@ public:
     }
     for (std::size_t i = 0; i < input.size(); ++i) {
       const Curve2D& c = input[i];
-      if (!m_ends.add(c))
+      const SegmentEuclidean2D* own = origins ? ownSegment(*origins, i, c) : nullptr;
+      if (!(own ? m_ends.add(c, *own) : m_ends.add(c)))
         result.push_back(Shape2D(std::vector<Curve2D>{c}, false, true));
       else if (origins)
         m_origins.code.push_back(origins->code[i]);
