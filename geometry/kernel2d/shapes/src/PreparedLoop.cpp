@@ -128,17 +128,7 @@ bool PreparedLoop::locateStraightOnce(const std::vector<Curve2D>& loop, const QR
   for (std::size_t i = 0; i < n; ++i) {
     const QRNReal2D a = next;
     next = i + 1 < n ? planarStart(loop[i + 1], views[i + 1]) : first;
-    if (views[i].segment) {
-      addEdge(a, next);
-      continue;
-    }
-    const std::vector<PointEuclidean2D>& v = views[i].polyline->vertices();
-    QRNReal2D from = a;
-    for (std::size_t k = 1; k + 1 < v.size(); ++k) {
-      addEdge(from, v[k].coord());
-      from = v[k].coord();
-    }
-    addEdge(from, next);
+    straightEdges(views[i], a, next, addEdge);
   }
   if (!std::isfinite(box[0]) || !std::isfinite(box[1]) || !std::isfinite(box[2]) || !std::isfinite(box[3]) ||
       !(near <= kMarginTolerances * tolerance))
@@ -182,18 +172,8 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
     next = i + 1 < n ? planarStart(loop[i + 1], views[i + 1]) : first;
     const QRNReal2D b = next;
     const PlanarCurve& v = views[i];
-    if (v.segment) {
-      addEdge(a, b, -1);
-      continue;
-    }
-    if (v.polyline) {
-      const std::vector<PointEuclidean2D>& p = v.polyline->vertices();
-      QRNReal2D from = a;
-      for (std::size_t k = 1; k + 1 < p.size(); ++k) {
-        addEdge(from, p[k].coord(), -1);
-        from = p[k].coord();
-      }
-      addEdge(from, b, -1);
+    if (v.straight()) {
+      straightEdges(v, a, b, [&](const QRNReal2D& from, const QRNReal2D& to) { addEdge(from, to, -1); });
       continue;
     }
     if (v.arc && upTo == Build::Area) {
