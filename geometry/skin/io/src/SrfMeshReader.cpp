@@ -244,17 +244,19 @@ bool QRNSkinReader::prescanSRF(const char* path, double& tolerance)
     else if (type == 'L' || type == 'l')
       corners = 2;
     if (corners) {
-      float v[4][3] = {};
-      bool ok = true;
-      for (int i = 0; i < corners; ++i)
-        ok = ok && SRF_GetVertex(file, i, v[i]);
+      // All corners in one call: the values each corner's call would give,
+      // and all of them present exactly when every corner is.
+      float v[12] = {};
+      const int ok = corners == 3   ? SRF_GetTriangleVertices(file, v)
+                     : corners == 4 ? SRF_GetQuadVertices(file, v)
+                                    : SRF_GetSegmentVertices(file, v);
       if (!ok)
         continue;
       const int sideCount = corners == 2 ? 1 : corners;
       // The next corner by a compare: a division a side costs more than the
       // side's length.
       for (int i = 0; i < sideCount; ++i)
-        sum += squared(v[i], v[i + 1 == corners ? 0 : i + 1]);
+        sum += squared(v + 3 * i, v + 3 * (i + 1 == corners ? 0 : i + 1));
       sides += sideCount;
     } else if (type == 'G') {
       float value = 0;
