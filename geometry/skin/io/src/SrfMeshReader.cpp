@@ -319,7 +319,7 @@ bool QRNSkinReader::readSrfFile(const char* path, char solverLetter, std::map<in
   };
   auto canonical = [&](QRNMeshCanonicalObj* object) { skin->addMeshCanonicalObject(object); };
 
-  auto polygon = [&](int corners) {
+  auto polygon = [&](int corners, int type) {
     int number = 0;
     SRF_GetGroup(file, &number);
     QRNGroup* group = groups.of(number);
@@ -350,17 +350,21 @@ bool QRNSkinReader::readSrfFile(const char* path, char solverLetter, std::map<in
       if (!element)
         return true;  // a degenerate polygon adds nothing and takes no number
     }
-    float orientation[3];
-    if (SRF_GetPolygonFSSorientation(file, orientation))
-      element->setFSSorientation(point(orientation));
-    int thicknessCount = 0;
-    if (SRF_GetPolygonNumThickness(file, &thicknessCount) && thicknessCount > 0 && thicknessCount <= kMostListed) {
-      std::vector<float> thickness(static_cast<std::size_t>(thicknessCount));
-      if (SRF_GetPolygonThickness(file, thickness.data()))
-        element->attributeSet()["THICKNESS"] = static_cast<double>(thickness[0]);
+    // Only an 'A' record carries an orientation or thicknesses, and only a
+    // 'p' record volumes: their getters are asked of those records alone.
+    if (type == SRF_TYPE_ATTRIBUTE_TRIANGLE || type == SRF_TYPE_ATTRIBUTE_QUAD) {
+      float orientation[3];
+      if (SRF_GetPolygonFSSorientation(file, orientation))
+        element->setFSSorientation(point(orientation));
+      int thicknessCount = 0;
+      if (SRF_GetPolygonNumThickness(file, &thicknessCount) && thicknessCount > 0 && thicknessCount <= kMostListed) {
+        std::vector<float> thickness(static_cast<std::size_t>(thicknessCount));
+        if (SRF_GetPolygonThickness(file, thickness.data()))
+          element->attributeSet()["THICKNESS"] = static_cast<double>(thickness[0]);
+      }
     }
     int front = 0, back = 0;
-    if (SRF_GetPolygonVolumes(file, &front, &back)) {
+    if ((type == SRF_TYPE_VOLUME_TRIANGLE || type == SRF_TYPE_VOLUME_QUAD) && SRF_GetPolygonVolumes(file, &front, &back)) {
       element->frontVolume = front;
       element->backVolume = back;
     }
@@ -502,12 +506,12 @@ bool QRNSkinReader::readSrfFile(const char* path, char solverLetter, std::map<in
       case SRF_TYPE_TRIANGLE:
       case SRF_TYPE_VOLUME_TRIANGLE:
       case SRF_TYPE_ATTRIBUTE_TRIANGLE:
-        used = polygon(3);
+        used = polygon(3, type);
         break;
       case SRF_TYPE_QUAD:
       case SRF_TYPE_VOLUME_QUAD:
       case SRF_TYPE_ATTRIBUTE_QUAD:
-        used = polygon(4);
+        used = polygon(4, type);
         break;
       case 'L':
       case 'l':
