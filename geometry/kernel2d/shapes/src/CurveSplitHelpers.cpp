@@ -43,10 +43,10 @@ void appendLyingOn(const Curve2D& c1, const Curve2D& c2, std::vector<Point2D>& o
 }
 
 // The pairs (i, j), j < i, sorted, of plane curves whose boxes come within the
-// margin, where a polyline takes part with the box of each of its sides: its
-// own box holds most of a loop's other curves, but only a curve near one of its
-// sides can meet it (a point two curves share lies within the tolerance of a
-// side of each) or equal it (its ends lie on the other's). The pairs left out
+// margin, where a long polyline takes part with the boxes of runs of its sides:
+// its own box holds most of a loop's other curves, but only a curve near one of
+// its sides can meet it (a point two curves share lies within the tolerance of
+// a side of each) or equal it (its ends lie on the other's). The pairs left out
 // are those whose intersection is empty.
 std::vector<std::pair<std::uint32_t, std::uint32_t>> nearCurvePairs(const std::vector<Curve2D>& curves,
                                                                      const std::vector<PlaneBox>& boxes, double margin)
@@ -56,12 +56,17 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> nearCurvePairs(const std::v
   bool finite = true;
   for (std::uint32_t i = 0; i < curves.size(); ++i) {
     const PlanarCurve view = planarCurveOf(curves[i]);
-    if (view.polyline && view.polyline->vertices().size() > 2) {
+    if (view.polyline && view.polyline->vertices().size() > kSweepRun + 1) {
       const std::vector<PointEuclidean2D>& v = view.polyline->vertices();
-      for (std::size_t k = 0; k + 1 < v.size(); ++k) {
-        const double x0 = v[k].x(), y0 = v[k].y(), x1 = v[k + 1].x(), y1 = v[k + 1].y();
-        finite = finite && std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
-        parts.push_back({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
+      for (std::size_t k = 0; k + 1 < v.size(); k += kSweepRun) {
+        PlaneBox b = {v[k].x(), v[k].y(), v[k].x(), v[k].y()};
+        for (std::size_t q = k + 1; q < std::min(v.size(), k + kSweepRun + 1); ++q) {
+          const double x = v[q].x(), y = v[q].y();
+          finite = finite && std::isfinite(x) && std::isfinite(y);
+          b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
+        }
+        finite = finite && std::isfinite(v[k].x()) && std::isfinite(v[k].y());
+        parts.push_back(b);
         owner.push_back(i);
       }
     } else {
