@@ -43,49 +43,53 @@ void appendLyingOn(const Curve2D& c1, const Curve2D& c2, std::vector<Point2D>& o
 }
 
 // The pairs (i, j), j < i, sorted, of plane curves whose boxes come within the
-// margin, where a long polyline takes part with the boxes of runs of its sides:
-// its own box holds most of a loop's other curves, but only a curve near one of
-// its sides can meet it (a point two curves share lies within the tolerance of
-// a side of each) or equal it (its ends lie on the other's). The pairs left out
-// are those whose intersection is empty.
+// margin. A long polyline whose box holds many of the other curves (a merged
+// run of a result's outline) takes part with the boxes of runs of its sides:
+// only a curve near one of its sides can meet it (a point two curves share lies
+// within the tolerance of a side of each) or equal it (its ends lie on the
+// other's). The pairs left out are those whose intersection is empty.
 std::vector<std::pair<std::uint32_t, std::uint32_t>> nearCurvePairs(const std::vector<Curve2D>& curves,
                                                                      const std::vector<PlaneBox>& boxes, double margin)
 {
-  std::vector<PlaneBox> parts;
-  std::vector<std::uint32_t> owner;
-  bool finite = true;
-  for (std::uint32_t i = 0; i < curves.size(); ++i) {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs = overlappingPairs(boxes, margin);
+  std::vector<const PolyLineEuclidean2D*> chains(curves.size(), nullptr);
+  std::size_t runs = 0;
+  for (std::size_t i = 0; i < curves.size(); ++i) {
     const PlanarCurve view = planarCurveOf(curves[i]);
     if (view.polyline && view.polyline->vertices().size() > kSweepRun + 1) {
-      const std::vector<PointEuclidean2D>& v = view.polyline->vertices();
-      for (std::size_t k = 0; k + 1 < v.size(); k += kSweepRun) {
-        PlaneBox b = {v[k].x(), v[k].y(), v[k].x(), v[k].y()};
-        for (std::size_t q = k + 1; q < std::min(v.size(), k + kSweepRun + 1); ++q) {
-          const double x = v[q].x(), y = v[q].y();
-          finite = finite && std::isfinite(x) && std::isfinite(y);
-          b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
-        }
-        finite = finite && std::isfinite(v[k].x()) && std::isfinite(v[k].y());
-        parts.push_back(b);
-        owner.push_back(i);
-      }
-    } else {
+      chains[i] = view.polyline;
+      runs += (view.polyline->vertices().size() - 2) / kSweepRun + 1;
+    }
+  }
+  std::size_t held = 0;
+  for (const auto& pair : pairs)
+    held += chains[pair.first] || chains[pair.second];
+  std::vector<PlaneBox> parts;
+  std::vector<std::uint32_t> owner;
+  bool split = held > 2 * runs;
+  for (std::uint32_t i = 0; split && i < curves.size(); ++i) {
+    if (!chains[i]) {
       parts.push_back(boxes[i]);
+      owner.push_back(i);
+      continue;
+    }
+    const std::vector<PointEuclidean2D>& v = chains[i]->vertices();
+    for (std::size_t k = 0; k + 1 < v.size(); k += kSweepRun) {
+      PlaneBox b = {v[k].x(), v[k].y(), v[k].x(), v[k].y()};
+      for (std::size_t q = k + 1; q < std::min(v.size(), k + kSweepRun + 1); ++q)
+        b = {std::min(b.x0, v[q].x()), std::min(b.y0, v[q].y()), std::max(b.x1, v[q].x()), std::max(b.y1, v[q].y())};
+      split = split && std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+      parts.push_back(b);
       owner.push_back(i);
     }
   }
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
-  if (parts.size() == curves.size() || !finite) {
-    pairs = overlappingPairs(boxes, margin);
-    for (auto& pair : pairs)
-      std::swap(pair.first, pair.second);
-  } else {
+  if (split) {
     pairs = overlappingPairs(parts, margin, &owner);
     for (auto& pair : pairs)
       pair = std::minmax(owner[pair.first], owner[pair.second]);
-    for (auto& pair : pairs)
-      std::swap(pair.first, pair.second);
   }
+  for (auto& pair : pairs)
+    std::swap(pair.first, pair.second);
   std::sort(pairs.begin(), pairs.end());
   pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
   return pairs;
