@@ -82,9 +82,10 @@ TEST(CurveSplitHelpers, MeetingsAndPieces)
   EXPECT_EQ(record.parameter, 0.25);
 }
 
-// A polyline of many sides is paired through runs of its sides: a curve near a
-// side in the middle of the chain, within the tolerance of it or crossing it,
-// still cuts it there (and a second long polyline likewise).
+// A polyline of many sides whose box holds many curves is paired through runs
+// of its sides: a curve near a side in the middle of the chain, within the
+// tolerance of it or crossing it, still cuts it there (and a second long
+// polyline likewise); the short segments between its sides cut nothing.
 TEST(CurveSplitHelpers, LongPolylineMeetsThroughItsSides)
 {
   std::vector<XY> zigzag;
@@ -108,9 +109,14 @@ TEST(CurveSplitHelpers, LongPolylineMeetsThroughItsSides)
     {"a long polyline crossing a late side", Curve2D(makePolyLine(points(upright))), 4,
      {30.5 + 0.01 / 0.98, 0.1 / 0.98}},
   };
+  std::vector<Curve2D> bystanders;
+  for (int i = 0; i < 20; i += 2)
+    bystanders.push_back(seg(i + 0.45, 0.18, i + 0.55, 0.18));
   for (const Case& k : cases) {
-    const std::vector<Curve2D> pieces = details::splitAtMutualIntersections({chain, k.other});
-    ASSERT_EQ(pieces.size(), k.pieces) << k.name;
+    std::vector<Curve2D> curves = {chain, k.other};
+    curves.insert(curves.end(), bystanders.begin(), bystanders.end());
+    const std::vector<Curve2D> pieces = details::splitAtMutualIntersections(curves);
+    ASSERT_EQ(pieces.size(), k.pieces + bystanders.size()) << k.name;
     EXPECT_NEAR(pieces.front().endPoint().coord().x, k.cut.first, tolerance) << k.name;
     EXPECT_NEAR(pieces.front().endPoint().coord().y, k.cut.second, tolerance) << k.name;
   }
