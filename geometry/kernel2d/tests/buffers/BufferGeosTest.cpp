@@ -381,11 +381,12 @@ TEST(BufferAgainstGeos, MultiShapeRingsFallingApart)
 {
   // Star rings shrunk past their narrow parts fall apart into several cores, and
   // as a square's hole grown past them into several holes: the multi-shape's
-  // buffer keeps every one, by either algorithm, as GEOS does. Parts and holes
-  // are counted where wider than the band the clean-up may move an outline by
-  // (twice its tolerance): a sliver GEOS keeps at a pinch may be none of ours.
-  // Where the offsets wind round one core several times (alternating at 8 d) or
-  // leave slivers beside it (waves at 4 and 8 d), one core.
+  // buffer keeps every one, by either algorithm, as GEOS does. GEOS's parts and
+  // holes are counted where wider than the band the clean-up may move an outline
+  // by (twice its tolerance): a sliver GEOS keeps at a pinch may be none of ours;
+  // ours all count, a sliver of ours is a fault. Where the offsets wind round one
+  // core several times (alternating at 8 d) or leave slivers beside it (waves at
+  // 4 and 8 d), one core.
   struct Row
   {
     Radii radii;
@@ -404,10 +405,6 @@ TEST(BufferAgainstGeos, MultiShapeRingsFallingApart)
     double d = row.times;
     const std::vector<XY> ring = starRing(row.seed, row.radii, d);
     const double band = 2 * std::max(10 * tolerance, 0.001 * d);
-    const auto wide = [&](const Shape2D& loop) {
-      const std::vector<Curve2D> curves = loop.getBoundary();
-      return std::fabs(0.5 * twiceExactArea(curves)) > band * perimeter(curves);
-    };
     int shrunkParts = 0, shrunkHoles = 0, grownParts = 0, grownHoles = 0;
     double shrunkArea = 0.0, grownArea = 0.0;
     geos.wideParts(GEOSBuffer_r(geos.h, geos.polygon(ring), -d, kQuadrantSegments), band, shrunkParts, shrunkHoles,
@@ -425,23 +422,20 @@ TEST(BufferAgainstGeos, MultiShapeRingsFallingApart)
     {
       MultiShape2D region;
       double d;
-      int parts, holes;
+      std::size_t parts, holes;
       double area;
-    } cases[] = {{MultiShape2D(polygon(ring)), -d, shrunkParts, 0, shrunkArea},
-                 {MultiShape2D(ComplexShape2D(polygon(square), {polygon(ring)})), d, 1, grownHoles, grownArea}};
+    } cases[] = {{MultiShape2D(polygon(ring)), -d, std::size_t(shrunkParts), 0, shrunkArea},
+                 {MultiShape2D(ComplexShape2D(polygon(square), {polygon(ring)})), d, 1, std::size_t(grownHoles), grownArea}};
     for (const auto& c : cases) {
       for (const Config::MultiBufferizeAlgorithm algorithm : {Config::MULTI_BUFFER_BANDS, Config::MULTI_BUFFER_OFFSET}) {
         SCOPED_TRACE("seed " + std::to_string(row.seed) + " radii " + std::to_string(static_cast<int>(row.radii)) +
                      " algorithm " + std::to_string(algorithm) + " " + describe(ring, c.d));
         Config::setMultiBufferizeAlgorithm(algorithm);
         const MultiShape2D zone = c.region.bufferize(c.d);
-        int parts = 0, holes = 0;
-        for (const ComplexShape2D& component : zone.getComponents()) {
-          parts += wide(component.getExternalBoundary());
-          for (const Shape2D& hole : component.getInternalBoundaries())
-            holes += wide(hole);
-        }
-        EXPECT_EQ(parts, c.parts);
+        std::size_t holes = 0;
+        for (const ComplexShape2D& component : zone.getComponents())
+          holes += component.getInternalBoundaries().size();
+        EXPECT_EQ(zone.getComponents().size(), c.parts);
         EXPECT_EQ(holes, c.holes);
         double length = 0.0;
         const double ours = exactArea(zone, length);
