@@ -335,14 +335,15 @@ int sense(const std::vector<C>& loop, double chordError)
   return twice > 0.0 ? 1 : -1;
 }
 
-// f of every point of a chain of the graph in turn: its vertices and, along other
-// pieces than segments, points of the edge's curve (two a vertex along polylines).
+// f of every side of a chain of the graph in turn, from point to point: its
+// vertices and, along other pieces than segments, points of the edge's curve
+// (two a vertex along polylines).
 template <class C, class F>
-void forChainPoints(const ChainRun<C>& chain, const F& f)
+void forChainSides(const ChainRun<C>& chain, const F& f)
 {
   constexpr int kCurveSamples = 16;
-  f(chain.front()->start->xy);
   for (const GraphPiece<C>* p : chain) {
+    QRNReal2D a = p->start->xy;
     const C& curve = p->edge->curve;
     if (!curve.isSegment()) {
       int samples = kCurveSamples;
@@ -350,44 +351,37 @@ void forChainPoints(const ChainRun<C>& chain, const F& f)
         samples =
           std::max(samples, static_cast<int>(std::ceil(2.0 * curve.toPolyLine().getPointCount() * (p->t1 - p->t0))));
       try {
-        for (int k = 1; k < samples; ++k)
-          f(curve.evaluateAt(p->t0 + (p->t1 - p->t0) * k / samples).coord());
+        for (int k = 1; k < samples; ++k) {
+          const QRNReal2D b = curve.evaluateAt(p->t0 + (p->t1 - p->t0) * k / samples).coord();
+          f(a, b);
+          a = b;
+        }
       } catch (const QRN::EXCEPTION::GeometricException&) {
         // The rest of the piece counts as its chord.
       }
     }
-    f(p->end->xy);
+    f(a, p->end->xy);
   }
 }
 
-// The same over a chain of the graph, through its points.
+// The same over a chain of the graph, through its sides.
 template <class C>
 double twiceSignedArea(const ChainRun<C>& chain)
 {
   double twice = 0.0;
-  QRNReal2D a = chain.front()->start->xy;
-  bool first = true;
-  forChainPoints(chain, [&](const QRNReal2D& b) {
-    if (!first)
-      twice += a.x * b.y - b.x * a.y;
-    first = false;
-    a = b;
-  });
+  forChainSides(chain, [&](const QRNReal2D& a, const QRNReal2D& b) { twice += a.x * b.y - b.x * a.y; });
   return twice;
 }
 
 // Whether a closed chain of the graph encloses the point: the crossings of a ray
-// from it with the chain through its points.
+// from it with the chain's sides.
 template <class C>
 bool encloses(const ChainRun<C>& loop, const QRNReal2D& q)
 {
-  bool inside = false, first = true;
-  QRNReal2D a = loop.front()->start->xy;
-  forChainPoints(loop, [&](const QRNReal2D& b) {
-    if (!first && (a.y > q.y) != (b.y > q.y) && q.x < a.x + (b.x - a.x) * (q.y - a.y) / (b.y - a.y))
+  bool inside = false;
+  forChainSides(loop, [&](const QRNReal2D& a, const QRNReal2D& b) {
+    if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (b.x - a.x) * (q.y - a.y) / (b.y - a.y))
       inside = !inside;
-    first = false;
-    a = b;
   });
   return inside;
 }
