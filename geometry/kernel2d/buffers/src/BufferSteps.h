@@ -351,11 +351,26 @@ void forChainSides(const ChainRun<C>& chain, const F& f)
         samples =
           std::max(samples, static_cast<int>(std::ceil(2.0 * curve.toPolyLine().getPointCount() * (p->t1 - p->t0))));
       try {
-        for (int k = 1; k < samples; ++k) {
-          const QRNReal2D b = curve.evaluateAt(p->t0 + (p->t1 - p->t0) * k / samples).coord();
-          f(a, b);
-          a = b;
+        const auto sample = [&](const auto& evaluate) {
+          for (int k = 1; k < samples; ++k) {
+            const QRNReal2D b = evaluate(p->t0 + (p->t1 - p->t0) * k / samples).coord();
+            f(a, b);
+            a = b;
+          }
+        };
+        bool done = false;
+        if constexpr (std::is_same<C, PlanarCurveValue>::value) {
+          if (curve.isPolyLine()) {
+            // The samples rise along the polyline: each one's side is found
+            // from the one before.
+            std::size_t at = 0;
+            const PolyLineEuclidean2D& polyline = curve.toPolyLine();
+            sample([&](double t) { return polyline.evaluateAtRising(t, at); });
+            done = true;
+          }
         }
+        if (!done)
+          sample([&](double t) { return curve.evaluateAt(t); });
       } catch (const QRN::EXCEPTION::GeometricException&) {
         // The rest of the piece counts as its chord.
       }

@@ -1253,9 +1253,10 @@ std::vector<Curve2D> segmentPiecesOfHandles(const Curve2D& curve, const SegmentE
 // Meeting points and segment ends chained by equality within the tolerance
 // without all being equal to each other (p equals q and q equals r, but not p
 // and r), or joined by a point a segment takes for its end without being equal
-// to it: every point of such a chain ends its pieces at one of them, so that
-// pieces running along each other whose ends are equal by the chain end at the
-// very same points and pass for twins. Equality alone pairs them only where it
+// to it, or by two cuts of a segment under a tolerance apart along it: every
+// point of such a chain ends its pieces at one of them, so that pieces running
+// along each other whose ends are equal by the chain end at the very same
+// points and pass for twins. Equality alone pairs them only where it
 // holds between their own ends, and both pieces would be kept. Points of no
 // chain keep their coordinates. A chain wider than two tolerances ends at one
 // point only where one of its points is equal to, or taken for, every other
@@ -1289,6 +1290,8 @@ public:
     // and whether each lies between the segment's ends (not beyond one).
     std::vector<std::pair<QRNReal2D, QRNReal2D>> takenFor;
     std::vector<char> between;
+    // A segment's cuts within it, by position along it.
+    std::vector<std::pair<double, QRNReal2D>> inner;
     for (std::size_t i = 0; i < views.size(); ++i)
       for (std::size_t a = 0; a < views[i].size(); ++a) {
         const SegmentEuclidean2D* s = views[i][a].segment;
@@ -1299,19 +1302,40 @@ public:
         all.push_back(s1);
         const QRNReal2D u = (s1 - s0).normalized();
         const double length = s->length();
+        inner.clear();
         for (const PointEuclidean2D& p : points[i][a]) {
           all.push_back(p.coord());
           const QRNReal2D w = p.coord() - s0;
           const double along = w.x * u.x + w.y * u.y, across = std::fabs(w.x * u.y - w.y * u.x);
-          if (across > 2.0 * tolerance || along < -tolerance || along > length + tolerance ||
-              (along > tolerance && along < length - tolerance))
+          if (across > 2.0 * tolerance || along < -tolerance || along > length + tolerance)
             continue;
+          if (along > tolerance && along < length - tolerance) {
+            inner.emplace_back(along, p.coord());
+            continue;
+          }
           const QRNReal2D& end = along <= tolerance ? s0 : s1;
           if (!planePointsEqual(end, p.coord())) {
             takenFor.emplace_back(p.coord(), end);
             between.push_back(along >= 0.0 && along <= length ? 1 : 0);
           }
         }
+        // Cuts not a tolerance apart along the segment that do not pass for
+        // equal (one lies off the segment's line, shared from a boundary beside
+        // it): the piece between them would be shorter along the segment than
+        // the tolerance, and its neighbours take its far end for a point of
+        // their own, which the loop check refuses as an overlap. Each is just
+        // beyond the end of the other's piece.
+        if (inner.size() < 2)
+          continue;
+        std::sort(inner.begin(), inner.end(), [](const auto& x, const auto& y) {
+          return x.first < y.first || (x.first == y.first && (x.second.x < y.second.x ||
+                                                              (x.second.x == y.second.x && x.second.y < y.second.y)));
+        });
+        for (std::size_t k = 0; k + 1 < inner.size(); ++k)
+          if (inner[k + 1].first - inner[k].first <= tolerance && !planePointsEqual(inner[k].second, inner[k + 1].second)) {
+            takenFor.emplace_back(inner[k + 1].second, inner[k].second);
+            between.push_back(0);
+          }
       }
     // Columns a tolerance wide, by y within each: a point's equals lie in its
     // column and the next ones.

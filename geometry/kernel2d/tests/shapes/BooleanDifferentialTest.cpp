@@ -1155,14 +1155,16 @@ TEST(BooleanDifferential, SeededListsAgainstGeos)
 }
 
 // Squares turned by nearly equal angles, and the two-shape forms of the first
-// two. The lists left out still fail: in 1847 a piece just over the tolerance
-// long is left between two nearly collinear ones, which the result's loop check
-// refuses as overlying; in 1689 the difference keeps four corner slivers up to
-// 1.5 tolerances wide where GEOS's, filtered as the comparison filters slivers,
-// has none.
+// two. Left out: 1689, whose difference a - b is four corner triangles 0.087
+// long, each corner of a 1.524 tolerances outside b's side (its short edge as
+// long): farther from b than the tolerance, so outside b, and a loop the
+// validation takes. GEOS's difference is the same four triangles with the same
+// area, but the comparison drops GEOS components whose area is at most half a
+// tolerance times their length (a triangle up to two tolerances wide), so the
+// counts differ by the set itself.
 TEST(BooleanDifferential, SeededNearTurnedSquaresAgainstGeos)
 {
-  const std::vector<std::uint64_t> open = {1689, 1847};
+  const std::vector<std::uint64_t> open = {1689};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 10; ++seed) {
@@ -1213,10 +1215,15 @@ TEST(BooleanDifferential, NearEqualTurnedSquaresThatOnceFailed)
 // (sides held crossings equal to others' but not the same, and cut apart), and
 // four squares with corners up to 1.4 tolerances from one corner that each of
 // them is taken for or equal to; the n-ary union and intersection threw. In the
-// last, one square's side runs uncut between its crossings with two others,
+// sixth, one square's side runs uncut between its crossings with two others,
 // both held by the second one's side, which is cut in between at crossings of
 // the rest lying 1.2 tolerances off the first side: both ways were kept and the
-// n-ary intersection threw.
+// n-ary intersection threw. In the last, five squares' sides cross near the
+// middle of a side, where a crossing of two of them, shared onto a third one's
+// side 0.24 tolerances off its line, lies 1.03 tolerances from that side's own
+// crossing but under one tolerance beyond it along the side: the piece between
+// them was kept, its neighbours took its far end for a point of their own, and
+// the result's loop check refused the n-ary union and intersection.
 TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 {
   const std::vector<std::pair<const char*, std::vector<double>>> lists = {
@@ -1232,7 +1239,9 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
      {0x1.6467510c560cap-1, 0x1.6467455caa959p-1, 0x1.6467452913591p-1, 0x1.64674a6c103d8p-1}},
     {"a side uncut between two points the side beside it holds",
      {0x1.13a0c8c7abaf3p+0, 0x1.13a14485efc26p+0, 0x1.13b374e2a06ap+0, 0x1.138e933c6afb3p+0, 0x1.137c74df76183p+0,
-      0x1.13cfe85e1d748p+0}}};
+      0x1.13cfe85e1d748p+0}},
+    {"a cut under a tolerance along a side from the next",
+     {0x1.41b33eb7a5211p+0, 0x1.419ee36dd41eap+0, 0x1.418ab1c1dc09fp+0, 0x1.41aee82243f4ep+0, 0x1.419f13c0d0309p+0}}};
   const Geos g;
   for (const auto& [what, angles] : lists) {
     SCOPED_TRACE(what);
