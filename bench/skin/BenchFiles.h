@@ -1,17 +1,54 @@
 #pragma once
 // What the skin's file benchmarks share: a scratch file that goes with its
-// holder, and the assimp scene of one triangle mesh their baselines write.
+// holder, in a folder of this run's own, and the assimp scene of one
+// triangle mesh their baselines write.
 
 #include <assimp/scene.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 namespace BenchFiles {
+
+// The folder this run's scratch files go in: made under the temp folder on
+// first use and removed, with whatever is left in it, at exit. Runs on one
+// machine at the same time (several engineers share it) never share a file.
+inline const std::filesystem::path& scratchFolder()
+{
+  struct Folder
+  {
+    std::filesystem::path path;
+    Folder()
+    {
+      std::string name = (std::filesystem::temp_directory_path() / "skin-bench-XXXXXX").string();
+      if (!mkdtemp(name.data()))
+        throw std::runtime_error("no scratch folder under " + std::filesystem::temp_directory_path().string());
+      path = name;
+    }
+    ~Folder()
+    {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static const Folder folder;
+  return folder.path;
+}
+
+// `name` inside this run's scratch folder.
+inline std::string scratchPath(const std::string& name)
+{
+  return (scratchFolder() / name).string();
+}
 
 // A path whose file is removed with this object (a static one at exit).
 class ScratchFile

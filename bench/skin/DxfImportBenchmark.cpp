@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -42,8 +41,7 @@ const BenchFiles::ScratchFile& fileFor(int n)
   static std::map<int, BenchFiles::ScratchFile> files;
   auto found = files.find(n);
   if (found == files.end()) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("dxf-lines-bench-" + std::to_string(n) + ".dxf")).string();
+    const std::string path = BenchFiles::scratchPath("dxf-lines-" + std::to_string(n) + ".dxf");
     found = files.emplace(std::piecewise_construct, std::forward_as_tuple(n), std::forward_as_tuple(path)).first;
     const std::string text = linesFile(n);
     std::FILE* out = std::fopen(path.c_str(), "wb");

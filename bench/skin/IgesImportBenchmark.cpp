@@ -28,7 +28,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -57,8 +56,7 @@ const std::string& gridFile(int n)
   static std::map<int, std::unique_ptr<BenchFiles::ScratchFile>> files;
   auto& file = files[n];
   if (!file) {
-    file = std::make_unique<BenchFiles::ScratchFile>("/tmp/skin-iges-bench-" + std::to_string(getpid()) + "-" +
-                                                     std::to_string(n) + ".igs");
+    file = std::make_unique<BenchFiles::ScratchFile>(BenchFiles::scratchPath("iges-" + std::to_string(n) + ".igs"));
     // OCCT's reader would report every file it loads on the standard output.
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
     IGESControl_Controller::Init();

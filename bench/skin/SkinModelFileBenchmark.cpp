@@ -19,7 +19,6 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -56,7 +55,7 @@ const Grid& grid()
 
 std::string scratch(const char* suffix)
 {
-  return "/tmp/skin-model-bench-" + std::to_string(getpid()) + suffix;
+  return BenchFiles::scratchPath(std::string("skin-model") + suffix);
 }
 
 std::unique_ptr<QRNSkin> meshedSkin()

@@ -13,7 +13,6 @@
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,7 +46,7 @@ int sideFor(int64_t triangles)
 
 BenchFiles::ScratchFile benchFile(const char* name)
 {
-  return BenchFiles::ScratchFile((std::filesystem::temp_directory_path() / name).string());
+  return BenchFiles::ScratchFile(BenchFiles::scratchPath(name));
 }
 
 std::unique_ptr<QRNSkin> skinOf(const Grid& grid)

@@ -127,19 +127,17 @@ int SRF_GetQuadVertices(SRF_File* file, float* vertices)
 
 int SRF_GetVertex(SRF_File* file, int i, float* vertex)
 {
+    // Asked for every corner an import reads: the letters by compares.
     const Record& r = file->record;
+    const char letter = static_cast<char>(r.letter);
+    unsigned corners = 0;
+    if (letter == 'P' || letter == 'p' || letter == 'A')
+        corners = file->quad ? 4 : 3;
+    else if (letter == 'L' || letter == 'l')
+        corners = 2;
     const unsigned index = static_cast<unsigned>(i);
-    if (index > 3)
+    if (index >= corners)
         return 0;
-    if (isPolygon(r)) {
-        if (!file->quad && index == 3)
-            return 0;
-    } else if (isLetter(r, "Ll")) {
-        if (index > 1)
-            return 0;
-    } else {
-        return 0;
-    }
     return copyOut(r, 3 * index, 3, vertex) ? 1 : 0;
 }
 

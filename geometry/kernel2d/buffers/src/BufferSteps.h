@@ -335,13 +335,13 @@ int sense(const std::vector<C>& loop, double chordError)
   return twice > 0.0 ? 1 : -1;
 }
 
-// The same over a chain of the graph, from its vertices and, along other pieces
-// than segments, points of the edge's curve (two a vertex along polylines).
-template <class C>
-double twiceSignedArea(const ChainRun<C>& chain)
+// f of every side of a chain of the graph in turn, from point to point: its
+// vertices and, along other pieces than segments, points of the edge's curve
+// (two a vertex along polylines).
+template <class C, class F>
+void forChainSides(const ChainRun<C>& chain, const F& f)
 {
   constexpr int kCurveSamples = 16;
-  double twice = 0.0;
   for (const GraphPiece<C>* p : chain) {
     QRNReal2D a = p->start->xy;
     const C& curve = p->edge->curve;
@@ -351,19 +351,54 @@ double twiceSignedArea(const ChainRun<C>& chain)
         samples =
           std::max(samples, static_cast<int>(std::ceil(2.0 * curve.toPolyLine().getPointCount() * (p->t1 - p->t0))));
       try {
-        for (int k = 1; k < samples; ++k) {
-          const QRNReal2D b = curve.evaluateAt(p->t0 + (p->t1 - p->t0) * k / samples).coord();
-          twice += a.x * b.y - b.x * a.y;
-          a = b;
+        const auto sample = [&](const auto& evaluate) {
+          for (int k = 1; k < samples; ++k) {
+            const QRNReal2D b = evaluate(p->t0 + (p->t1 - p->t0) * k / samples).coord();
+            f(a, b);
+            a = b;
+          }
+        };
+        bool done = false;
+        if constexpr (std::is_same<C, PlanarCurveValue>::value) {
+          if (curve.isPolyLine()) {
+            // The samples rise along the polyline: each one's side is found
+            // from the one before.
+            std::size_t at = 0;
+            const PolyLineEuclidean2D& polyline = curve.toPolyLine();
+            sample([&](double t) { return polyline.evaluateAtRising(t, at); });
+            done = true;
+          }
         }
+        if (!done)
+          sample([&](double t) { return curve.evaluateAt(t); });
       } catch (const QRN::EXCEPTION::GeometricException&) {
         // The rest of the piece counts as its chord.
       }
     }
-    const QRNReal2D b = p->end->xy;
-    twice += a.x * b.y - b.x * a.y;
+    f(a, p->end->xy);
   }
+}
+
+// The same over a chain of the graph, through its sides.
+template <class C>
+double twiceSignedArea(const ChainRun<C>& chain)
+{
+  double twice = 0.0;
+  forChainSides(chain, [&](const QRNReal2D& a, const QRNReal2D& b) { twice += a.x * b.y - b.x * a.y; });
   return twice;
+}
+
+// Whether a closed chain of the graph encloses the point: the crossings of a ray
+// from it with the chain's sides.
+template <class C>
+bool encloses(const ChainRun<C>& loop, const QRNReal2D& q)
+{
+  bool inside = false;
+  forChainSides(loop, [&](const QRNReal2D& a, const QRNReal2D& b) {
+    if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (b.x - a.x) * (q.y - a.y) / (b.y - a.y))
+      inside = !inside;
+  });
+  return inside;
 }
 
 // The same from the chain's twiceSignedArea, already taken.
@@ -382,6 +417,23 @@ int senseOfArea(const ChainRun<C>& chain, double twice)
   return twice > 0.0 ? 1 : -1;
 }
 
+template <class C>
+double chordOf(const GraphPiece<C>* p)
+{
+  return std::hypot(p->end->xy.x - p->start->xy.x, p->end->xy.y - p->start->xy.y);
+}
+
+// The piece of the chain with the longest chord, the first of equals.
+template <class C>
+const GraphPiece<C>* longestPiece(const ChainRun<C>& chain)
+{
+  const GraphPiece<C>* longest = chain.front();
+  for (const GraphPiece<C>* p : chain)
+    if (chordOf(p) > chordOf(longest))
+      longest = p;
+  return longest;
+}
+
 // Whether the loop lies the distance away from the chain, less the clean-up's
 // tolerance: whether the middles of most of its three longest pieces do. Along a
 // piece the distance from the chain can change only where another side's offset
@@ -392,9 +444,7 @@ bool keepsDistance(const ChainRun<C>& loop, const std::vector<C>& chain, double 
   const double simpTol = std::max(10.0 * chainTolerance(chain), 0.001 * distance);
   const double reach = distance - 2.0 * simpTol;
   std::vector<const GraphPiece<C>*> longest(loop.begin(), loop.end());
-  const auto chord = [](const GraphPiece<C>* p) {
-    return std::hypot(p->end->xy.x - p->start->xy.x, p->end->xy.y - p->start->xy.y);
-  };
+  const auto chord = [](const GraphPiece<C>* p) { return chordOf(p); };
   const std::size_t n = std::min<std::size_t>(3, longest.size());
   std::partial_sort(longest.begin(), longest.begin() + static_cast<std::ptrdiff_t>(n), longest.end(),
                     [&](const GraphPiece<C>* a, const GraphPiece<C>* b) { return chord(a) > chord(b); });
@@ -424,9 +474,11 @@ bool keepsDistance(const ChainRun<C>& loop, const std::vector<C>& chain, double 
 // offsets of a narrow part cross, they close loops of either sense inside
 // another side's band, which come that close.
 // traced: the position of the traced chain in the list, the list's size for none.
+// others: where given, every further loop that keeps the distance, widest first:
+// the other cores of a region that falls apart.
 template <class C>
 std::vector<C> shrunkOutline(const std::vector<C>& chain, const ChainList<C>& chains, std::size_t traced,
-                             int expected, double distance)
+                             int expected, double distance, std::vector<std::vector<C>>* others = nullptr)
 {
   std::vector<std::pair<double, std::size_t>> loops;
   for (std::size_t k = 0; k < chains.size(); ++k) {
@@ -440,15 +492,39 @@ std::vector<C> shrunkOutline(const std::vector<C>& chain, const ChainList<C>& ch
   std::stable_sort(loops.begin(), loops.end(), [&](const auto& a, const auto& b) {
     return a.first > b.first || (a.first == b.first && a.second == traced && b.second != traced);
   });
-  for (const auto& loop : loops)
-    if (keepsDistance(chains[loop.second], chain, std::fabs(distance)))
-      return steps::chainCurves(chains[loop.second]);
-  return {};
+  std::size_t k = 0;
+  while (k < loops.size() && !keepsDistance(chains[loops[k].second], chain, std::fabs(distance)))
+    ++k;
+  if (k == loops.size())
+    return {};
+  if (others) {
+    // The cores are apart. A loop inside one kept (a narrower one cannot hold it)
+    // is the same core again, where the offsets wind round it more than once. A
+    // loop no wider than the clean-up's two passes may move the outline is no
+    // core: such slivers come of the clean-up beside one.
+    const double band = 2.0 * std::max(10.0 * chainTolerance(chain), 0.001 * std::fabs(distance));
+    std::vector<std::size_t> kept = {loops[k].second};
+    for (std::size_t j = k + 1; j < loops.size(); ++j) {
+      const ChainRun<C> c = chains[loops[j].second];
+      double length = 0.0;
+      for (const GraphPiece<C>* p : c)
+        length += chordOf(p);
+      if (0.5 * loops[j].first <= band * length || !keepsDistance(c, chain, std::fabs(distance)))
+        continue;
+      const GraphPiece<C>* p = longestPiece(c);
+      const QRNReal2D middle = p->edge->curve.evaluateAt(0.5 * (p->t0 + p->t1)).coord();
+      if (std::none_of(kept.begin(), kept.end(), [&](std::size_t i) { return encloses(chains[i], middle); })) {
+        kept.push_back(loops[j].second);
+        others->push_back(steps::chainCurves(c));
+      }
+    }
+  }
+  return steps::chainCurves(chains[loops[k].second]);
 }
 
 template <class C>
 std::vector<C> closedOutline(const std::vector<C>& chain, const std::vector<C>& outline, unsigned index, double t,
-                             double distance)
+                             double distance, std::vector<std::vector<C>>* others = nullptr)
 {
   if (outline.empty())
     return {};
@@ -477,7 +553,7 @@ std::vector<C> closedOutline(const std::vector<C>& chain, const std::vector<C>& 
   const int chainSense = closedChain ? sense(chain, chordError) : 0;
   const int expected = chainSense != 0 ? chainSense : distance > 0.0 ? 1 : -1;
   if (chainSense != 0 && chainSense * distance < 0.0)
-    return shrunkOutline(chain, chains, traced, expected, distance);
+    return shrunkOutline(chain, chains, traced, expected, distance, others);
   std::size_t best = none;
   double widest = 0.0;
   if (traced != none) {
@@ -660,16 +736,17 @@ unsigned findExtremePoint(const std::vector<C>& pieces, double& parameter)
 
 // The outline traced through the cleaned-up pieces from their extreme point: of
 // a closed outline (of a closed chain) the loop closedOutline chooses, else the
-// chain through that point.
+// chain through that point. others: as shrunkOutline's.
 template <class C>
-std::vector<C> tracedOutline(const std::vector<C>& chain, const std::vector<C>& pieces, bool closed, double distance)
+std::vector<C> tracedOutline(const std::vector<C>& chain, const std::vector<C>& pieces, bool closed, double distance,
+                             std::vector<std::vector<C>>* others = nullptr)
 {
   if (pieces.empty())
     return {};
   double t = 0.0;
   const unsigned i = findExtremePoint(pieces, t);
   if (closed && pieces.front().startPoint().equals(pieces.back().endPoint()))
-    return closedOutline(chain, pieces, i, t, distance);
+    return closedOutline(chain, pieces, i, t, distance, others);
   return steps::traceOuterChain(i, pieces, closed, t);
 }
 
@@ -682,9 +759,10 @@ double planarFlattening(const std::vector<C>& pieces, double distance)
   return 0.0;
 }
 
-// bufferizeCurveChain after its checks, on a chain that is not empty.
+// bufferizeCurveChain after its checks, on a chain that is not empty. others: as
+// shrunkOutline's.
 template <class C>
-std::vector<C> chainOutline(const std::vector<C>& chain, double distance)
+std::vector<C> chainOutline(const std::vector<C>& chain, double distance, std::vector<std::vector<C>>* others = nullptr)
 {
   std::vector<C> v = explodePolyLines(chain);
   v = buildOffsetOutline(v, true, distance);
@@ -692,7 +770,7 @@ std::vector<C> chainOutline(const std::vector<C>& chain, double distance)
   removeZeroLengthSegments(v);
   simplifyCurvesForBuffer(v, distance);
   const bool closed = !v.empty() && v.front().startPoint().equals(v.back().endPoint());
-  return tracedOutline(chain, v, closed, distance);
+  return tracedOutline(chain, v, closed, distance, others);
 }
 
 // bufferizeCurves after its checks, on a chain that is not empty.

@@ -113,6 +113,33 @@ std::vector<Curve2D> chainOutlineOverHandles(const std::vector<Curve2D>& chain, 
   return steps::chainOutline(chain, distance);
 }
 
+std::vector<std::vector<Curve2D>> bufferLoops(const std::vector<Curve2D>& chain, double distance)
+{
+  refuseNonFinite(chain, distance);
+  if (chain.empty())
+    return {};
+  // The loops one after the other, and the number of curves of each.
+  std::vector<std::size_t> sizes;
+  const std::vector<Curve2D> all = steps::overPlanarCurves(chain, [&](const auto& c) {
+    std::vector<std::decay_t<decltype(c)>> others;
+    auto curves = steps::chainOutline(c, distance, &others);
+    sizes.assign(1, curves.size());
+    for (auto& other : others) {
+      sizes.push_back(other.size());
+      curves.insert(curves.end(), other.begin(), other.end());
+    }
+    return curves;
+  });
+  std::vector<std::vector<Curve2D>> loops;
+  std::size_t at = 0;
+  for (const std::size_t n : sizes) {
+    if (n > 0)
+      loops.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(at), all.begin() + static_cast<std::ptrdiff_t>(at + n));
+    at += n;
+  }
+  return loops;
+}
+
 }  // namespace details
 
 std::vector<Curve2D> bufferizeCurveChain(const std::vector<Curve2D>& chain, double distance)

@@ -186,6 +186,28 @@ PointEuclidean2D PolyLineEuclidean2D::evaluateAt(double t) const
   return PointEuclidean2D(((s - c0) * b.x + (c1 - s) * a.x) / (c1 - c0), ((s - c0) * b.y + (c1 - s) * a.y) / (c1 - c0));
 }
 
+PointEuclidean2D PolyLineEuclidean2D::evaluateAtRising(double t, std::size_t& at) const
+{
+  const double s = length() * t;
+  if (s < -tolerance || s > length() + tolerance)
+    details::throwInvalidGeometry();
+  // The first running length not below s, as evaluateAt's search finds it: the
+  // lengths never fall and neither does s. The first call searches.
+  const std::size_t n = m_lengths.size();
+  std::size_t j = at;
+  if (j == 0)
+    j = static_cast<std::size_t>(std::lower_bound(m_lengths.begin(), m_lengths.end(), s) - m_lengths.begin());
+  while (j < n && m_lengths[j] < s)
+    ++j;
+  at = j;
+  const std::size_t i = j == n ? n - 2 : j == 0 ? 0 : j - 1;
+  const QRNReal2D& a = m_vertices[i].coord();
+  const QRNReal2D& b = m_vertices[i + 1].coord();
+  const double c0 = m_lengths[i];
+  const double c1 = m_lengths[i + 1];
+  return PointEuclidean2D(((s - c0) * b.x + (c1 - s) * a.x) / (c1 - c0), ((s - c0) * b.y + (c1 - s) * a.y) / (c1 - c0));
+}
+
 PolyLineEucNearestPoint PolyLineEuclidean2D::sideFoot(int i, const PointEuclidean2D& p) const
 {
   const std::size_t k = static_cast<std::size_t>(i);

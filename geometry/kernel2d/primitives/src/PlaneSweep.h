@@ -14,6 +14,8 @@
 
 namespace QRN {
 namespace ShapeKernel {
+class Curve2D;
+class SegmentEuclidean2D;
 namespace details {
 
 struct PlaneBox
@@ -107,13 +109,16 @@ bool addRunBoxes(std::size_t from, std::size_t to, const BoxOf& boxOf, const Kee
 // Where the curves of a loop come from: code[i] is 0, or for curve i being
 // curve k of checked loop l (1 or 2), the very curve that loop's check passed
 // and taken the same way round, l << 30 | k; sizes[l] is loop l's number of
-// curves.
+// curves. Where loop l is kept as plane segments, handles[l] and segments[l]
+// are its curves' handles and those segments (else null).
 struct LoopOrigins
 {
   static constexpr std::uint32_t kShift = 30, kIndex = (1u << kShift) - 1;
   static std::uint32_t codeOf(std::uint32_t loop, std::uint32_t index) { return loop << kShift | index; }
   std::vector<std::uint32_t> code;
   std::array<std::uint32_t, 3> sizes{};
+  std::array<const std::vector<Curve2D>*, 3> handles{};
+  std::array<const std::vector<SegmentEuclidean2D>*, 3> segments{};
 };
 
 // Per run of kSweepRun neighbours among n curves: whether it is a stretch of one

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 namespace QRN {
@@ -512,12 +513,42 @@ std::vector<int> Tree2D<Box, Point>::search(const Box& query)
   std::vector<int> result;
   if (m_items.empty())
     return result;
-  if (!isBuilt())
+  if (!isBuilt()) {
+    if (answerOneByOne(query, result))
+      return result;
     init(m_items);
+  }
   if (!m_nodes.empty())
     doSearch(query, 0, result);
   searchUnsorted(query, result);
   return result;
+}
+
+template <class Box, class Point>
+bool Tree2D<Box, Point>::answerOneByOne(const Box& query, std::vector<int>& result) const
+{
+  // A plane tree holds exactly the items whose box overlaps the query's: its
+  // node boxes are their items' unions and the test keeps to them. So the
+  // answer of one item or none is the tree's, in any order, and a few items
+  // tried one by one give it without the build (most questions to a short
+  // polyline's sides meet one side at most). Two or more are left to the tree,
+  // whose leaf order they come in.
+  constexpr std::size_t kTriedOneByOne = 64;
+  if constexpr (std::is_same<Box, BoxEuclidean2D>::value) {
+    if (m_items.size() > kTriedOneByOne)
+      return false;
+    int found = -1;
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+      if (TreeBoxTraits<Box>::overlaps(query, m_items[i])) {
+        if (found >= 0)
+          return false;
+        found = static_cast<int>(i);
+      }
+    if (found >= 0)
+      result.push_back(found);
+    return true;
+  }
+  return false;
 }
 
 template <class Box, class Point>

@@ -2017,6 +2017,16 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   if (origins) {
     origins->code.assign(expected, 0);
     origins->sizes = {0, static_cast<std::uint32_t>(boundaryA.size()), static_cast<std::uint32_t>(boundaryB.size())};
+    // A checked plain shape's boundary, as boundaryOf reads it, and its segments
+    // are its record's own: they outlive the operation.
+    if (checkedSides[0] && segmentsOf(a)) {
+      origins->handles[1] = &boundaryA;
+      origins->segments[1] = segmentsOf(a);
+    }
+    if (checkedSides[1] && segmentsOf(b)) {
+      origins->handles[2] = &boundaryB;
+      origins->segments[2] = segmentsOf(b);
+    }
     code = origins->code.data();
   }
   for (const Curve2D& existing : pieces) {

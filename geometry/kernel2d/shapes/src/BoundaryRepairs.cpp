@@ -242,9 +242,9 @@ void checkPlaneJoints(const std::vector<Curve2D>& curves, const std::vector<Plan
   checkPlaneJoints(&curves, views);
 }
 
-void checkPlaneJoints(const std::vector<Curve2D>& curves, const std::vector<PlanarCurve>& views, bool& exactJoints)
+void checkPlaneJoints(const std::vector<Curve2D>* curves, const std::vector<PlanarCurve>& views, bool& exactJoints)
 {
-  checkJoints(&curves, views, &exactJoints);
+  checkJoints(curves, views, &exactJoints);
 }
 
 void checkPlaneJoints(const std::vector<Curve2D>* curves, const std::vector<PlanarCurve>& views)

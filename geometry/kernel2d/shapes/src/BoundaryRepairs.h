@@ -41,8 +41,9 @@ SHAPEKERNEL_EXPORT void checkPlaneJoints(const std::vector<Curve2D>& curves, con
 // The same, telling too whether each curve starts at the very coordinates where
 // the one before ends (the closing joint aside) and no segment has ends that
 // pass for equal: a polyline merged from such segments has their sides, each
-// one the checked segment constructor makes.
-SHAPEKERNEL_EXPORT void checkPlaneJoints(const std::vector<Curve2D>& curves, const std::vector<PlanarCurve>& views,
+// one the checked segment constructor makes. Curves may be null where every
+// view is a segment or a polyline.
+SHAPEKERNEL_EXPORT void checkPlaneJoints(const std::vector<Curve2D>* curves, const std::vector<PlanarCurve>& views,
                                          bool& exactJoints);
 // The same where no handles are at hand: every view a segment or a polyline.
 SHAPEKERNEL_EXPORT void checkPlaneJoints(const std::vector<Curve2D>* curves, const std::vector<PlanarCurve>& views);

@@ -53,8 +53,9 @@ SHAPEKERNEL_EXPORT LaterNear laterNearOfPairs(std::size_t n, const std::vector<s
 SHAPEKERNEL_EXPORT LaterNear laterNearCurves(const std::vector<Curve2D>& curves);
 
 // splitAtMutualIntersections, which where it cuts no curve of the plane also
-// gives their later near curves (laterNearCurves of its answer, from the pairs it
-// has already found); near->start stays empty otherwise.
+// gives their later near curves from the pairs it has already found: those of
+// laterNearCurves less the pairs where a long polyline has no side near the
+// other curve (such curves are never equal); near->start stays empty otherwise.
 SHAPEKERNEL_EXPORT std::vector<Curve2D> splitAtMutualIntersections(const std::vector<Curve2D>& curves, LaterNear* near);
 
 }  // namespace details

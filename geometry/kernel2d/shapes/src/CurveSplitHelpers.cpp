@@ -4,6 +4,7 @@
 
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/PolyLine2D.h>
+#include <ShapeKernel/PolyLineEuclidean2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Settings.h>
 
@@ -39,6 +40,59 @@ void appendLyingOn(const Curve2D& c1, const Curve2D& c2, std::vector<Point2D>& o
     for (const Point2D& v : c1.toPolyLine().getPoints())
       if (c2.contains(v))
         out.push_back(v);
+}
+
+// The pairs (i, j), j < i, sorted, of plane curves whose boxes come within the
+// margin. A long polyline whose box holds many of the other curves (a merged
+// run of a result's outline) takes part with the boxes of runs of its sides:
+// only a curve near one of its sides can meet it (a point two curves share lies
+// within the tolerance of a side of each) or equal it (its ends lie on the
+// other's). The pairs left out are those whose intersection is empty.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> nearCurvePairs(const std::vector<Curve2D>& curves,
+                                                                     const std::vector<PlaneBox>& boxes, double margin)
+{
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs = overlappingPairs(boxes, margin);
+  std::vector<const PolyLineEuclidean2D*> chains(curves.size(), nullptr);
+  std::size_t runs = 0;
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    const PlanarCurve view = planarCurveOf(curves[i]);
+    if (view.polyline && view.polyline->vertices().size() > kSweepRun + 1) {
+      chains[i] = view.polyline;
+      runs += (view.polyline->vertices().size() - 2) / kSweepRun + 1;
+    }
+  }
+  std::size_t held = 0;
+  for (const auto& pair : pairs)
+    held += chains[pair.first] || chains[pair.second];
+  std::vector<PlaneBox> parts;
+  std::vector<std::uint32_t> owner;
+  bool split = held > 2 * runs;
+  for (std::uint32_t i = 0; split && i < curves.size(); ++i) {
+    if (!chains[i]) {
+      parts.push_back(boxes[i]);
+      owner.push_back(i);
+      continue;
+    }
+    const std::vector<PointEuclidean2D>& v = chains[i]->vertices();
+    for (std::size_t k = 0; k + 1 < v.size(); k += kSweepRun) {
+      PlaneBox b = {v[k].x(), v[k].y(), v[k].x(), v[k].y()};
+      for (std::size_t q = k + 1; q < std::min(v.size(), k + kSweepRun + 1); ++q)
+        b = {std::min(b.x0, v[q].x()), std::min(b.y0, v[q].y()), std::max(b.x1, v[q].x()), std::max(b.y1, v[q].y())};
+      split = split && std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+      parts.push_back(b);
+      owner.push_back(i);
+    }
+  }
+  if (split) {
+    pairs = overlappingPairs(parts, margin, &owner);
+    for (auto& pair : pairs)
+      pair = std::minmax(owner[pair.first], owner[pair.second]);
+  }
+  for (auto& pair : pairs)
+    std::swap(pair.first, pair.second);
+  std::sort(pairs.begin(), pairs.end());
+  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+  return pairs;
 }
 
 }  // namespace
@@ -100,9 +154,21 @@ std::vector<Point2D> curveIntersectionPoints(const Curve2D& c1, const Curve2D& c
   const PlanarCurve v1 = planarCurveOf(c1), v2 = planarCurveOf(c2);
   if (v1.segment && v2.segment) {
     // The handles' own crossing of two plane segments (c2's answers c1's), an
-    // overlap told without the throw.
-    for (const PointEuclidean2D& p : v2.segment->crossingsOrOverlap(*v1.segment, overlapping))
-      points.emplace_back(p);
+    // overlap told without the throw; the one point tested against the shared
+    // ends before a handle is made for it (most pairs of a loop meet only there).
+    PointEuclidean2D x;
+    if (v2.segment->crossingOrOverlap(*v1.segment, overlapping, x) != 0 && !overlapping) {
+      const PointEuclidean2D& s1 = v1.segment->startPoint();
+      const PointEuclidean2D& e1 = v1.segment->endPoint();
+      const PointEuclidean2D& s2 = v2.segment->startPoint();
+      const PointEuclidean2D& e2 = v2.segment->endPoint();
+      for (const PointEuclidean2D* a : {&s1, &e1})
+        for (const PointEuclidean2D* b : {&s2, &e2})
+          if (a->equals(*b) && (a->equals(x) || b->equals(x)))
+            return points;
+      points.emplace_back(x);
+      return points;
+    }
   } else {
     try {
       if (const auto planar = segmentOrArcCrossings(v1, v2))
@@ -248,10 +314,7 @@ std::vector<Curve2D> splitAtMutualIntersections(const std::vector<Curve2D>& curv
     planar = planar && std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> nearPairs;
   if (planar) {
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs = overlappingPairs(boxes, 4.0 * tolerance);
-    for (auto& pair : pairs)
-      std::swap(pair.first, pair.second);  // (i, j), j < i
-    std::sort(pairs.begin(), pairs.end());
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs = nearCurvePairs(curves, boxes, 4.0 * tolerance);
     for (const auto& pair : pairs)
       meet(pair.first, pair.second);
     if (near)

@@ -1,5 +1,6 @@
 #include "LoopEnds.h"
 
+#include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Settings.h>
 
 #include "PlanarCurves.h"
@@ -39,6 +40,7 @@ void LoopEnds::reserve(std::size_t n)
 {
   m_curves.reserve(n);
   m_straight.reserve(n);
+  m_segments.reserve(n);
   m_planeEnds.reserve(2 * n);
 }
 
@@ -51,6 +53,7 @@ bool LoopEnds::add(const Curve2D& c)
       return false;
     m_curves.push_back(&c);
     m_straight.push_back(view.straight() ? 1 : 0);
+    m_segments.push_back(view.segment);
     m_planeEnds.push_back(s);
     m_planeEnds.push_back(e);
     return true;
@@ -66,11 +69,28 @@ bool LoopEnds::add(const Curve2D& c)
       m_ends.emplace_back(m_planeEnds[2 * i + 1]);
     }
     m_planeEnds.clear();
+    m_segments.assign(m_segments.size(), nullptr);
   }
   m_curves.push_back(&c);
   m_straight.push_back(0);
+  m_segments.push_back(nullptr);
   m_starts.push_back(s);
   m_ends.push_back(e);
+  return true;
+}
+
+bool LoopEnds::add(const Curve2D& c, const SegmentEuclidean2D& own)
+{
+  if (!m_planar)
+    return add(c);
+  const PointEuclidean2D s = own.startPoint(), e = own.endPoint();
+  if (s.equals(e))
+    return false;
+  m_curves.push_back(&c);
+  m_straight.push_back(1);
+  m_segments.push_back(&own);
+  m_planeEnds.push_back(s);
+  m_planeEnds.push_back(e);
   return true;
 }
 

@@ -27,6 +27,9 @@ public:
   // Adds an open curve; false, and nothing added, for a closed one (its start
   // equals its end). The curve is kept by reference: it outlives the ends.
   bool add(const Curve2D& c);
+  // The same for a plane segment curve c holds a copy of, read from `own`
+  // (which outlives the ends) instead of from c's object.
+  bool add(const Curve2D& c, const SegmentEuclidean2D& own);
   // After the last curve and before near() or plainJoints(): the plane ends
   // go into the buckets, all at once.
   void finish();
@@ -45,6 +48,9 @@ public:
   // starts at the very point where it ends (as added: the walk may since have
   // taken the curve away).
   bool straight(std::size_t i) const { return m_straight[i] != 0; }
+  // Curve i's object where it is a plane segment (and every end is of the
+  // plane), else null.
+  const SegmentEuclidean2D* segment(std::size_t i) const { return m_segments[i]; }
   // Whether curve i starts (ends) at p, by the kernel's point equality.
   bool startsAt(std::size_t i, const Point2D& p) const;
   bool endsAt(std::size_t i, const Point2D& p) const;
@@ -79,8 +85,9 @@ private:
   void sortedWithin(const PointEuclidean2D& p, double reach, std::size_t from, const Found& found) const;
 
   std::vector<const Curve2D*> m_curves;
-  // In the plane: whether curve i is a segment or polyline.
+  // In the plane: whether curve i is a segment or polyline; its segment.
   std::vector<char> m_straight;
+  std::vector<const SegmentEuclidean2D*> m_segments;
   // Off the plane: the ends as handles.
   std::vector<Point2D> m_starts, m_ends;
   // In the plane: start and end of curve i at 2 i and 2 i + 1.

@@ -107,6 +107,25 @@ void planeEndsLyingOn(const PlanarCurve& from, const PlanarCurve& on, std::vecto
       out.emplace_back(p);
 }
 
+// The edges of a plane segment or polyline (view.straight()) from a to b, in
+// order: the segment itself, a polyline side by side through its inner
+// vertices. a and b stand for its ends (a loop passes the joints it reads).
+template <class Add>
+void straightEdges(const PlanarCurve& view, const QRNReal2D& a, const QRNReal2D& b, const Add& add)
+{
+  if (view.segment) {
+    add(a, b);
+    return;
+  }
+  const std::vector<PointEuclidean2D>& p = view.polyline->vertices();
+  QRNReal2D from = a;
+  for (std::size_t k = 1; k + 1 < p.size(); ++k) {
+    add(from, p[k].coord());
+    from = p[k].coord();
+  }
+  add(from, b);
+}
+
 }  // namespace details
 }  // namespace ShapeKernel
 }  // namespace QRN

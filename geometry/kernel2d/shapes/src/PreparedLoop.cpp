@@ -77,11 +77,67 @@ bool PreparedLoop::signedAreaOf(const std::vector<Curve2D>& loop, double& area)
 bool PreparedLoop::locateOnce(const std::vector<Curve2D>& loop, const QRNReal2D& p, double near, Place& place,
                               double& area)
 {
+  if (locateStraightOnce(loop, p, near, place, area))
+    return true;
   PreparedLoop scratch;
   if (!scratch.read(loop, Build::Edges) || !(near <= scratch.m_margin))
     return false;
   place = scratch.placeOf(p, near, true);
   area = scratch.m_area;
+  return true;
+}
+
+bool PreparedLoop::locateStraightOnce(const std::vector<Curve2D>& loop, const QRNReal2D& p, double near, Place& place,
+                                      double& area)
+{
+  // A loop of segments and polylines (the loops the Booleans make): each edge
+  // summed into the area and the box and asked as placeOf(p, near, true) asks
+  // it, while it is read; the same edges in the same order as build(), none kept.
+  if (loop.empty())
+    return false;
+  std::vector<PlanarCurve> views(loop.size());
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    views[i] = planarCurveOf(loop[i]);
+    if (!views[i].straight())
+      return false;
+  }
+  const std::size_t n = loop.size();
+  double twiceArea = 0.0;
+  double box[4] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                   -std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+  int winding = 0;
+  bool nearFound = false;
+  const auto addEdge = [&](const QRNReal2D& a, const QRNReal2D& b) {
+    twiceArea += cross(a.x, a.y, b.x, b.y);
+    box[0] = std::min(box[0], std::min(a.x, b.x));
+    box[1] = std::min(box[1], std::min(a.y, b.y));
+    box[2] = std::max(box[2], std::max(a.x, b.x));
+    box[3] = std::max(box[3], std::max(a.y, b.y));
+    // placeOf stops at the first edge near p.
+    if (nearFound)
+      return;
+    if ((a.y <= p.y) != (b.y <= p.y)) {
+      const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+      if (x > p.x)
+        winding += b.y > a.y ? 1 : -1;
+    }
+    nearFound = nearEdge({a.x, a.y, b.x, b.y, -1}, p, near);
+  };
+  const QRNReal2D first = planarStart(loop[0], views[0]);
+  QRNReal2D next = first;
+  for (std::size_t i = 0; i < n; ++i) {
+    const QRNReal2D a = next;
+    next = i + 1 < n ? planarStart(loop[i + 1], views[i + 1]) : first;
+    straightEdges(views[i], a, next, addEdge);
+  }
+  if (!std::isfinite(box[0]) || !std::isfinite(box[1]) || !std::isfinite(box[2]) || !std::isfinite(box[3]) ||
+      !(near <= kMarginTolerances * tolerance))
+    return false;
+  area = 0.5 * twiceArea;
+  if (p.x < box[0] - near || p.x > box[2] + near || p.y < box[1] - near || p.y > box[3] + near)
+    place = Place::Outside;
+  else
+    place = nearFound ? Place::Near : winding != 0 ? Place::Enclosed : Place::Outside;
   return true;
 }
 
@@ -116,18 +172,8 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
     next = i + 1 < n ? planarStart(loop[i + 1], views[i + 1]) : first;
     const QRNReal2D b = next;
     const PlanarCurve& v = views[i];
-    if (v.segment) {
-      addEdge(a, b, -1);
-      continue;
-    }
-    if (v.polyline) {
-      const std::vector<PointEuclidean2D>& p = v.polyline->vertices();
-      QRNReal2D from = a;
-      for (std::size_t k = 1; k + 1 < p.size(); ++k) {
-        addEdge(from, p[k].coord(), -1);
-        from = p[k].coord();
-      }
-      addEdge(from, b, -1);
+    if (v.straight()) {
+      straightEdges(v, a, b, [&](const QRNReal2D& from, const QRNReal2D& to) { addEdge(from, to, -1); });
       continue;
     }
     if (v.arc && upTo == Build::Area) {
@@ -285,7 +331,7 @@ void PreparedLoop::bandsOf(double lo, double hi, std::int64_t& first, std::int64
   last = band(hi);
 }
 
-bool PreparedLoop::nearEdge(const Edge& e, const QRNReal2D& p, double near) const
+bool PreparedLoop::nearEdge(const Edge& e, const QRNReal2D& p, double near)
 {
   if (p.x < std::min(e.ax, e.bx) - near || p.x > std::max(e.ax, e.bx) + near || p.y < std::min(e.ay, e.by) - near ||
       p.y > std::max(e.ay, e.by) + near)

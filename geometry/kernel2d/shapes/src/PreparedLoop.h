@@ -60,6 +60,10 @@ public:
                          double& area);
 
 private:
+  // locateOnce of a loop of segments and polylines; false for any other.
+  static bool locateStraightOnce(const std::vector<Curve2D>& loop, const QRNReal2D& p, double near, Place& place,
+                                 double& area);
+
   struct Edge
   {
     double ax, ay, bx, by;
@@ -93,7 +97,7 @@ private:
   // the same answer, the edges beyond the band being too far to count.
   Place placeOf(const QRNReal2D& p, double near, bool everyEdge) const;
   void bandsOf(double lo, double hi, std::int64_t& first, std::int64_t& last) const;
-  bool nearEdge(const Edge& e, const QRNReal2D& p, double near) const;
+  static bool nearEdge(const Edge& e, const QRNReal2D& p, double near);
 
   std::vector<Edge> m_edges;
   std::vector<Round> m_rounds;

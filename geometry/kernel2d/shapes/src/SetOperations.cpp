@@ -9,6 +9,7 @@
 #include <ShapeKernel/ShapeFunctions.h>
 
 #include "ArrangementPieces.h"
+#include "BufferHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,23 +75,40 @@ std::vector<Curve2D> bothWays(const std::vector<Curve2D>& loop)
   return chain;
 }
 
+// The curves of the loops one after the other.
+std::vector<Curve2D> joined(const std::vector<std::vector<Curve2D>>& loops)
+{
+  std::vector<Curve2D> curves;
+  for (const std::vector<Curve2D>& loop : loops)
+    curves.insert(curves.end(), loop.begin(), loop.end());
+  return curves;
+}
+
 // The band of width 2w along a loop. The traced buffer of the loop there and back
-// is its outer outline only: the loop shrunk by w is cut out of it, or a hole
-// would be filled (d > 0) or the whole region erased (d <= 0).
+// is its outer outline only: the loop shrunk by w is cut out of it, every core
+// where it falls apart, or a hole would be filled (d > 0) or the whole region
+// erased (d <= 0).
 MultiShape2D loopBand(const std::vector<Curve2D>& loop, double w)
 {
   const Shape2D outer = bufferizeToShape(bothWays(loop), w);
-  std::vector<Curve2D> inner;
+  std::vector<std::vector<Curve2D>> cores;
   try {
-    inner = bufferizeCurveChain(loop, counterClockWiseOrientation(loop) ? -w : w);
+    cores = details::bufferLoops(loop, counterClockWiseOrientation(loop) ? -w : w);
   } catch (const QRN::EXCEPTION::GeometricException&) {
     // A loop with no inside left: the band is the whole outline.
   }
-  if (inner.empty())
+  if (cores.empty())
     return MultiShape2D(outer);
+  if (cores.size() > 1) {
+    try {
+      return makeDifference(outer, MultiShape2D(joined(cores)));
+    } catch (const QRN::EXCEPTION::GeometricException&) {
+      // Cores that do not make a region: the widest alone, as one loop.
+    }
+  }
   Shape2D hole;
   try {
-    hole = makeEasilySatisfiedShape(inner);
+    hole = makeEasilySatisfiedShape(cores.front());
   } catch (const QRN::EXCEPTION::GeometricException&) {
     return MultiShape2D(outer);
   }
@@ -148,12 +166,13 @@ MultiShape2D MultiShape2D::bufferize(double d) const
     const MultiShape2D bands = makeUnion(IShape2DList(zones));
     return d > 0.0 ? makeUnion(*this, bands) : makeDifference(*this, bands);
   }
+  // A loop shrunk may fall apart: every core counts.
   std::vector<Curve2D> outline;
   for (const BoundaryComponent2D& component : ShapeKernel::getBoundaryLoops(*this)) {
-    const std::vector<Curve2D> outer = bufferizeCurveChain(component.external, d);
+    const std::vector<Curve2D> outer = joined(details::bufferLoops(component.external, d));
     outline.insert(outline.end(), outer.begin(), outer.end());
     for (const std::vector<Curve2D>& hole : component.internals) {
-      const std::vector<Curve2D> h = bufferizeCurveChain(hole, -d);
+      const std::vector<Curve2D> h = joined(details::bufferLoops(hole, -d));
       outline.insert(outline.end(), h.begin(), h.end());
     }
   }

@@ -160,23 +160,15 @@ public:
   {
     if (m_sums)
       return 0.5 * m_sums->twiceArea;
+    if (m_segments)
+      return 0.5 * segmentSums().twiceArea;
     const std::size_t n = size();
     double twiceArea = 0.0;
     const auto add = [&](const QRNReal2D& a, const QRNReal2D& b) { twiceArea += a.x * b.y - a.y * b.x; };
     for (std::size_t i = 0; i < n; ++i) {
       const QRNReal2D a = planeEnd(i, true).coord();
       const QRNReal2D b = planeEnd((i + 1) % n, true).coord();
-      if (m_segments || m_views[i].segment) {
-        add(a, b);
-        continue;
-      }
-      const std::vector<PointEuclidean2D>& p = m_views[i].polyline->vertices();
-      QRNReal2D from = a;
-      for (std::size_t k = 1; k + 1 < p.size(); ++k) {
-        add(from, p[k].coord());
-        from = p[k].coord();
-      }
-      add(from, b);
+      details::straightEdges(m_views[i], a, b, add);
     }
     return 0.5 * twiceArea;
   }
@@ -221,12 +213,7 @@ public:
       return true;
     if (!m_segments)
       return m_finite;
-    for (std::size_t i = 0; i < size(); ++i) {
-      const details::PlaneBox b = planeBox(i);
-      if (!std::isfinite(b.x0) || !std::isfinite(b.y0) || !std::isfinite(b.x1) || !std::isfinite(b.y1))
-        return false;
-    }
-    return true;
+    return segmentSums().finite;
   }
 
   // The box extended by both corners of every curve's box, as
@@ -237,6 +224,8 @@ public:
       return Box2D(BoxEuclidean2D(m_sums->lo, m_sums->hi));
     if (!m_segments && m_planar && size() > 0)
       return Box2D(BoxEuclidean2D(m_lo, m_hi));
+    if (m_segments && size() > 0)
+      return Box2D(BoxEuclidean2D(segmentSums().lo, segmentSums().hi));
     const double big = std::numeric_limits<double>::max();
     QRNReal2D lo(big, big), hi(-big, -big);
     const std::size_t n = m_planar ? size() : 0;
@@ -256,6 +245,7 @@ public:
     m_sums = nullptr;
     if (m_segments) {
       (*m_segments)[i] = (*m_segments)[i].inverse();
+      m_segmentSums.reset();
       return;
     }
     Curve2D& c = (*m_curves)[i];
@@ -268,6 +258,35 @@ public:
   }
 
 private:
+  // For plane segments held by value without a ring's sums: what finite(),
+  // box() and straightArea() answer, from one pass over the segments as they
+  // are when first asked (each answer as its own pass would give it).
+  struct SegmentSums
+  {
+    bool finite = true;
+    QRNReal2D lo{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    QRNReal2D hi{-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+    double twiceArea = 0.0;
+  };
+  const SegmentSums& segmentSums() const
+  {
+    if (m_segmentSums)
+      return *m_segmentSums;
+    SegmentSums sums;
+    const std::vector<SegmentEuclidean2D>& sides = *m_segments;
+    const std::size_t n = sides.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const details::PlaneBox b = planeBox(i);
+      sums.finite = sums.finite && std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+      extendBounds(sums.lo, sums.hi, b.x0, b.y0);
+      extendBounds(sums.lo, sums.hi, b.x1, b.y1);
+      const QRNReal2D a = sides[i].startPoint().coord(), c = sides[(i + 1) % n].startPoint().coord();
+      sums.twiceArea += a.x * c.y - a.y * c.x;
+    }
+    m_segmentSums = sums;
+    return *m_segmentSums;
+  }
+
   // A plane curve's start or end.
   PointEuclidean2D planeEnd(std::size_t i, bool start) const
   {
@@ -327,6 +346,7 @@ private:
   const std::vector<Curve2D>* m_const;
   std::vector<SegmentEuclidean2D>* m_segments = nullptr;
   const RingSums* m_sums = nullptr;
+  mutable std::optional<SegmentSums> m_segmentSums;
   std::vector<details::PlanarCurve> m_views;
   std::vector<PointEuclidean2D> m_planeStarts, m_planeEnds;
   std::vector<Point2D> m_starts, m_ends;
@@ -677,10 +697,25 @@ details::CheckedLoop::CheckedLoop(std::vector<Curve2D> loop, std::unique_ptr<con
 {
 }
 
+details::CheckedLoop::CheckedLoop(std::vector<SegmentEuclidean2D> segments,
+                                  std::unique_ptr<const LoopOrigins> origins)
+  : m_segments(std::move(segments)), m_origins(std::move(origins))
+{
+}
+
 details::CheckedLoop::~CheckedLoop() = default;
+
+std::vector<Curve2D> details::CheckedLoop::curves() const
+{
+  return m_segments.empty() ? m_loop : handlesOf(m_segments);
+}
 
 bool details::CheckedLoop::check()
 {
+  if (!m_segments.empty()) {
+    m_plane = std::make_unique<PlaneLoop>(m_segments);
+    return checkLoop(true, *m_plane, m_origins.get());
+  }
   if (m_loop.empty())
     return false;
   m_plane = std::make_unique<PlaneLoop>(m_loop);
@@ -690,7 +725,39 @@ bool details::CheckedLoop::check()
 Shape2D details::CheckedLoop::shape()
 {
   Shape2D shape;
-  shape.initializeRead(m_loop, *m_plane, true, 5, true);
+  if (m_segments.empty()) {
+    shape.initializeRead(m_loop, *m_plane, true, 5, true);
+    return shape;
+  }
+  // What initializeRead(handles, plane, true, 5, true) makes of a loop of plane
+  // segments that runs counter-clockwise with exact joints: the box, no pole,
+  // the joints' fold-back test, and the whole loop merged into one polyline
+  // whose sides give the turns. Any other loop goes through the handles of
+  // these very segments.
+  const std::size_t n = m_segments.size();
+  if (n >= 5 && m_plane->straightArea() > 0.0) {
+    auto impl = std::make_shared<Shape2DImpl>();
+    impl->boundingBox = details::boxReachingPole(m_plane->box(), 0);
+    const std::vector<PlanarCurve> views = details::segmentViews(m_segments);
+    bool exactJoints = false;
+    details::checkPlaneJoints(nullptr, views, exactJoints);
+    if (exactJoints) {
+      impl->setTurnsFromMergedSides();
+      std::vector<const SegmentEuclidean2D*> sides;
+      sides.reserve(n);
+      for (const SegmentEuclidean2D& side : m_segments)
+        sides.push_back(&side);
+      PolyLineEuclidean2D merged(sides, true);
+      std::vector<SegmentEuclidean2D>().swap(m_segments);
+      // Moved into its handle: Curve2D of the concrete polyline would copy it.
+      impl->setBoundary({Curve2D(PolyLine2D(std::move(merged)))});
+      shape.m_impl = std::move(impl);
+      return shape;
+    }
+  }
+  std::vector<Curve2D> curves = handlesOf(m_segments);
+  const PlaneLoop plane(curves);
+  shape.initializeRead(curves, plane, true, 5, true);
   return shape;
 }
 
@@ -747,7 +814,7 @@ void Shape2D::initializeRead(std::vector<Curve2D>& curves, const PlaneLoop& plan
     if (reversed)
       details::checkPlaneJoints(curves);
     else
-      details::checkPlaneJoints(curves, plane.views(), exactJoints);
+      details::checkPlaneJoints(&curves, plane.views(), exactJoints);
     // Segments each starting where the one before ends, checked, become one
     // polyline through their ends below: its sides are these segments, and the
     // turns are read from it (no handle kept per segment).

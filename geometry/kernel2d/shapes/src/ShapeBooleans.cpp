@@ -4,6 +4,7 @@
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/KernelLog.h>
 #include <ShapeKernel/Line2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Shape2D.h>
 #include <ShapeKernel/WholeTurns.h>
 
@@ -138,9 +139,8 @@ Shape2D shapeOfChecked(details::CheckedLoop& loop)
 
 // What Shape2D(curves, true, true) makes of a loop, the curves taken over
 // instead of copied: the same check, the same note in the log where it fails.
-Shape2D shapeOf(std::vector<Curve2D>&& curves, std::unique_ptr<const details::LoopOrigins> origins)
+Shape2D shapeOf(details::CheckedLoop& loop)
 {
-  details::CheckedLoop loop(std::move(curves), std::move(origins));
   try {
     if (!loop.check()) {
       Log::debug("Shape2D creation failed with the following boundary:", loop.curves());
@@ -152,25 +152,32 @@ Shape2D shapeOf(std::vector<Curve2D>&& curves, std::unique_ptr<const details::Lo
   }
 }
 
-// The chain being walked: its curves with the open curve each one is (used
-// forward or reversed) and its start; where a curve sits while it is there.
+// The chain being walked: the open curve at each position, used forward or
+// reversed, with its start; where a curve sits while it is there. No handle is
+// held for an open curve used forward or for a straight one turned round: the
+// loop closing there is given the open curve's own handle, its inverse, or, for
+// plane segments alone, the segments by value.
 class LoopChain
 {
 public:
   // origins: where each open curve comes from, or none.
-  LoopChain(std::size_t curves, bool planar, const details::LoopOrigins* origins)
-    : m_positionOf(curves, 0), m_planar(planar), m_origins(origins)
+  LoopChain(const details::LoopEnds& ends, const details::LoopOrigins* origins)
+    : m_ends(ends), m_positionOf(ends.size(), 0), m_planar(ends.planar()), m_origins(origins)
   {
-    reserve(curves);
+    reserve(ends.size());
   }
 
-  std::size_t size() const { return m_curves.size(); }
-  bool empty() const { return m_curves.empty(); }
-  const Curve2D& back() const { return m_curves.back(); }
-  const Curve2D& front() const { return m_curves.front(); }
-  const std::vector<Curve2D>& curves() const { return m_curves; }
-  // The curves given away, the chain no longer used.
-  std::vector<Curve2D> release() { return std::move(m_curves); }
+  std::size_t size() const { return m_ids.size(); }
+  bool empty() const { return m_ids.empty(); }
+  // The curve at position h as the chain runs.
+  Curve2D curve(std::size_t h) const
+  {
+    if (m_turned[h] != kNone)
+      return m_extra[m_turned[h]];
+    const Curve2D& c = m_ends.curve(m_ids[h]);
+    return m_forward[h] ? c : c.inverse();
+  }
+  Curve2D back() const { return curve(size() - 1); }
   std::uint32_t backId() const { return m_ids.back(); }
   bool backForward() const { return m_forward.back() != 0; }
   bool isForward(std::size_t h) const { return m_forward[h] != 0; }
@@ -182,19 +189,30 @@ public:
   // Only where the chain is in the plane.
   bool startsAt(std::size_t h, const PointEuclidean2D& E) const { return m_planeStarts[h].equals(E); }
 
-  // The start as a point of the plane where the chain is (all its curves are).
-  void push(const Curve2D& c, const PointEuclidean2D& start, std::uint32_t id, bool forward)
+  // Open curve id, used forward or (a straight one) reversed, starting at
+  // `start`, a point of the plane where the chain is.
+  void push(std::uint32_t id, bool forward, const PointEuclidean2D& start)
   {
     m_planeStarts.push_back(start);
-    place(c, id, forward);
+    place(id, forward, kNone);
   }
-  void push(const Curve2D& c, const Point2D& start, std::uint32_t id, bool forward)
+  void push(std::uint32_t id, bool forward, const Point2D& start)
   {
     if (m_planar)
       m_planeStarts.push_back(start.toEuclidean());
     else
       m_starts.push_back(start);
-    place(c, id, forward);
+    place(id, forward, kNone);
+  }
+  // Open curve id turned round as `turned`.
+  void pushTurned(std::uint32_t id, const Curve2D& turned, const Point2D& start)
+  {
+    m_extra.push_back(turned);
+    if (m_planar)
+      m_planeStarts.push_back(start.toEuclidean());
+    else
+      m_starts.push_back(start);
+    place(id, false, static_cast<std::uint32_t>(m_extra.size() - 1));
   }
   // The position of open curve id, or size() when it is not in the chain.
   std::size_t positionOf(std::uint32_t id) const
@@ -206,7 +224,7 @@ public:
   // open curve had an origin or the loop is too short to gain by them.
   std::unique_ptr<const details::LoopOrigins> loopOrigins(std::size_t h) const
   {
-    if (!m_origins || m_curves.size() - h <= 2 * details::kSweepRun)
+    if (!m_origins || m_ids.size() - h <= 2 * details::kSweepRun)
       return nullptr;
     auto o = std::make_unique<details::LoopOrigins>();
     o->sizes = m_origins->sizes;
@@ -216,53 +234,102 @@ public:
       o->code[k - h] = m_forward[k] ? m_origins->code[m_ids[k]] : 0u;
     return o;
   }
-  // Positions h .. size() - 1 leave the chain, as a loop.
-  std::vector<Curve2D> cutLoop(std::size_t h)
+  // The loop of positions h .. size() - 1, with where its curves come from:
+  // plane segments alone by value, else the curves.
+  void loopFrom(std::size_t h, std::optional<details::CheckedLoop>& loop) const
   {
-    std::vector<Curve2D> loop(std::make_move_iterator(m_curves.begin() + static_cast<std::ptrdiff_t>(h)),
-                              std::make_move_iterator(m_curves.end()));
-    cut(h);
-    return loop;
+    std::unique_ptr<const details::LoopOrigins> origins = loopOrigins(h);
+    if (segmentsFrom(h))
+      loop.emplace(segments(h), std::move(origins));
+    else
+      loop.emplace(curves(h), std::move(origins));
   }
+  // Positions h .. size() - 1 leave the chain.
   void cut(std::size_t h)
   {
-    m_curves.resize(h);
     if (m_planar)
       m_planeStarts.resize(h);
     else
       m_starts.resize(h);
     m_ids.resize(h);
     m_forward.resize(h);
+    m_turned.resize(h);
+    if (h == 0)
+      m_extra.clear();
   }
 
 private:
-  void place(const Curve2D& c, std::uint32_t id, bool forward)
+  static constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
+
+  bool segmentsFrom(std::size_t h) const
   {
-    m_positionOf[id] = static_cast<std::uint32_t>(m_curves.size());
-    m_curves.push_back(c);
+    for (std::size_t k = h; k < m_ids.size(); ++k)
+      if (!m_ends.segment(m_ids[k]))
+        return false;
+    return true;
+  }
+  std::vector<SegmentEuclidean2D> segments(std::size_t h) const
+  {
+    std::vector<SegmentEuclidean2D> loop;
+    loop.reserve(m_ids.size() - h);
+    for (std::size_t k = h; k < m_ids.size(); ++k) {
+      const SegmentEuclidean2D& s = *m_ends.segment(m_ids[k]);
+      if (m_forward[k])
+        loop.push_back(s);
+      else
+        loop.push_back(s.inverse());
+    }
+    return loop;
+  }
+  std::vector<Curve2D> curves(std::size_t h) const
+  {
+    std::vector<Curve2D> loop;
+    loop.reserve(m_ids.size() - h);
+    for (std::size_t k = h; k < m_ids.size(); ++k)
+      loop.push_back(curve(k));
+    return loop;
+  }
+  void place(std::uint32_t id, bool forward, std::uint32_t turned)
+  {
+    m_positionOf[id] = static_cast<std::uint32_t>(m_ids.size());
     m_ids.push_back(id);
     m_forward.push_back(forward ? 1 : 0);
+    m_turned.push_back(turned);
   }
   void reserve(std::size_t n)
   {
-    m_curves.reserve(n);
     if (m_planar)
       m_planeStarts.reserve(n);
     else
       m_starts.reserve(n);
     m_ids.reserve(n);
     m_forward.reserve(n);
+    m_turned.reserve(n);
   }
 
-  std::vector<Curve2D> m_curves;
+  const details::LoopEnds& m_ends;
   std::vector<Point2D> m_starts;
   std::vector<PointEuclidean2D> m_planeStarts;
   std::vector<std::uint32_t> m_ids;
   std::vector<char> m_forward;
+  // Per position, the index in m_extra of the turned handle, or kNone.
+  std::vector<std::uint32_t> m_turned;
+  std::vector<Curve2D> m_extra;
   std::vector<std::uint32_t> m_positionOf;
   bool m_planar;
   const details::LoopOrigins* m_origins;
 };
+
+// The plane segment open curve i is, read from the checked loop it comes from
+// where it is that loop's own handle (its object not looked at); else null.
+const SegmentEuclidean2D* ownSegment(const details::LoopOrigins& origins, std::size_t i, const Curve2D& c)
+{
+  const std::uint32_t code = origins.code[i], l = code >> details::LoopOrigins::kShift;
+  if (l == 0 || !origins.segments[l])
+    return nullptr;
+  const std::uint32_t k = code & details::LoopOrigins::kIndex;
+  return (*origins.handles[l])[k].implementation() == c.implementation() ? &(*origins.segments[l])[k] : nullptr;
+}
 
 // The loop walk over the open curves: at each chain end E, the loops closing
 // there, then the curves meeting E. Where the chain's last curve was taken
@@ -283,7 +350,8 @@ public:
     }
     for (std::size_t i = 0; i < input.size(); ++i) {
       const Curve2D& c = input[i];
-      if (!m_ends.add(c))
+      const SegmentEuclidean2D* own = origins ? ownSegment(*origins, i, c) : nullptr;
+      if (!(own ? m_ends.add(c, *own) : m_ends.add(c)))
         result.push_back(Shape2D(std::vector<Curve2D>{c}, false, true));
       else if (origins)
         m_origins.code.push_back(origins->code[i]);
@@ -310,7 +378,7 @@ private:
   void take(LoopChain& chain, std::size_t i, bool forward)
   {
     if (forward && m_ends.planar())
-      chain.push(m_ends.curve(i), m_ends.planeStart(i), static_cast<std::uint32_t>(i), true);
+      chain.push(static_cast<std::uint32_t>(i), true, m_ends.planeStart(i));
     else
       takeOtherwise(chain, i, forward);
     m_alive[i] = 0;
@@ -320,13 +388,13 @@ private:
   __attribute__((noinline)) void takeOtherwise(LoopChain& chain, std::size_t i, bool forward)
   {
     if (forward) {
-      chain.push(m_ends.curve(i), m_ends.start(i), static_cast<std::uint32_t>(i), true);
+      chain.push(static_cast<std::uint32_t>(i), true, m_ends.start(i));
     } else if (m_ends.planar() && m_ends.straight(i)) {
       // A segment or polyline turned round starts at the very point it ended.
-      chain.push(m_ends.curve(i).inverse(), m_ends.planeEnd(i), static_cast<std::uint32_t>(i), false);
+      chain.push(static_cast<std::uint32_t>(i), false, m_ends.planeEnd(i));
     } else {
       const Curve2D turned = m_ends.curve(i).inverse();
-      chain.push(turned, turned.startPoint(), static_cast<std::uint32_t>(i), false);
+      chain.pushTurned(static_cast<std::uint32_t>(i), turned, turned.startPoint());
     }
   }
   // Whether E is exactly the joint after curve j, a plain one: both its ends
@@ -419,9 +487,9 @@ private:
 
 void LoopWalk::run(bool leftmost, bool strict)
 {
-  LoopChain chain(m_ends.size(), m_ends.planar(), m_hasOrigins ? &m_origins : nullptr);
+  LoopChain chain(m_ends, m_hasOrigins ? &m_origins : nullptr);
   take(chain, first(), true);
-  const double tol = details::metricTolerance(chain.front());
+  const double tol = details::metricTolerance(m_ends.curve(chain.backId()));
   std::vector<std::size_t> closing;
   std::vector<std::pair<std::size_t, bool>> meeting;
   while (m_left > 0) {
@@ -464,12 +532,13 @@ void LoopWalk::run(bool leftmost, bool strict)
     for (const std::size_t h : closing) {
       if (h >= chain.size())
         continue;
-      std::unique_ptr<const details::LoopOrigins> origins = chain.loopOrigins(h);
-      details::CheckedLoop loop(chain.cutLoop(h), std::move(origins));
-      if (!loop.check())
+      std::optional<details::CheckedLoop> loop;
+      chain.loopFrom(h, loop);
+      chain.cut(h);
+      if (!loop->check())
         throw QRN::EXCEPTION::InvalidGeometry();
       try {
-        m_result.push_back(shapeOfChecked(loop));
+        m_result.push_back(shapeOfChecked(*loop));
       } catch (const LoopFailure&) {
         if (!leftmost || strict)
           throw;
@@ -502,7 +571,8 @@ void LoopWalk::run(bool leftmost, bool strict)
       candidates.reserve(meeting.size());
       for (const auto& m : meeting)
         candidates.push_back({m_ends.curve(m.first), m.second});
-      const LoopCandidate chosen = details::chooseNextLoopCurve(candidates, chain.curves(), tol, leftmost);
+      // The choice looks at the chain's last curve alone.
+      const LoopCandidate chosen = details::chooseNextLoopCurve(candidates, {chain.back()}, tol, leftmost);
       // The first candidate holding the chosen curve object the same way.
       for (std::size_t c = 0; c < candidates.size(); ++c)
         if (sameObject(candidates[c].curve, chosen.curve) && candidates[c].forward == chosen.forward) {
@@ -519,8 +589,9 @@ void LoopWalk::run(bool leftmost, bool strict)
     take(chain, first(), true);
   }
   try {
-    std::unique_ptr<const details::LoopOrigins> origins = chain.loopOrigins(0);
-    m_result.push_back(shapeOf(chain.release(), std::move(origins)));
+    std::optional<details::CheckedLoop> loop;
+    chain.loopFrom(0, loop);
+    m_result.push_back(shapeOf(*loop));
   } catch (const LoopFailure&) {
     if (!leftmost || strict)
       throw;

@@ -113,6 +113,31 @@ struct Geos
     return areas;
   }
 
+  // The number of parts and of holes wider than the band (area over length), and
+  // the total area; consumes the geometry.
+  void wideParts(GEOSGeometry* g, double band, int& parts, int& holes, double& area) const
+  {
+    parts = holes = 0;
+    GEOSArea_r(h, g, &area);
+    const auto wide = [&](const GEOSGeometry* ring) {
+      GEOSGeometry* loop = GEOSGeom_createPolygon_r(h, GEOSGeom_clone_r(h, ring), nullptr, 0);
+      double a = 0.0, l = 0.0;
+      GEOSArea_r(h, loop, &a);
+      GEOSLength_r(h, loop, &l);
+      GEOSGeom_destroy_r(h, loop);
+      return a > band * l;
+    };
+    for (int i = 0; i < GEOSGetNumGeometries_r(h, g); ++i) {
+      const GEOSGeometry* part = GEOSGetGeometryN_r(h, g, i);
+      if (GEOSGeomTypeId_r(h, part) != GEOS_POLYGON || GEOSisEmpty_r(h, part))
+        continue;
+      parts += wide(GEOSGetExteriorRing_r(h, part));
+      for (int k = 0; k < GEOSGetNumInteriorRings_r(h, part); ++k)
+        holes += wide(GEOSGetInteriorRingN_r(h, part, k));
+    }
+    GEOSGeom_destroy_r(h, g);
+  }
+
   // The total area, holes taken out; consumes the geometry.
   double area(GEOSGeometry* g) const
   {
@@ -142,6 +167,30 @@ void expectWidestPart(const Shape2D& zone, const std::vector<double>& expected, 
                         std::fabs(d) * (1 - std::cos(M_PI / (4 * kQuadrantSegments)))) *
                          perimeter(loop) + 1e-9 * ours;
   EXPECT_NEAR(ours, expected.front(), bound) << expected.size() << " parts";
+}
+
+enum class Radii { Alternating, Random, Waves };
+
+// A seeded star ring (so simple) of 16 to 200 vertices whose radii alternate
+// between two, or fall at random between them, or follow a wave; the distance is
+// multiplied by a seeded factor from 0.05 to 1.55.
+std::vector<XY> starRing(unsigned seed, Radii radii, double& distance)
+{
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const int n = 16 + static_cast<int>(random() % 185);
+  const double outer = 10 + 10 * u(random), inner = outer * (0.05 + 0.9 * u(random));
+  std::vector<XY> v;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * M_PI * (i + 0.8 * u(random)) / n;
+    const double r = radii == Radii::Alternating ? (i % 2 ? inner : outer)
+                     : radii == Radii::Random    ? inner + (outer - inner) * u(random)
+                                                 : 0.5 * (outer + inner) + 0.5 * (outer - inner) *
+                                                     std::sin((3 + seed % 9) * 2 * M_PI * i / n);
+    v.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  distance *= 0.05 + 1.5 * u(random);
+  return v;
 }
 
 std::string describe(const std::vector<XY>& v, double d)
@@ -208,7 +257,6 @@ TEST(BufferAgainstGeos, StarRingsShrunkPastTheirArms)
   // arms vanish keeps its widest core (one loop), never an exception. The clean-up
   // flattens the joins within its tolerance and then reduces straight runs within
   // it again, so the outline may move by twice that tolerance on these spiky rings.
-  enum class Radii { Alternating, Random, Waves };
   struct Row
   {
     Radii radii;
@@ -220,20 +268,8 @@ TEST(BufferAgainstGeos, StarRingsShrunkPastTheirArms)
   Geos geos;
   for (const Row& row : rows) {
     for (unsigned seed = 0; seed < 30; ++seed) {
-      std::mt19937 random(seed);
-      std::uniform_real_distribution<double> u(0.0, 1.0);
-      const int n = 16 + static_cast<int>(random() % 185);
-      const double outer = 10 + 10 * u(random), inner = outer * (0.05 + 0.9 * u(random));
-      std::vector<XY> v;
-      for (int i = 0; i < n; ++i) {
-        const double a = 2 * M_PI * (i + 0.8 * u(random)) / n;
-        const double r = row.radii == Radii::Alternating ? (i % 2 ? inner : outer)
-                         : row.radii == Radii::Random    ? inner + (outer - inner) * u(random)
-                                                         : 0.5 * (outer + inner) + 0.5 * (outer - inner) *
-                                                             std::sin((3 + seed % 9) * 2 * M_PI * i / n);
-        v.push_back({r * std::cos(a), r * std::sin(a)});
-      }
-      const double d = row.times * (0.05 + 1.5 * u(random));
+      double d = row.times;
+      const std::vector<XY> v = starRing(seed, row.radii, d);
       SCOPED_TRACE("seed " + std::to_string(seed) + " radii " + std::to_string(static_cast<int>(row.radii)) + " " +
                    describe(v, -d));
       Shape2D zone;
@@ -379,6 +415,75 @@ TEST(BufferAgainstGeos, MultiShapesWithHoles)
       EXPECT_NEAR(ours, expected,
                   (2 * std::max(10 * tolerance, 0.001 * std::fabs(d)) +
                    std::fabs(d) * (1 - std::cos(M_PI / (4 * kQuadrantSegments)))) * length + 1e-9 * expected);
+    }
+  }
+  Config::setMultiBufferizeAlgorithm(before);
+}
+
+TEST(BufferAgainstGeos, MultiShapeRingsFallingApart)
+{
+  // Star rings shrunk past their narrow parts fall apart into several cores, and
+  // as a square's hole grown past them into several holes: the multi-shape's
+  // buffer keeps every one, by either algorithm, as GEOS does. GEOS's parts and
+  // holes are counted where wider than the band the clean-up may move an outline
+  // by (twice its tolerance): a sliver GEOS keeps at a pinch may be none of ours;
+  // ours all count, a sliver of ours is a fault. Where the offsets wind round one
+  // core several times (alternating at 8 d) or leave slivers beside it (waves at
+  // 4 and 8 d), one core.
+  struct Row
+  {
+    Radii radii;
+    double times;
+    unsigned seed;
+  };
+  const Row rows[] = {{Radii::Random, 1, 140}, {Radii::Random, 1, 147}, {Radii::Random, 1, 221},
+                      {Radii::Random, 4, 147}, {Radii::Random, 4, 308}, {Radii::Waves, 1, 43},
+                      {Radii::Waves, 1, 224},  {Radii::Waves, 4, 221},  {Radii::Waves, 8, 212},
+                      {Radii::Alternating, 1, 5}, {Radii::Alternating, 8, 0}, {Radii::Waves, 4, 396},
+                      {Radii::Waves, 8, 279}};
+  const std::vector<XY> square = {{-30, -30}, {30, -30}, {30, 30}, {-30, 30}};
+  Geos geos;
+  const Config::MultiBufferizeAlgorithm before = Config::getMultiBufferizeAlgorithm();
+  for (const Row& row : rows) {
+    double d = row.times;
+    const std::vector<XY> ring = starRing(row.seed, row.radii, d);
+    const double band = 2 * std::max(10 * tolerance, 0.001 * d);
+    int shrunkParts = 0, shrunkHoles = 0, grownParts = 0, grownHoles = 0;
+    double shrunkArea = 0.0, grownArea = 0.0;
+    geos.wideParts(GEOSBuffer_r(geos.h, geos.polygon(ring), -d, kQuadrantSegments), band, shrunkParts, shrunkHoles,
+                   shrunkArea);
+    GEOSGeometry* outer = geos.polygon(square);
+    GEOSGeometry* inner = geos.polygon(ring);
+    GEOSGeometry* holes[1] = {GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, inner))};
+    GEOSGeometry* holed =
+      GEOSGeom_createPolygon_r(geos.h, GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, outer)), holes, 1);
+    GEOSGeom_destroy_r(geos.h, outer);
+    GEOSGeom_destroy_r(geos.h, inner);
+    geos.wideParts(GEOSBuffer_r(geos.h, holed, d, kQuadrantSegments), band, grownParts, grownHoles, grownArea);
+    GEOSGeom_destroy_r(geos.h, holed);
+    const struct
+    {
+      MultiShape2D region;
+      double d;
+      std::size_t parts, holes;
+      double area;
+    } cases[] = {{MultiShape2D(polygon(ring)), -d, std::size_t(shrunkParts), 0, shrunkArea},
+                 {MultiShape2D(ComplexShape2D(polygon(square), {polygon(ring)})), d, 1, std::size_t(grownHoles), grownArea}};
+    for (const auto& c : cases) {
+      for (const Config::MultiBufferizeAlgorithm algorithm : {Config::MULTI_BUFFER_BANDS, Config::MULTI_BUFFER_OFFSET}) {
+        SCOPED_TRACE("seed " + std::to_string(row.seed) + " radii " + std::to_string(static_cast<int>(row.radii)) +
+                     " algorithm " + std::to_string(algorithm) + " " + describe(ring, c.d));
+        Config::setMultiBufferizeAlgorithm(algorithm);
+        const MultiShape2D zone = c.region.bufferize(c.d);
+        std::size_t holes = 0;
+        for (const ComplexShape2D& component : zone.getComponents())
+          holes += component.getInternalBoundaries().size();
+        EXPECT_EQ(zone.getComponents().size(), c.parts);
+        EXPECT_EQ(holes, c.holes);
+        double length = 0.0;
+        const double ours = exactArea(zone, length);
+        EXPECT_NEAR(ours, c.area, (band + d * (1 - std::cos(M_PI / (4 * kQuadrantSegments)))) * length + 1e-9 * c.area);
+      }
     }
   }
   Config::setMultiBufferizeAlgorithm(before);

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -342,6 +343,45 @@ TEST(PlanarPolyLine, ContainsAtAnswersAsContainsThenParameterAt)
         else
           EXPECT_EQ(t, -1.0);
       }
+  }
+}
+
+// Rising parameters, as the buffer's area samples walk a piece: every point bit
+// for bit evaluateAt's, repeated parameters, the vertices' own parameters (where
+// the search's ties decide the side), the ends and the tolerance beyond them
+// included; a parameter past that throws as evaluateAt does.
+TEST(PlanarPolyLine, EvaluateAtRisingAnswersAsEvaluateAt)
+{
+  std::mt19937 rng(15612);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int k = 0; k < 20; ++k) {
+    const PL drawn = k == 0 ? polyOf({{0, 0}, {1, 0}}) : randomPolyLine(rng, 2 + k * 3, k % 2 ? 100.0 : 1e-3);
+    // Made again with its running lengths, so that the vertices' parameters are known.
+    std::vector<P> vertices = drawn.getPoints();
+    std::vector<double> lengths{0.0};
+    for (std::size_t i = 1; i < vertices.size(); ++i)
+      lengths.push_back(lengths.back() + vertices[i].distance(vertices[i - 1]));
+    std::vector<double> ts = {0.0, 0.0, 0.5 * tolerance / lengths.back()};
+    for (const double s : lengths)
+      ts.push_back(s / lengths.back());
+    const PL line(std::move(vertices), std::vector<double>(lengths));
+    const double l = line.length();
+    for (int j = 0; j < 40; ++j)
+      ts.push_back(u(rng));
+    ts.push_back(1.0);
+    ts.push_back(1.0 + 0.5 * tolerance / l);
+    std::sort(ts.begin(), ts.end());
+    // Started where a walk over a later piece starts, and from the beginning.
+    for (const std::size_t from : {std::size_t(0), ts.size() / 2}) {
+      std::size_t at = 0;
+      for (std::size_t j = from; j < ts.size(); ++j) {
+        const P expected = line.evaluateAt(ts[j]);
+        const P got = line.evaluateAtRising(ts[j], at);
+        ASSERT_EQ(got.x(), expected.x()) << "polyline " << k << " t " << ts[j];
+        ASSERT_EQ(got.y(), expected.y()) << "polyline " << k << " t " << ts[j];
+      }
+      EXPECT_THROW(line.evaluateAtRising(1.0 + 2.0 * tolerance / l, at), X::InvalidGeometry);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <ShapeKernel/BoxEuclidean2D.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Point2D.h>
+#include <ShapeKernel/Settings.h>
 #include <ShapeKernel/Tree2D.h>
 
 #include <gtest/gtest.h>
@@ -162,6 +163,63 @@ TEST(Tree2D, LeafOrderAsTheSortingBuildGivesIt)
       referenceLeafOrder(items, expected, 0, static_cast<int>(items.size()));
       PlanarTree tree(items);
       EXPECT_EQ(tree.search(planarBox(-1000, -1000, 1000, 1000)), expected) << c.first << " " << n;
+    }
+  }
+}
+
+// A tree not built yet answers a search as the built one, item for item in its
+// order: the chains of sides a short polyline gives and scattered boxes, up to
+// and past the few items it may try one by one, queries that meet none, one or
+// several items, boxes just within and just beyond twice the tolerance of the
+// query, a box with a NaN corner and an endless one. The unbuilt copy is asked
+// each query first; a tree asked every query in turn builds at some point.
+TEST(Tree2D, UnbuiltTreeAnswersAsBuilt)
+{
+  std::mt19937 random(156);
+  std::uniform_real_distribution<double> pos(0.0, 50.0), ext(0.0, 2.0), unit(0.0, 1.0);
+  const double e = 2.0 * tolerance;
+  for (const int n : {1, 2, 3, 8, 63, 64, 65, 200}) {
+    for (int kind = 0; kind < 3; ++kind) {
+      std::vector<BoxEuclidean2D> items;
+      double x = 0.0, y = 0.0;
+      for (int i = 0; i < n; ++i) {
+        if (kind == 0) {
+          // A wavy chain of sides: neighbours touch at their shared vertex.
+          const double nx = x + 1.0 + unit(random), ny = y + unit(random) - 0.5;
+          items.push_back(planarBox(x, std::min(y, ny), nx, std::max(y, ny)));
+          x = nx;
+          y = ny;
+        } else {
+          const double x0 = pos(random), y0 = pos(random);
+          items.push_back(planarBox(x0, y0, x0 + ext(random), y0 + ext(random)));
+        }
+      }
+      if (kind == 2 && n >= 3) {
+        items[1] = planarBox(std::nan(""), 0.0, 1.0, 1.0);
+        items[2] = planarBox(-HUGE_VAL, 10.0, 5.0, 10.5);
+      }
+      std::vector<BoxEuclidean2D> queries;
+      for (const BoxEuclidean2D& b : items) {
+        if (!std::isfinite(b.m_min.x))
+          continue;
+        // A point inside, one just within and one just beyond the overlap margin.
+        queries.push_back(planarBox(b.m_max.x, b.m_max.y, b.m_max.x, b.m_max.y));
+        queries.push_back(planarBox(b.m_max.x + 0.99 * e, b.m_min.y, b.m_max.x + 0.99 * e, b.m_min.y));
+        queries.push_back(planarBox(b.m_max.x + 1.01 * e, b.m_min.y, b.m_max.x + 1.01 * e, b.m_min.y));
+        queries.push_back(planarBox(b.m_min.x - 0.3, b.m_min.y - 0.3, b.m_min.x + 0.3, b.m_min.y + 0.3));
+      }
+      queries.push_back(planarBox(-100.0, -100.0, -90.0, -90.0));
+      queries.push_back(planarBox(-1000.0, -1000.0, 1000.0, 1000.0));
+      // A nearest search always builds.
+      PlanarTree built(items);
+      built.nearestSearch(PointEuclidean2D(0.0, 0.0), true);
+      PlanarTree askedInTurn(items);
+      for (std::size_t q = 0; q < queries.size(); ++q) {
+        const std::vector<int> expected = built.search(queries[q]);
+        PlanarTree fresh(items);
+        ASSERT_EQ(fresh.search(queries[q]), expected) << "n " << n << " kind " << kind << " query " << q;
+        ASSERT_EQ(askedInTurn.search(queries[q]), expected) << "n " << n << " kind " << kind << " query " << q;
+      }
     }
   }
 }

@@ -6,7 +6,8 @@
 // the corner sets) stay those of every pair asked and of the eager sets, on
 // rings far from the origin, nearly straight joints, spikes, folds and touches.
 // A ring of points, whose shape keeps its sides as segments and makes their
-// handles when asked, gives the shape the sides' handles give, in either turn.
+// handles when asked, gives the shape the sides' handles give, in either turn;
+// so does a loop of segments held by value.
 
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/PolyLine2D.h>
@@ -99,6 +100,80 @@ std::vector<XY> star(std::mt19937& random, int n, double cx, double cy, double r
   return out;
 }
 
+// The same boundary curve by curve, box and corner sets.
+void expectSameShape(const std::string& what, const Shape2D& shape, const Shape2D& expected)
+{
+  const std::vector<Curve2D> a = shape.getBoundary(), b = expected.getBoundary();
+  ASSERT_EQ(a.size(), b.size()) << what;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].isPolyLine(), b[i].isPolyLine()) << what << " " << i;
+    const std::vector<Point2D> pa = a[i].isPolyLine() ? a[i].toPolyLine().getPoints()
+                                                      : std::vector<Point2D>{a[i].startPoint(), a[i].endPoint()};
+    const std::vector<Point2D> pb = b[i].isPolyLine() ? b[i].toPolyLine().getPoints()
+                                                      : std::vector<Point2D>{b[i].startPoint(), b[i].endPoint()};
+    ASSERT_EQ(pa.size(), pb.size()) << what << " " << i;
+    for (std::size_t k = 0; k < pa.size(); ++k)
+      EXPECT_EQ(XY(pa[k].coord().x, pa[k].coord().y), XY(pb[k].coord().x, pb[k].coord().y)) << what << " " << i;
+  }
+  const BoxEuclidean2D boxA = shape.getBoundingBox().toEuclidean(), boxB = expected.getBoundingBox().toEuclidean();
+  EXPECT_EQ(XY(boxA.m_min.x, boxA.m_min.y), XY(boxB.m_min.x, boxB.m_min.y)) << what;
+  EXPECT_EQ(XY(boxA.m_max.x, boxA.m_max.y), XY(boxB.m_max.x, boxB.m_max.y)) << what;
+  EXPECT_EQ(setOf(shape.implementation()->convexVertices()), setOf(expected.implementation()->convexVertices())) << what;
+  EXPECT_EQ(setOf(shape.implementation()->concaveVertices()), setOf(expected.implementation()->concaveVertices()))
+    << what;
+}
+
+// A loop of plane segments held by value, as the loop walk hands it over, against
+// the handles of the same segments, in its own turn and turned round: the
+// check's outcome, the curves as it left them, and the shape or its refusal.
+void expectSegmentsAsHandles(const std::string& name, const std::vector<Curve2D>& curves)
+{
+  for (const bool turned : {false, true}) {
+    std::vector<Curve2D> handles;
+    if (turned)
+      for (auto it = curves.rbegin(); it != curves.rend(); ++it)
+        handles.push_back(it->inverse());
+    else
+      handles = curves;
+    std::vector<SegmentEuclidean2D> segments;
+    for (const Curve2D& c : handles) {
+      const details::PlanarCurve view = details::planarCurveOf(c);
+      if (!view.segment)
+        return;
+      segments.push_back(*view.segment);
+    }
+    const std::string what = name + (turned ? " turned" : "");
+    details::CheckedLoop byValue(segments, nullptr), byHandles(handles, nullptr);
+    const std::string reference = outcome([&] { return byHandles.check(); });
+    ASSERT_EQ(outcome([&] { return byValue.check(); }), reference) << what;
+    if (reference != "valid")
+      continue;
+    const std::vector<Curve2D> a = byValue.curves(), b = byHandles.curves();
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(XY(a[i].startPoint().coord().x, a[i].startPoint().coord().y),
+                XY(b[i].startPoint().coord().x, b[i].startPoint().coord().y))
+        << what << " " << i;
+      EXPECT_EQ(XY(a[i].endPoint().coord().x, a[i].endPoint().coord().y),
+                XY(b[i].endPoint().coord().x, b[i].endPoint().coord().y))
+        << what << " " << i;
+    }
+    Shape2D shape, expected;
+    const std::string made = outcome([&] {
+      expected = byHandles.shape();
+      return true;
+    });
+    ASSERT_EQ(outcome([&] {
+                shape = byValue.shape();
+                return true;
+              }),
+              made)
+      << what;
+    if (made == "valid")
+      expectSameShape(what, shape, expected);
+  }
+}
+
 // The shape of a ring of points against the shape of its sides' handles, with
 // and without repair, the ring in its own turn and turned round: the outcome,
 // the boundary curve by curve, the box and the corner sets.
@@ -134,25 +209,7 @@ void expectRingAsSides(const std::string& name, const std::vector<Curve2D>& curv
         << what;
       if (reference != "valid")
         continue;
-      const std::vector<Curve2D> a = shape.getBoundary(), b = expected.getBoundary();
-      ASSERT_EQ(a.size(), b.size()) << what;
-      for (std::size_t i = 0; i < a.size(); ++i) {
-        EXPECT_EQ(a[i].isPolyLine(), b[i].isPolyLine()) << what << " " << i;
-        const std::vector<Point2D> pa = a[i].isPolyLine() ? a[i].toPolyLine().getPoints()
-                                                          : std::vector<Point2D>{a[i].startPoint(), a[i].endPoint()};
-        const std::vector<Point2D> pb = b[i].isPolyLine() ? b[i].toPolyLine().getPoints()
-                                                          : std::vector<Point2D>{b[i].startPoint(), b[i].endPoint()};
-        ASSERT_EQ(pa.size(), pb.size()) << what << " " << i;
-        for (std::size_t k = 0; k < pa.size(); ++k)
-          EXPECT_EQ(XY(pa[k].coord().x, pa[k].coord().y), XY(pb[k].coord().x, pb[k].coord().y)) << what << " " << i;
-      }
-      const BoxEuclidean2D boxA = shape.getBoundingBox().toEuclidean(), boxB = expected.getBoundingBox().toEuclidean();
-      EXPECT_EQ(XY(boxA.m_min.x, boxA.m_min.y), XY(boxB.m_min.x, boxB.m_min.y)) << what;
-      EXPECT_EQ(XY(boxA.m_max.x, boxA.m_max.y), XY(boxB.m_max.x, boxB.m_max.y)) << what;
-      EXPECT_EQ(setOf(shape.implementation()->convexVertices()), setOf(expected.implementation()->convexVertices()))
-        << what;
-      EXPECT_EQ(setOf(shape.implementation()->concaveVertices()), setOf(expected.implementation()->concaveVertices()))
-        << what;
+      expectSameShape(what, shape, expected);
     }
   }
 }
@@ -190,6 +247,13 @@ TEST(LoopCheck, ShortCutsAnswerAsEveryPair)
   for (const double h : {1.0, 1e-2, 1e-3})
     for (const double w : {1e-5, 4e-6, 1e-6, 5e-7, 1e-7})
       loops.emplace_back("needle", sides({{1, -1}, {0, 0}, {-h, 0}, {0, w}, {1, 1 + w}}));
+  // Joints where a side starts a rounding away from where the one before ends.
+  for (const double off : {1e-12, 1e-9, 5e-7}) {
+    std::vector<Curve2D> ring = sides(star(random, 40, 0, 0, 1, 2));
+    const Point2D start = ring[7].startPoint();
+    ring[7] = Curve2D(makeSegment(pt(start.coord().x + off, start.coord().y), ring[7].endPoint()));
+    loops.emplace_back("joint off by " + std::to_string(off), ring);
+  }
   loops.emplace_back("fold", sides({{0, 0}, {2, 0}, {1, 0}, {1, 1}}));
   loops.emplace_back("two sides", std::vector<Curve2D>{seg(0, 0, 1, 0), seg(1, 0, 0, 0)});
   for (const double gap : {1e-3, 2e-6, 1e-6, 5e-7, 0.0, -1e-3})
@@ -225,13 +289,16 @@ TEST(LoopCheck, ShortCutsAnswerAsEveryPair)
       for (const bool x : {true, false}) {
         std::vector<XY> corners{{0, 0}, {4, 0}, {4, 3}, {2, 4}, {0, 3}};
         (x ? corners[at].first : corners[at].second) = bad;
-        expectRingAsSides("not finite " + std::to_string(bad) + " at " + std::to_string(at) + (x ? " x" : " y"), sides(corners));
+        const std::string name = "not finite " + std::to_string(bad) + " at " + std::to_string(at) + (x ? " x" : " y");
+        expectRingAsSides(name, sides(corners));
+        expectSegmentsAsHandles(name, sides(corners));
       }
   for (auto& [name, curves] : loops) {
     std::vector<Curve2D> a = curves, b = curves;
     const std::string reference = outcome([&] { return everyPairChecked(a); });
     ASSERT_EQ(outcome([&] { return Shape2D::checkBoundary(b, true); }), reference) << name;
     expectRingAsSides(name, curves);
+    expectSegmentsAsHandles(name, curves);
     if (reference != "valid")
       continue;
     // The orientation, and the corner sets of the curves as the shape took them

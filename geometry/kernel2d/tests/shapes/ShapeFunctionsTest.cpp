@@ -82,6 +82,46 @@ TEST(CurveSplitHelpers, MeetingsAndPieces)
   EXPECT_EQ(record.parameter, 0.25);
 }
 
+// A polyline of many sides whose box holds many curves is paired through runs
+// of its sides: a curve near a side in the middle of the chain, within the
+// tolerance of it or crossing it, still cuts it there (and a second long
+// polyline likewise); the short segments between its sides cut nothing.
+TEST(CurveSplitHelpers, LongPolylineMeetsThroughItsSides)
+{
+  std::vector<XY> zigzag;
+  for (int i = 0; i <= 40; ++i)
+    zigzag.emplace_back(i, (i % 2) * 0.2);
+  const Curve2D chain(makePolyLine(points(zigzag)));
+  std::vector<XY> upright;
+  for (int j = 0; j <= 20; ++j)
+    upright.emplace_back(30.5 + (j % 2) * 0.1, j - 10.0);
+  struct Case
+  {
+    const char* name;
+    Curve2D other;
+    std::size_t pieces;
+    XY cut;  // where the chain's first piece ends
+  };
+  const Case cases[] = {
+    {"crossing a middle side", seg(20.5, -1, 20.5, 1), 4, {20.5, 0.1}},
+    {"crossing the last side of a run of sides", seg(31.9, -1, 31.9, 1), 4, {31.9, 0.02}},
+    {"ending half a tolerance below a vertex", seg(24, -1, 24, -0.5 * tolerance), 3, {24, 0}},
+    {"a long polyline crossing a late side", Curve2D(makePolyLine(points(upright))), 4,
+     {30.5 + 0.01 / 0.98, 0.1 / 0.98}},
+  };
+  std::vector<Curve2D> bystanders;
+  for (int i = 0; i < 20; i += 2)
+    bystanders.push_back(seg(i + 0.45, 0.18, i + 0.55, 0.18));
+  for (const Case& k : cases) {
+    std::vector<Curve2D> curves = {chain, k.other};
+    curves.insert(curves.end(), bystanders.begin(), bystanders.end());
+    const std::vector<Curve2D> pieces = details::splitAtMutualIntersections(curves);
+    ASSERT_EQ(pieces.size(), k.pieces + bystanders.size()) << k.name;
+    EXPECT_NEAR(pieces.front().endPoint().coord().x, k.cut.first, tolerance) << k.name;
+    EXPECT_NEAR(pieces.front().endPoint().coord().y, k.cut.second, tolerance) << k.name;
+  }
+}
+
 namespace {
 
 // The crossing with the shared ends left out through the ends' point handles,

@@ -244,17 +244,19 @@ bool QRNSkinReader::prescanSRF(const char* path, double& tolerance)
     else if (type == 'L' || type == 'l')
       corners = 2;
     if (corners) {
-      float v[4][3] = {};
-      bool ok = true;
-      for (int i = 0; i < corners; ++i)
-        ok = ok && SRF_GetVertex(file, i, v[i]);
+      // All corners in one call: the values each corner's call would give,
+      // and all of them present exactly when every corner is.
+      float v[12] = {};
+      const int ok = corners == 3   ? SRF_GetTriangleVertices(file, v)
+                     : corners == 4 ? SRF_GetQuadVertices(file, v)
+                                    : SRF_GetSegmentVertices(file, v);
       if (!ok)
         continue;
       const int sideCount = corners == 2 ? 1 : corners;
       // The next corner by a compare: a division a side costs more than the
       // side's length.
       for (int i = 0; i < sideCount; ++i)
-        sum += squared(v[i], v[i + 1 == corners ? 0 : i + 1]);
+        sum += squared(v + 3 * i, v + 3 * (i + 1 == corners ? 0 : i + 1));
       sides += sideCount;
     } else if (type == 'G') {
       float value = 0;
@@ -317,7 +319,7 @@ bool QRNSkinReader::readSrfFile(const char* path, char solverLetter, std::map<in
   };
   auto canonical = [&](QRNMeshCanonicalObj* object) { skin->addMeshCanonicalObject(object); };
 
-  auto polygon = [&](int corners) {
+  auto polygon = [&](int corners, int type) {
     int number = 0;
     SRF_GetGroup(file, &number);
     QRNGroup* group = groups.of(number);
@@ -348,17 +350,21 @@ bool QRNSkinReader::readSrfFile(const char* path, char solverLetter, std::map<in
       if (!element)
         return true;  // a degenerate polygon adds nothing and takes no number
     }
-    float orientation[3];
-    if (SRF_GetPolygonFSSorientation(file, orientation))
-      element->setFSSorientation(point(orientation));
-    int thicknessCount = 0;
-    if (SRF_GetPolygonNumThickness(file, &thicknessCount) && thicknessCount > 0 && thicknessCount <= kMostListed) {
-      std::vector<float> thickness(static_cast<std::size_t>(thicknessCount));
-      if (SRF_GetPolygonThickness(file, thickness.data()))
-        element->attributeSet()["THICKNESS"] = static_cast<double>(thickness[0]);
+    // Only an 'A' record carries an orientation or thicknesses, and only a
+    // 'p' record volumes: their getters are asked of those records alone.
+    if (type == SRF_TYPE_ATTRIBUTE_TRIANGLE || type == SRF_TYPE_ATTRIBUTE_QUAD) {
+      float orientation[3];
+      if (SRF_GetPolygonFSSorientation(file, orientation))
+        element->setFSSorientation(point(orientation));
+      int thicknessCount = 0;
+      if (SRF_GetPolygonNumThickness(file, &thicknessCount) && thicknessCount > 0 && thicknessCount <= kMostListed) {
+        std::vector<float> thickness(static_cast<std::size_t>(thicknessCount));
+        if (SRF_GetPolygonThickness(file, thickness.data()))
+          element->attributeSet()["THICKNESS"] = static_cast<double>(thickness[0]);
+      }
     }
     int front = 0, back = 0;
-    if (SRF_GetPolygonVolumes(file, &front, &back)) {
+    if ((type == SRF_TYPE_VOLUME_TRIANGLE || type == SRF_TYPE_VOLUME_QUAD) && SRF_GetPolygonVolumes(file, &front, &back)) {
       element->frontVolume = front;
       element->backVolume = back;
     }
@@ -500,12 +506,12 @@ bool QRNSkinReader::readSrfFile(const char* path, char solverLetter, std::map<in
       case SRF_TYPE_TRIANGLE:
       case SRF_TYPE_VOLUME_TRIANGLE:
       case SRF_TYPE_ATTRIBUTE_TRIANGLE:
-        used = polygon(3);
+        used = polygon(3, type);
         break;
       case SRF_TYPE_QUAD:
       case SRF_TYPE_VOLUME_QUAD:
       case SRF_TYPE_ATTRIBUTE_QUAD:
-        used = polygon(4);
+        used = polygon(4, type);
         break;
       case 'L':
       case 'l':

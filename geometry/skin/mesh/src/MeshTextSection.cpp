@@ -90,16 +90,14 @@ void tellRemoved(QRNMesh& mesh, const QRNMeshObject& removed)
   int id = 0;
   if (!idOf(removed, id))
     return;
-  for (QRNMesh::EventHandler* handler : mesh.getEventHandlerList())
-    handler->elementRemoved(id);
+  mesh.tellEventHandlers([id](QRNMesh::EventHandler* handler) { handler->elementRemoved(id); });
 }
 
 void tellCleared(QRNMesh& mesh)
 {
   if (QRNDisplayData* data = mesh.getDisplayData())
     data->refresh();
-  for (QRNMesh::EventHandler* handler : mesh.getEventHandlerList())
-    handler->elementsCleared();
+  mesh.tellEventHandlers([](QRNMesh::EventHandler* handler) { handler->elementsCleared(); });
 }
 
 void writePoint(std::ostream& out, const QRNReal3D& p)

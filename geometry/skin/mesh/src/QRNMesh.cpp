@@ -25,9 +25,7 @@ QRNMesh::QRNMesh(QRNSkinParameters* record, QRNMeshObject::Type kind, int dim, Q
 
 QRNMesh::~QRNMesh()
 {
-  const std::set<EventHandler*> handlers = eventHandlers;
-  for (EventHandler* handler : handlers)
-    handler->meshDestroyed(this);
+  tellEventHandlers([this](EventHandler* handler) { handler->meshDestroyed(this); });
   // The vertices are owned: whatever no clear removed goes with the mesh.
   delVert(firstVertex);
 }
@@ -42,9 +40,7 @@ void QRNMesh::clear()
   clearNoXLink();
   if (displayData)
     displayData->refresh();
-  const std::set<EventHandler*> handlers = eventHandlers;
-  for (EventHandler* handler : handlers)
-    handler->meshCleared();
+  tellEventHandlers([](EventHandler* handler) { handler->meshCleared(); });
 }
 
 void QRNMesh::clearNoXLink()
@@ -215,9 +211,7 @@ QRNMeshVert* QRNMesh::insVert(const QRNReal3D& p, bool reuse, bool useCells)
   ++numVertices;
   if (skin)
     skin->updateBoundingBoxWith(p);
-  const std::set<EventHandler*> handlers = eventHandlers;
-  for (EventHandler* handler : handlers)
-    handler->vertexInserted(vertex);
+  tellEventHandlers([vertex](EventHandler* handler) { handler->vertexInserted(vertex); });
   if (skin)
     skin->invalidateCheck(3);
   if (cells) {
@@ -433,9 +427,7 @@ void QRNMesh::elimVert(QRNMeshVert*& vertex)
   const auto id = v->attributeSet().find("ID");
   if (id != v->attributeSet().end()) {
     const int number = AttributeImpl::getInt(id->second);
-    const std::set<EventHandler*> handlers = eventHandlers;
-    for (EventHandler* handler : handlers)
-      handler->vertexRemoved(number);
+    tellEventHandlers([number](EventHandler* handler) { handler->vertexRemoved(number); });
   }
   v->deleteXLink();
   delete v;

@@ -144,9 +144,7 @@ QRNMeshWire* QRNMesh1D::insWireAfter(QRNMeshVert* a, QRNMeshVert* b, QRNMeshWire
     owner->getVolumeTable().clearVolumes();
     owner->refreshPortsAndLoads(wire);
   }
-  const std::set<EventHandler*> handlers = eventHandlers;
-  for (EventHandler* handler : handlers)
-    handler->elementInserted(wire);
+  tellEventHandlers([wire](EventHandler* handler) { handler->elementInserted(wire); });
   if (owner) {
     for (int category : {1, 2, 4, 5, 8, 9, 10, 11, 12, 13, 14})
       owner->invalidateCheck(category);

@@ -300,9 +300,7 @@ QRNMeshElem* QRNMesh2D::insElem(QRNMeshElem* element, bool withFSS)
   }
   if (owner)
     owner->clearMeshWedges(true, true);
-  const std::set<EventHandler*> handlers = eventHandlers;
-  for (EventHandler* handler : handlers)
-    handler->elementInserted(element);
+  tellEventHandlers([element](EventHandler* handler) { handler->elementInserted(element); });
   if (owner) {
     // Words made once: every element a collapse makes comes here.
     constexpr std::uint64_t quadrilateral = CheckCategories::bitsOf({1, 2, 4, 5, 6, 8, 10, 11, 12, 13, 14});

@@ -284,9 +284,7 @@ void QRNMeshElem::reconstructAdjacencyRelations()
   // non-manifold fan of triangles) made quadratic per insertion. The
   // records and their order are those of the plain insertion. The sets
   // are sorted vectors: a few entries for most elements, held in place.
-  bool alone = true;
-  for (int side = 0; side < 4; ++side)
-    alone = alone && !adjacent[side];
+  const bool alone = !adjacent[0] && !adjacent[1] && !adjacent[2] && !adjacent[3];
   using Link = std::pair<const QRNMeshElem*, int>;
   using Links = boost::container::small_vector<Link, 8>;
   Links own, theirs;
@@ -303,10 +301,14 @@ void QRNMeshElem::reconstructAdjacencyRelations()
   // neighbour's side is met again only where a corner's list names the
   // neighbour twice, and then on the same side of this element, whose list
   // holds only what this call added: a look there stands in for both sets.
+  // Triangles, most of what comes here, by three compares.
   bool distinct = alone && n <= 4;
-  for (int i = 0; i < n && distinct; ++i)
-    for (int k = i + 1; k < n; ++k)
-      distinct = distinct && verts[i] != verts[k];
+  if (distinct && n == 3)
+    distinct = verts[0] != verts[1] && verts[0] != verts[2] && verts[1] != verts[2];
+  else
+    for (int i = 0; i < n && distinct; ++i)
+      for (int k = i + 1; k < n; ++k)
+        distinct = distinct && verts[i] != verts[k];
   const auto link = [&](int i, QRNMeshElem* e, int j) {
     if (!alone) {
       insAdjElem(static_cast<char>(i), e);

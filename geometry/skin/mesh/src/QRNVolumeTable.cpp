@@ -117,10 +117,8 @@ void QRNVolumeTable::clearShells()
   }
 }
 
-void QRNVolumeTable::clearVolumes()
+void QRNVolumeTable::dropBulks()
 {
-  if (bulks.empty())
-    return;
   for (auto& [id, item] : volumes) {
     if (!item.bulk)
       continue;

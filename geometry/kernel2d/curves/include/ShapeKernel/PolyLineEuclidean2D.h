@@ -73,6 +73,10 @@ public:
   PointEuclidean2D startPoint() const { return m_vertices.front(); }
   PointEuclidean2D endPoint() const { return m_vertices.back(); }
   PointEuclidean2D midPoint() const { return evaluateAt(0.5); }
+  // evaluateAt for parameters that never fall, the same point: at, where the
+  // call before found its place in the running lengths (0 at the first),
+  // moves on from there instead of searching them anew.
+  PointEuclidean2D evaluateAtRising(double t, std::size_t& at) const;
   BoxEuclidean2D getBoundingBox() const;
   std::vector<SegmentEuclidean2D> getSegments() const;
   // std::out_of_range outside 0 .. n - 2.

@@ -46,6 +46,9 @@ public:
   // With where its curves come from: the pairs of curves of one checked loop
   // that its check passed are not asked again (the same outcome).
   CheckedLoop(std::vector<Curve2D> loop, std::unique_ptr<const LoopOrigins> origins);
+  // A loop of plane segments held by value: the same check, and the same shape
+  // as of their handles, without a handle per segment.
+  CheckedLoop(std::vector<SegmentEuclidean2D> segments, std::unique_ptr<const LoopOrigins> origins);
   ~CheckedLoop();
   CheckedLoop(const CheckedLoop&) = delete;
   CheckedLoop& operator=(const CheckedLoop&) = delete;
@@ -54,11 +57,13 @@ public:
   bool check();
   // Once, after check() passed.
   Shape2D shape();
-  // The loop, as the check may have turned its curves.
-  const std::vector<Curve2D>& curves() const { return m_loop; }
+  // The loop, as the check may have turned its curves (handles made for
+  // segments held by value).
+  std::vector<Curve2D> curves() const;
 
 private:
   std::vector<Curve2D> m_loop;
+  std::vector<SegmentEuclidean2D> m_segments;
   std::unique_ptr<const LoopOrigins> m_origins;
   std::unique_ptr<PlaneLoop> m_plane;
 };

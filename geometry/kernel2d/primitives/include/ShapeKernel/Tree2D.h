@@ -87,6 +87,10 @@ private:
                        std::vector<int>& result, double& best, std::vector<double>& distances);
   bool isLeaf(int node) const;
   bool isBuilt() const;
+  // The answer of an unbuilt plane tree of a few items where at most one
+  // overlaps the query (result left empty or holding it); false where the tree
+  // must answer.
+  bool answerOneByOne(const Box& query, std::vector<int>& result) const;
   void searchUnsorted(const Box& query, std::vector<int>& result) const;
 
   std::vector<Box> m_nodes;

@@ -71,6 +71,18 @@ public:
   void addEventHandler(EventHandler* handler);
   void removeEventHandler(EventHandler* handler);
   std::set<EventHandler*> getEventHandlerList() const { return eventHandlers; }
+  // Tells every event handler, through a copy of the set (a handler may
+  // leave it while it is told). Most meshes have none, and every vertex
+  // and element a reader makes comes here: no copy then.
+  template <typename Tell>
+  void tellEventHandlers(Tell tell) const
+  {
+    if (eventHandlers.empty())
+      return;
+    const std::set<EventHandler*> handlers = eventHandlers;
+    for (EventHandler* handler : handlers)
+      tell(handler);
+  }
 
   // Records a and b as near to each other.
   void connect(QRNMeshVert* a, QRNMeshVert* b);

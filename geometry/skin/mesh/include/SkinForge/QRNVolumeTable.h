@@ -53,8 +53,13 @@ public:
   void notifyAll();
 
   void clearShells();
-  // Drops the bulks, their materials moving back into the records.
-  void clearVolumes();
+  // Drops the bulks, their materials moving back into the records. Every
+  // element made or freed asks, mostly with no bulk: that is a compare here.
+  void clearVolumes()
+  {
+    if (!bulks.empty())
+      dropBulks();
+  }
   // A record, with one warning each, for every identifier the model uses.
   void addMissingVolumes(QRNSkin* skin);
 
@@ -88,6 +93,8 @@ private:
   void insertVolumeId(int id);
   void freeVolume(int id);
   void copyFrom(const QRNVolumeTable& other);
+  // clearVolumes with bulks to drop.
+  void dropBulks();
 
   std::map<int, QRNVolumeItem> volumes;
   std::list<QRNMeshBulk> bulks;

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -178,6 +179,64 @@ TEST_F(SrfImport, BuildMode)
   EXPECT_STREQ(skin.getGroup(5)->getMaterial(), "Copper");
   EXPECT_STREQ(skin.getGroup(1)->getMaterial(), "Conductor");
   EXPECT_EQ(skin.getGroupType(7), 'M');
+}
+
+// Each polygon kind brings what it carries and nothing else: volumes from
+// 'p', the orientation and the first thickness from 'A', triangles and
+// quadrilaterals alike. The prescan's cell size counts the sides of each
+// kind and of a segment.
+TEST_F(SrfImport, PolygonKindsAndTheCellSize)
+{
+  struct Case
+  {
+    const char* name;
+    bool quad;
+    bool volumes, orientation, thickness;
+  };
+  const Case cases[] = {
+      {"P triangle", false, false, false, false},    {"p triangle", false, true, false, false},
+      {"A triangle oriented", false, false, true, false}, {"A triangle with thicknesses", false, false, false, true},
+      {"P quadrilateral", true, false, false, false}, {"p quadrilateral", true, true, false, false},
+      {"A quadrilateral with both", true, false, true, true},
+  };
+  const std::vector<float> triangle = {0, 0, 0, 3, 0, 0, 0, 4, 0};  // sides 3, 5, 4
+  const std::vector<float> square = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+  for (const Case& c : cases) {
+    const std::string path = folder.file("kinds.srf");
+    writeSrf(path, {[&](SRF_File* f) {
+                      if (c.quad)
+                        SRF_SetQuadVertices(f, square.data());
+                      else
+                        SRF_SetTriangleVertices(f, triangle.data());
+                      SRF_SetGroup(f, 1);
+                      if (c.volumes)
+                        SRF_SetPolygonVolumes(f, 3, 4);
+                      const float orientation[3] = {0, 1, 0}, thickness[2] = {0.25f, 0.5f};
+                      if (c.orientation)
+                        SRF_SetPolygonFSSorientation(f, orientation);
+                      if (c.thickness)
+                        SRF_SetPolygonThickness(f, 2, thickness);
+                    },
+                    seg(2, 5, 0.1f)});
+    QRNSkin skin;
+    ASSERT_TRUE(QRNSkinReader(&skin).loadMeshSRF(path.c_str(), 'M', false, false)) << c.name;
+    const QRNMeshElem* e = skin.getGroup(1)->getSurfaceMesh()->firstElement;
+    ASSERT_NE(e, nullptr) << c.name;
+    EXPECT_EQ(e->numVerts, c.quad ? 4 : 3) << c.name;
+    EXPECT_EQ(e->frontVolume, c.volumes ? 3 : 0) << c.name;
+    EXPECT_EQ(e->backVolume, c.volumes ? 4 : 0) << c.name;
+    EXPECT_EQ(e->fssOrientation != nullptr, c.orientation) << c.name;
+    if (c.orientation && e->fssOrientation)
+      EXPECT_EQ(*e->fssOrientation, QRNReal3D(0, 1, 0)) << c.name;
+    double thickness = 0;
+    EXPECT_EQ(e->attributeSet().getAttribute("THICKNESS", thickness), c.thickness) << c.name;
+    if (c.thickness)
+      EXPECT_DOUBLE_EQ(thickness, 0.25) << c.name;
+    // Squared sides: 9 + 25 + 16 or 4 x 1, and the segment's 1.
+    const double sum = (c.quad ? 4.0 : 50.0) + 1.0;
+    const double sides = (c.quad ? 4.0 : 3.0) + 1.0;
+    EXPECT_DOUBLE_EQ(skin.getUSSCellSize(), std::sqrt(sum / (sides + 1.0)) / 40.0) << c.name;
+  }
 }
 
 // Export, then import into an empty skin (counts and positions) and back
