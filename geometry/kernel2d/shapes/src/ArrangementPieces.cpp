@@ -116,13 +116,26 @@ bool onlyAClearCrossing(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t
   return largest * 1e-13 <= tolerance * sine;
 }
 
+// Where a meeting point cuts the segment from a along the unit u: its position
+// as a fraction of the length; 0 where it lies too far beside or beyond the
+// segment, or within the tolerance of an end.
+double cutPosition(const QRNReal2D& p, const QRNReal2D& a, const QRNReal2D& u, double length)
+{
+  const QRNReal2D w = p - a;
+  const double along = w.x * u.x + w.y * u.y, across = std::fabs(w.x * u.y - w.y * u.x);
+  if (across > 2.0 * tolerance || along < -tolerance || along > length + tolerance)
+    return 0.0;
+  return along > tolerance && along < length - tolerance ? along / length : 0.0;
+}
+
 // Where two straight sides meet: their crossing (the handles' own path: t
 // answers s's question), and each one's ends lying on the other. nearEnd, when
 // given, is set where an end lies on the other side near an end it does not
-// equal.
+// equal. bridges, when given, gets the crossings left out that join an end of
+// each side (below).
 template <class Point>
 void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std::vector<Point>& points,
-                  bool* nearEnd = nullptr)
+                  bool* nearEnd = nullptr, std::vector<QRNReal2D>* bridges = nullptr)
 {
   // An overlap (told without the throw) or no answer gives no crossing: the
   // ends below.
@@ -165,6 +178,32 @@ void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std:
     return false;
   };
   const bool keepCrossing = found && !duplicate(*found);
+  // Such a crossing that passes for an end of each side where the two do not
+  // pass for each other, the sides running on from it in opposite ways (at a
+  // hair's angle, each ending on the other just past it), leaves the curves
+  // cut at both ends, with a piece between them whose neighbours meet beyond
+  // their ends: the chains join both ends through it.
+  if (bridges && found && !keepCrossing) {
+    const QRNReal2D x = found->coord();
+    const auto far = [&](const SegmentEuclidean2D& side, const PointEuclidean2D& end) {
+      const QRNReal2D e = end.coord(), a = side.startPoint().coord();
+      return (e.x == a.x && e.y == a.y ? side.endPoint().coord() : a) - x;
+    };
+    // The end lies within the side, a tolerance or more from its ends.
+    const auto cuts = [](const SegmentEuclidean2D& side, const PointEuclidean2D& end) {
+      const QRNReal2D a = side.startPoint().coord(), b = side.endPoint().coord();
+      return cutPosition(end.coord(), a, (b - a).normalized(), side.length()) > 0.0;
+    };
+    bool bridging = false;
+    for (int k = 0; k < onS && !bridging; ++k)
+      for (int m = onS; m < endCount && !bridging; ++m)
+        if (!ends[k].equals(ends[m]) && found->equals(ends[k]) && found->equals(ends[m])) {
+          const QRNReal2D ft = far(t, ends[k]), fs = far(s, ends[m]);
+          bridging = ft.x * fs.x + ft.y * fs.y < 0.0 && cuts(s, ends[k]) && cuts(t, ends[m]);
+        }
+    if (bridging)
+      bridges->push_back(x);
+  }
   const std::size_t count = static_cast<std::size_t>(endCount) + (keepCrossing ? 1 : 0);
   // The list grown once for this pair's points.
   if (points.size() + count > points.capacity())
@@ -1212,18 +1251,6 @@ private:
 // an end of the other curve), equal neighbours merge, the ends stay.
 namespace {
 
-// Where a meeting point cuts the segment from a along the unit u: its position
-// as a fraction of the length; 0 where it lies too far beside or beyond the
-// segment, or within the tolerance of an end.
-double cutPosition(const QRNReal2D& p, const QRNReal2D& a, const QRNReal2D& u, double length)
-{
-  const QRNReal2D w = p - a;
-  const double along = w.x * u.x + w.y * u.y, across = std::fabs(w.x * u.y - w.y * u.x);
-  if (across > 2.0 * tolerance || along < -tolerance || along > length + tolerance)
-    return 0.0;
-  return along > tolerance && along < length - tolerance ? along / length : 0.0;
-}
-
 std::vector<Curve2D> segmentPiecesOfHandles(const Curve2D& curve, const SegmentEuclidean2D& segment,
                                              const std::vector<Point2D>& cuts)
 {
@@ -1253,7 +1280,8 @@ std::vector<Curve2D> segmentPiecesOfHandles(const Curve2D& curve, const SegmentE
 // Meeting points and segment ends chained by equality within the tolerance
 // without all being equal to each other (p equals q and q equals r, but not p
 // and r), or joined by a point a segment takes for its end without being equal
-// to it, or by two cuts of a segment under a tolerance apart along it: every
+// to it, or by two cuts of a segment under a tolerance apart along it, or
+// through a crossing of two sides that passes for an end of each: every
 // point of such a chain ends its pieces at one of them, so that pieces running
 // along each other whose ends are equal by the chain end at the very same
 // points and pass for twins. Equality alone pairs them only where it
@@ -1280,12 +1308,21 @@ public:
   }
 
   // The chains among the segments' ends and meeting points; none where a curve
-  // is not a segment.
+  // is neither a segment nor an arc, or is an arc and no crossing joins two
+  // ends (bridges). An arc keeps its ends and is cut at its own meeting points:
+  // a chain holding one of them keeps its coordinates.
+  // bridges: crossings of sides that cut them at no point of their own
+  // (sideMeetings), in the chains as points of none of the curves.
   static ChainedPoints among(const std::vector<std::vector<PlanarCurve>>& views,
-                             const std::vector<std::vector<std::vector<PointEuclidean2D>>>& points)
+                             const std::vector<std::vector<std::vector<PointEuclidean2D>>>& points,
+                             const std::vector<QRNReal2D>& bridges = {})
   {
     ChainedPoints out;
-    std::vector<QRNReal2D> all;
+    std::vector<QRNReal2D> all(bridges);
+    // The arcs' ends and meeting points, each arc's as one stretch, with its box.
+    std::vector<QRNReal2D> fixed;
+    std::vector<std::pair<std::size_t, std::size_t>> arcPoints;
+    std::vector<PlaneBox> arcBoxes;
     // Points a segment takes for one of its ends without being equal to it,
     // and whether each lies between the segment's ends (not beyond one).
     std::vector<std::pair<QRNReal2D, QRNReal2D>> takenFor;
@@ -1295,8 +1332,22 @@ public:
     for (std::size_t i = 0; i < views.size(); ++i)
       for (std::size_t a = 0; a < views[i].size(); ++a) {
         const SegmentEuclidean2D* s = views[i][a].segment;
-        if (!s)
-          return out;
+        if (!s) {
+          // Among arcs, chains are looked for only where a crossing joins
+          // two ends.
+          const ArcEuclidean2D* arc = views[i][a].arc;
+          if (!arc || bridges.empty())
+            return out;
+          const std::size_t first = fixed.size();
+          fixed.push_back(arc->startPoint().coord());
+          fixed.push_back(arc->endPoint().coord());
+          for (const PointEuclidean2D& p : points[i][a])
+            fixed.push_back(p.coord());
+          arcPoints.emplace_back(first, fixed.size());
+          const BoxEuclidean2D b = arc->getBoundingBox();
+          arcBoxes.push_back({b.minCoord().x(), b.minCoord().y(), b.maxCoord().x(), b.maxCoord().y()});
+          continue;
+        }
         const QRNReal2D s0 = s->startPoint().coord(), s1 = s->endPoint().coord();
         all.push_back(s0);
         all.push_back(s1);
@@ -1346,10 +1397,11 @@ public:
       QRNReal2D p;
     };
     std::vector<Entry> entries;
-    entries.reserve(all.size());
-    for (const QRNReal2D& p : all)
-      if (std::isfinite(p.x) && std::isfinite(p.y))
-        entries.push_back({std::floor(p.x / t), p});
+    entries.reserve(all.size() + fixed.size());
+    for (const auto* list : {&all, &fixed})
+      for (const QRNReal2D& p : *list)
+        if (std::isfinite(p.x) && std::isfinite(p.y))
+          entries.push_back({std::floor(p.x / t), p});
     const auto before = [](const Entry& u, const Entry& v) {
       return u.column < v.column ||
              (u.column == v.column && (u.p.y < v.p.y || (u.p.y == v.p.y && u.p.x < v.p.x)));
@@ -1433,6 +1485,37 @@ public:
       b.x1 = std::max(b.x1, p.x);
       b.y1 = std::max(b.y1, p.y);
     }
+    // A chain keeps its coordinates where it holds a point of an arc that is
+    // not wholly in it: the arc is cut at its own points. An arc wholly in a
+    // chain (its points in it, its box within the chain's) ends at the chain's
+    // one point on both ends and is left out, as a segment whose ends stand for
+    // one point is.
+    std::vector<char> pinned(entries.size(), 0);
+    for (std::size_t z = 0; z < arcPoints.size(); ++z) {
+      const auto [first, last] = arcPoints[z];
+      std::uint32_t r = std::numeric_limits<std::uint32_t>::max();
+      bool whole = true;
+      for (std::size_t f = first; f < last && whole; ++f) {
+        const QRNReal2D& p = fixed[f];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+          whole = false;
+          break;
+        }
+        const std::uint32_t q = root(indexOf(p));
+        whole = r == std::numeric_limits<std::uint32_t>::max() || q == r;
+        r = q;
+      }
+      if (whole) {
+        const PlaneBox& c = extent[r];
+        const PlaneBox& b = arcBoxes[z];
+        whole = b.x0 >= c.x0 - t && b.y0 >= c.y0 - t && b.x1 <= c.x1 + t && b.y1 <= c.y1 + t;
+      }
+      if (whole)
+        continue;
+      for (std::size_t f = first; f < last; ++f)
+        if (std::isfinite(fixed[f].x) && std::isfinite(fixed[f].y))
+          pinned[root(indexOf(fixed[f]))] = 1;
+    }
     std::vector<std::uint64_t> linked(entries.size(), 0);
     {
       std::vector<std::pair<std::uint32_t, std::uint32_t>> links;
@@ -1455,7 +1538,7 @@ public:
     std::vector<std::uint32_t> chosen(entries.size(), std::numeric_limits<std::uint32_t>::max());
     for (std::uint32_t k = 0; k < entries.size(); ++k) {
       const std::uint32_t r = root(k);
-      if (!taken[r] && pairs[r] == members[r] * (members[r] - 1) / 2)
+      if (pinned[r] || (!taken[r] && pairs[r] == members[r] * (members[r] - 1) / 2))
         continue;
       const PlaneBox& b = extent[r];
       if (std::hypot(b.x1 - b.x0, b.y1 - b.y0) > 2.0 * t) {
@@ -1677,7 +1760,8 @@ std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point
   return piecesAtMeetings(curve, cuts);
 }
 
-// chains: where given, every curve is a segment.
+// chains: where given, every curve is a segment or an arc; an arc keeps its
+// ends, or is left out where both stand for one point.
 std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cuts, OutsideEnds away,
                                    const ChainedPoints* chains)
 {
@@ -1688,6 +1772,13 @@ std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point
   }
   if (view.segment && (!cuts.empty() || chains))
     return segmentPieces(curve, *view.segment, cuts, away.test ? &away : nullptr, chains);
+  if (view.arc && chains) {
+    const PointEuclidean2D a = view.arc->startPoint(), b = view.arc->endPoint();
+    const PointEuclidean2D& a1 = chains->of(a);
+    const PointEuclidean2D& b1 = chains->of(b);
+    if ((&a1 != &a || &b1 != &b) && a1.equals(b1))
+      return {};
+  }
   std::vector<Curve2D> pieces =
     view.arc && !cuts.empty() ? arcPiecesAtMeetings(curve, *view.arc, cuts)
                               : piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
@@ -2442,6 +2533,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   // near an end it does not equal.
   std::vector<std::array<std::size_t, 4>> metPairs;
   bool nearEnd = false;
+  // Crossings left out that join two ends in a chain.
+  std::vector<QRNReal2D> bridges;
   // One buffer for every pair's points.
   std::vector<Point> found;
   for (const auto& pair : pairs) {
@@ -2467,7 +2560,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           skipped = true;
           continue;
         }
-      sideMeetings(*pa.segment, *pb.segment, found, &nearEnd);
+      sideMeetings(*pa.segment, *pb.segment, found, &nearEnd, &bridges);
       // Chains will be looked for among all the meeting points.
       if (skipped && nearEnd)
         return std::nullopt;
@@ -2551,11 +2644,11 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       // Chains are found among all the meeting points.
       if (skipped)
         return std::nullopt;
-      chains = ChainedPoints::among(views, points);
+      chains = ChainedPoints::among(views, points, bridges);
       if (chains->anyWide() && shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr, &*chains))
-        chains = ChainedPoints::among(views, points);
+        chains = ChainedPoints::among(views, points, bridges);
       if (!met.empty() && cutBetweenSharedPoints(views, metPairs, points, metBy, outside ? &cutsOut : nullptr, met))
-        chains = ChainedPoints::among(views, points);
+        chains = ChainedPoints::among(views, points, bridges);
       if (chains->empty())
         chains.reset();
     }

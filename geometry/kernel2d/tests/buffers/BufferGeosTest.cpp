@@ -328,6 +328,49 @@ TEST(BufferAgainstGeos, HallWays)
   }
 }
 
+TEST(BufferAgainstGeos, NearlyStraightHallWays)
+{
+  // The benchmark's wavy line, at half-widths where a joint's turn times the
+  // half-width is one to two tolerances: the sides of the two bands at a joint
+  // cross at a hair's angle, each ending on the other just past the crossing,
+  // and the corner's sector has an arc about a tolerance long. Both corners
+  // must end at one point, or the union's loop holds a piece between two
+  // sides that meet beyond their ends, and the hall way threw.
+  struct Case
+  {
+    int vertices;
+    double w;
+  };
+  const Case cases[] = {{6, 1e-3}, {6, 3e-3}, {10, 5e-4}, {20, 2e-4}, {20, 5e-3}, {100, 2e-3}};
+  Geos geos;
+  for (const Case& c : cases) {
+    std::vector<XY> v;
+    for (int i = 0; i < c.vertices; ++i)
+      v.push_back({10.0 * i, 30.0 * std::sin(0.05 * i)});
+    SCOPED_TRACE(std::to_string(c.vertices) + " vertices, half-width " + std::to_string(c.w));
+    GEOSBufferParams* params = GEOSBufferParams_create_r(geos.h);
+    GEOSBufferParams_setEndCapStyle_r(geos.h, params, GEOSBUF_CAP_FLAT);
+    GEOSBufferParams_setJoinStyle_r(geos.h, params, GEOSBUF_JOIN_ROUND);
+    GEOSBufferParams_setQuadrantSegments_r(geos.h, params, kQuadrantSegments);
+    GEOSGeometry* line = geos.line(v);
+    const double expected = geos.area(GEOSBufferWithParams_r(geos.h, line, params, c.w));
+    GEOSGeom_destroy_r(geos.h, line);
+    GEOSBufferParams_destroy_r(geos.h, params);
+    CompatibleShape2D corridor;
+    try {
+      corridor = makeHallWay({Curve2D(makePolyLine(points(v)))}, c.w);
+    } catch (const QRN::EXCEPTION::GeometricException& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    EXPECT_EQ(corridor.getComponents().size(), 1u);
+    double length = 0.0;
+    const double ours = exactArea(corridor, length);
+    EXPECT_NEAR(ours, expected, (10 * tolerance + c.w * (1 - std::cos(M_PI / (4 * kQuadrantSegments)))) * length +
+                                  1e-9 * expected);
+  }
+}
+
 
 TEST(BufferAgainstGeos, MultiShapesWithHoles)
 {
