@@ -417,6 +417,14 @@ int senseOfArea(const ChainRun<C>& chain, double twice)
   return twice > 0.0 ? 1 : -1;
 }
 
+// Where the clean-up flattens an arc: its chord error over kFlatnessChords
+// chords is below this.
+template <class C>
+double flatteningTolerance(const std::vector<C>& pieces, double distance)
+{
+  return std::max(10.0 * chainTolerance(pieces), 0.001 * std::fabs(distance));
+}
+
 template <class C>
 double chordOf(const GraphPiece<C>* p)
 {
@@ -441,13 +449,12 @@ const GraphPiece<C>* longestPiece(const ChainRun<C>& chain)
 template <class C>
 bool keepsDistance(const ChainRun<C>& loop, const std::vector<C>& chain, double distance)
 {
-  const double simpTol = std::max(10.0 * chainTolerance(chain), 0.001 * distance);
+  const double simpTol = flatteningTolerance(chain, distance);
   const double reach = distance - 2.0 * simpTol;
   std::vector<const GraphPiece<C>*> longest(loop.begin(), loop.end());
-  const auto chord = [](const GraphPiece<C>* p) { return chordOf(p); };
   const std::size_t n = std::min<std::size_t>(3, longest.size());
   std::partial_sort(longest.begin(), longest.begin() + static_cast<std::ptrdiff_t>(n), longest.end(),
-                    [&](const GraphPiece<C>* a, const GraphPiece<C>* b) { return chord(a) > chord(b); });
+                    [](const GraphPiece<C>* a, const GraphPiece<C>* b) { return chordOf(a) > chordOf(b); });
   // A planar curve whose box lies farther than the reach cannot come nearer.
   const auto within = [&](const C& c, const PointOf<C>& q) {
     if (c.isEuclidean()) {
@@ -502,7 +509,7 @@ std::vector<C> shrunkOutline(const std::vector<C>& chain, const ChainList<C>& ch
     // is the same core again, where the offsets wind round it more than once. A
     // loop no wider than the clean-up's two passes may move the outline is no
     // core: such slivers come of the clean-up beside one.
-    const double band = 2.0 * std::max(10.0 * chainTolerance(chain), 0.001 * std::fabs(distance));
+    const double band = 2.0 * flatteningTolerance(chain, distance);
     std::vector<std::size_t> kept = {loops[k].second};
     for (std::size_t j = k + 1; j < loops.size(); ++j) {
       const ChainRun<C> c = chains[loops[j].second];
@@ -627,14 +634,6 @@ std::vector<C> buildOffsetOutline(const std::vector<C>& chain, bool withCaps, do
   const auto startNormal = offsetNormal(chain.front(), 0.0);
   out.push_back(segmentCurve<C>(startNormal.pointFromOrigin(-distance), startNormal.pointFromOrigin(distance)));
   return out;
-}
-
-// Where the clean-up flattens an arc: its chord error over kFlatnessChords
-// chords is below this.
-template <class C>
-double flatteningTolerance(const std::vector<C>& pieces, double distance)
-{
-  return std::max(10.0 * chainTolerance(pieces), 0.001 * std::fabs(distance));
 }
 
 // flattenBelow > 0 (planar curves only): a joining arc the clean-up would flatten

@@ -178,12 +178,7 @@ PointEuclidean2D PolyLineEuclidean2D::evaluateAt(double t) const
   const double s = length() * t;
   if (s < -tolerance || s > length() + tolerance)
     details::throwInvalidGeometry();
-  const std::size_t i = static_cast<std::size_t>(getSegmentIndex(s));
-  const QRNReal2D& a = m_vertices[i].coord();
-  const QRNReal2D& b = m_vertices[i + 1].coord();
-  const double c0 = m_lengths[i];
-  const double c1 = m_lengths[i + 1];
-  return PointEuclidean2D(((s - c0) * b.x + (c1 - s) * a.x) / (c1 - c0), ((s - c0) * b.y + (c1 - s) * a.y) / (c1 - c0));
+  return pointOnSide(static_cast<std::size_t>(getSegmentIndex(s)), s);
 }
 
 PointEuclidean2D PolyLineEuclidean2D::evaluateAtRising(double t, std::size_t& at) const
@@ -200,7 +195,11 @@ PointEuclidean2D PolyLineEuclidean2D::evaluateAtRising(double t, std::size_t& at
   while (j < n && m_lengths[j] < s)
     ++j;
   at = j;
-  const std::size_t i = j == n ? n - 2 : j == 0 ? 0 : j - 1;
+  return pointOnSide(j == n ? n - 2 : j == 0 ? 0 : j - 1, s);
+}
+
+PointEuclidean2D PolyLineEuclidean2D::pointOnSide(std::size_t i, double s) const
+{
   const QRNReal2D& a = m_vertices[i].coord();
   const QRNReal2D& b = m_vertices[i + 1].coord();
   const double c0 = m_lengths[i];

@@ -11,8 +11,6 @@ namespace ShapeKernel {
 
 BoxEuclidean2D::BoxEuclidean2D(const PointEuclidean2D& p) : m_min(p.coord()), m_max(p.coord()) {}
 
-BoxEuclidean2D::BoxEuclidean2D(const QRNReal2D& p) : m_min(p), m_max(p) {}
-
 BoxEuclidean2D::BoxEuclidean2D(const PointEuclidean2D& p, const PointEuclidean2D& q)
   : BoxEuclidean2D(p.coord(), q.coord())
 {
@@ -33,11 +31,6 @@ PointEuclidean2D BoxEuclidean2D::corner(int i) const
   return PointEuclidean2D((i & 1) ? m_max.x : m_min.x, (i & 2) ? m_max.y : m_min.y);
 }
 
-QRNReal2D BoxEuclidean2D::size() const
-{
-  return QRNReal2D(m_max.x - m_min.x, m_max.y - m_min.y);
-}
-
 bool BoxEuclidean2D::empty() const
 {
   return m_max.x < m_min.x || m_max.y < m_min.y;
@@ -46,15 +39,6 @@ bool BoxEuclidean2D::empty() const
 bool BoxEuclidean2D::finite() const
 {
   return std::isfinite(m_min.x) && std::isfinite(m_min.y) && std::isfinite(m_max.x) && std::isfinite(m_max.y);
-}
-
-BoxEuclidean2D BoxEuclidean2D::extend(const BoxEuclidean2D& b)
-{
-  m_min.x = std::min(m_min.x, b.m_min.x);
-  m_min.y = std::min(m_min.y, b.m_min.y);
-  m_max.x = std::max(m_max.x, b.m_max.x);
-  m_max.y = std::max(m_max.y, b.m_max.y);
-  return *this;
 }
 
 BoxEuclidean2D BoxEuclidean2D::fatten(double d)
@@ -66,25 +50,9 @@ BoxEuclidean2D BoxEuclidean2D::fatten(double d)
   return *this;
 }
 
-bool BoxEuclidean2D::contains(const QRNReal2D& p, double t) const
-{
-  if (t < 0.0)
-    t = tolerance;
-  return m_min.x - t <= p.x && p.x <= m_max.x + t && m_min.y - t <= p.y && p.y <= m_max.y + t;
-}
-
 bool BoxEuclidean2D::contains(const PointEuclidean2D& p, double t) const
 {
   return contains(p.coord(), t);
-}
-
-bool BoxEuclidean2D::overlaps(const BoxEuclidean2D& b, double t) const
-{
-  if (t < 0.0)
-    t = tolerance;
-  const double e = 2.0 * t;
-  return m_min.x - e <= b.m_max.x && b.m_min.x <= m_max.x + e && m_min.y - e <= b.m_max.y
-         && b.m_min.y <= m_max.y + e;
 }
 
 double BoxEuclidean2D::approximatedDistance(const QRNReal2D& p) const

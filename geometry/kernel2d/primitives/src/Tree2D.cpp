@@ -6,7 +6,6 @@
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
-#include <ShapeKernel/Settings.h>
 #include <ShapeKernel/WholeTurns.h>
 
 #include "HandleSupport.h"
@@ -32,42 +31,18 @@ struct TreeBoxTraits<BoxEuclidean2D>
   static QRNReal2D low(const BoxEuclidean2D& b) { return b.m_min; }
   static QRNReal2D high(const BoxEuclidean2D& b) { return b.m_max; }
   static QRNReal2D corner(const BoxEuclidean2D& b, int k) { return b.corner(k).coord(); }
-  static QRNReal2D size(const BoxEuclidean2D& b) { return QRNReal2D(b.m_max.x - b.m_min.x, b.m_max.y - b.m_min.y); }
+  static QRNReal2D size(const BoxEuclidean2D& b) { return b.size(); }
   static double key(const BoxEuclidean2D& b, int axis)
   {
     return axis == 0 ? (b.m_min.x + b.m_max.x) * 0.5 : (b.m_min.y + b.m_max.y) * 0.5;
   }
   static QRNReal2D sphericalCentre(const BoxEuclidean2D& b) { return b.center().coord(); }
   static QRNReal2D planarCentre(const BoxEuclidean2D& b) { return b.center().coord(); }
-  static BoxEuclidean2D pointBox(const BoxEuclidean2D& item)
-  {
-    BoxEuclidean2D b;
-    b.m_min = b.m_max = item.m_min;
-    return b;
-  }
+  static BoxEuclidean2D pointBox(const BoxEuclidean2D& item) { return BoxEuclidean2D(item.m_min); }
   static BoxEuclidean2D unionStart(const BoxEuclidean2D& first) { return first; }
-  // BoxEuclidean2D::extend inline, without the copy it returns: the build
-  // extends a box by every item at every level.
-  static void extend(BoxEuclidean2D& b, const BoxEuclidean2D& item)
-  {
-    b.m_min.x = std::min(b.m_min.x, item.m_min.x);
-    b.m_min.y = std::min(b.m_min.y, item.m_min.y);
-    b.m_max.x = std::max(b.m_max.x, item.m_max.x);
-    b.m_max.y = std::max(b.m_max.y, item.m_max.y);
-  }
-  // BoxEuclidean2D's overlaps and contains at the kernel's tolerance, inline:
-  // the searches ask them at every node they pass.
-  static bool overlaps(const BoxEuclidean2D& a, const BoxEuclidean2D& b)
-  {
-    const double e = 2.0 * tolerance;
-    return a.m_min.x - e <= b.m_max.x && b.m_min.x <= a.m_max.x + e && a.m_min.y - e <= b.m_max.y &&
-           b.m_min.y <= a.m_max.y + e;
-  }
-  static bool contains(const BoxEuclidean2D& b, const QRNReal2D& p)
-  {
-    const double t = tolerance;
-    return b.m_min.x - t <= p.x && p.x <= b.m_max.x + t && b.m_min.y - t <= p.y && p.y <= b.m_max.y + t;
-  }
+  static void extend(BoxEuclidean2D& b, const BoxEuclidean2D& item) { b.extend(item); }
+  static bool overlaps(const BoxEuclidean2D& a, const BoxEuclidean2D& b) { return a.overlaps(b, -1.0); }
+  static bool contains(const BoxEuclidean2D& b, const QRNReal2D& p) { return b.contains(p, -1.0); }
   static BoxEuclidean2D defaultBox() { return BoxEuclidean2D(); }
   static BoxEuclidean2D copyOut(const BoxEuclidean2D& b) { return b; }
   static BoxEuclidean2D boxOf(const PointEuclidean2D& p) { return BoxEuclidean2D(p); }

@@ -160,6 +160,8 @@ public:
   Shape2D bufferize(double d) const;
 
 private:
+  // The point at running length s, on side i (vertex i to i + 1).
+  PointEuclidean2D pointOnSide(std::size_t i, double s) const;
   friend struct details::ChainAlgorithms<PolyLineEuclidean2D>;
   static double tol() { return tolerance; }
   static constexpr bool planarIndex = true;

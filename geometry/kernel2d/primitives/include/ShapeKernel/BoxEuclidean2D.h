@@ -7,7 +7,9 @@
 #include <ShapeKernel/ShapeKernelExport.h>
 
 #include <ShapeKernel/PointEuclidean2D.h>
+#include <ShapeKernel/Settings.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace QRN {
@@ -23,7 +25,7 @@ public:
   {
   }
   explicit BoxEuclidean2D(const PointEuclidean2D& p);
-  explicit BoxEuclidean2D(const QRNReal2D& p);
+  explicit BoxEuclidean2D(const QRNReal2D& p) : m_min(p), m_max(p) {}
   BoxEuclidean2D(const PointEuclidean2D& p, const PointEuclidean2D& q);
   BoxEuclidean2D(const QRNReal2D& p, const QRNReal2D& q);
 
@@ -32,7 +34,7 @@ public:
   PointEuclidean2D corner(int i) const;
   PointEuclidean2D minCoord() const { return PointEuclidean2D(m_min); }
   PointEuclidean2D maxCoord() const { return PointEuclidean2D(m_max); }
-  QRNReal2D size() const;
+  QRNReal2D size() const { return QRNReal2D(m_max.x - m_min.x, m_max.y - m_min.y); }
   bool empty() const;
   bool finite() const;
 
@@ -49,15 +51,35 @@ public:
     return *this;
   }
   BoxEuclidean2D extend(const PointEuclidean2D& p) { return extend(p.coord()); }
-  BoxEuclidean2D extend(const BoxEuclidean2D& b);
+  BoxEuclidean2D extend(const BoxEuclidean2D& b)
+  {
+    m_min.x = std::min(m_min.x, b.m_min.x);
+    m_min.y = std::min(m_min.y, b.m_min.y);
+    m_max.x = std::max(m_max.x, b.m_max.x);
+    m_max.y = std::max(m_max.y, b.m_max.y);
+    return *this;
+  }
   // Minima lowered and maxima raised by d (a negative d shrinks).
   BoxEuclidean2D fatten(double d);
 
-  // min - t <= p <= max + t on both axes.
-  bool contains(const QRNReal2D& p, double t) const;
+  // min - t <= p <= max + t on both axes. Inline, as overlaps: the trees ask
+  // them at every node a search passes.
+  bool contains(const QRNReal2D& p, double t) const
+  {
+    if (t < 0.0)
+      t = tolerance;
+    return m_min.x - t <= p.x && p.x <= m_max.x + t && m_min.y - t <= p.y && p.y <= m_max.y + t;
+  }
   bool contains(const PointEuclidean2D& p, double t) const;
   // Gaps of up to 2t still overlap.
-  bool overlaps(const BoxEuclidean2D& b, double t) const;
+  bool overlaps(const BoxEuclidean2D& b, double t) const
+  {
+    if (t < 0.0)
+      t = tolerance;
+    const double e = 2.0 * t;
+    return m_min.x - e <= b.m_max.x && b.m_min.x <= m_max.x + e && m_min.y - e <= b.m_max.y &&
+           b.m_min.y <= m_max.y + e;
+  }
   // The planar distance from p to the box, 0 inside.
   double approximatedDistance(const QRNReal2D& p) const;
   double approximatedDistance(const PointEuclidean2D& p) const;
