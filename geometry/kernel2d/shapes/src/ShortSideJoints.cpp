@@ -109,7 +109,7 @@ bool joined(const PointEuclidean2D& from, const PointEuclidean2D& joint, const P
 
 // The short side m joined with the neighbour it overlies (the one before it
 // first), or false.
-bool mendAt(std::vector<Curve2D>& kept, const SegmentEnds& ends, std::size_t m)
+bool mendAt(std::vector<Curve2D>& kept, std::vector<std::uint32_t>* codes, const SegmentEnds& ends, std::size_t m)
 {
   const SegmentEuclidean2D sm = *segmentOf(kept[m]);
   const PointEuclidean2D j0 = sm.startPoint(), j1 = sm.endPoint();
@@ -118,20 +118,27 @@ bool mendAt(std::vector<Curve2D>& kept, const SegmentEnds& ends, std::size_t m)
     if (const std::uint32_t a = ends.only(j0, false); a != kNone && a != m && segmentOf(kept[a])) {
       const SegmentEuclidean2D sa = *segmentOf(kept[a]);
       done = overlie(sa, sm) && joined(sa.startPoint(), j0, j1, kept[a]);
+      if (done && codes)
+        (*codes)[a] = 0;
     }
   if (!done && ends.only(j1, false) == m)
     if (const std::uint32_t c = ends.only(j1, true); c != kNone && c != m && segmentOf(kept[c])) {
       const SegmentEuclidean2D sc = *segmentOf(kept[c]);
       done = overlie(sm, sc) && joined(j0, j1, sc.endPoint(), kept[c]);
+      if (done && codes)
+        (*codes)[c] = 0;
     }
-  if (done)
+  if (done) {
     kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(m));
+    if (codes)
+      codes->erase(codes->begin() + static_cast<std::ptrdiff_t>(m));
+  }
   return done;
 }
 
 }  // namespace
 
-void joinShortSides(std::vector<Curve2D>& kept)
+void joinShortSides(std::vector<Curve2D>& kept, std::vector<std::uint32_t>* codes)
 {
   const double shortSide = kShortSide * tolerance;
   const auto isShort = [&](const Curve2D& c) {
@@ -147,7 +154,7 @@ void joinShortSides(std::vector<Curve2D>& kept)
     if (!ends.planar())
       return;
     for (std::size_t m = 0; m < kept.size() && !mended; ++m)
-      mended = isShort(kept[m]) && mendAt(kept, ends, m);
+      mended = isShort(kept[m]) && mendAt(kept, codes, ends, m);
   }
 }
 

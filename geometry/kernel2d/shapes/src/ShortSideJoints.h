@@ -4,6 +4,7 @@
 
 #include <ShapeKernel/Curve2D.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace QRN {
@@ -19,8 +20,10 @@ namespace details {
 // overlie are joined into the segment from the first's start to the second's
 // end where the joint lies within the tolerance of it: the joint is a point of
 // that segment as the kernel's tests see it. Joints where more pieces meet,
-// and pieces of other kinds, stay.
-void joinShortSides(std::vector<Curve2D>& kept);
+// and pieces of other kinds, stay. codes, where given, holds a number per
+// piece (the loop origins' codes): a joined piece's becomes 0, a dropped
+// piece's goes with it.
+void joinShortSides(std::vector<Curve2D>& kept, std::vector<std::uint32_t>* codes = nullptr);
 
 }  // namespace details
 }  // namespace ShapeKernel
