@@ -141,11 +141,18 @@ bool mendAt(std::vector<Curve2D>& kept, std::vector<std::uint32_t>* codes, const
 void joinShortSides(std::vector<Curve2D>& kept, std::vector<std::uint32_t>* codes)
 {
   const double shortSide = kShortSide * tolerance;
-  const auto isShort = [&](const Curve2D& c) {
-    const SegmentEuclidean2D* s = segmentOf(c);
+  // An operand's own side, uncut (a code), is asked as a neighbour only: the
+  // walk reads it from the operand, and most pieces of large operands are such.
+  const auto isShort = [&](std::size_t i) {
+    if (codes && (*codes)[i] != 0)
+      return false;
+    const SegmentEuclidean2D* s = segmentOf(kept[i]);
     return s && s->length() <= shortSide;
   };
-  if (std::none_of(kept.begin(), kept.end(), isShort))
+  bool any = false;
+  for (std::size_t i = 0; i < kept.size() && !any; ++i)
+    any = isShort(i);
+  if (!any)
     return;
   // One mend at a time, the ends read again after it: each drops a piece.
   for (bool mended = true; mended;) {
@@ -154,7 +161,7 @@ void joinShortSides(std::vector<Curve2D>& kept, std::vector<std::uint32_t>* code
     if (!ends.planar())
       return;
     for (std::size_t m = 0; m < kept.size() && !mended; ++m)
-      mended = isShort(kept[m]) && mendAt(kept, codes, ends, m);
+      mended = isShort(m) && mendAt(kept, codes, ends, m);
   }
 }
 

@@ -2,6 +2,8 @@
 // The kept pieces of a Boolean result where near-coincident boundaries leave a
 // side a few tolerances long between the result's sides.
 
+#include <ShapeKernel/ShapeKernelExport.h>
+
 #include <ShapeKernel/Curve2D.h>
 
 #include <cstdint>
@@ -23,7 +25,7 @@ namespace details {
 // and pieces of other kinds, stay. codes, where given, holds a number per
 // piece (the loop origins' codes): a joined piece's becomes 0, a dropped
 // piece's goes with it.
-void joinShortSides(std::vector<Curve2D>& kept, std::vector<std::uint32_t>* codes = nullptr);
+SHAPEKERNEL_EXPORT void joinShortSides(std::vector<Curve2D>& kept, std::vector<std::uint32_t>* codes = nullptr);
 
 }  // namespace details
 }  // namespace ShapeKernel
