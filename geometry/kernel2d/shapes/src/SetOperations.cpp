@@ -10,6 +10,7 @@
 
 #include "ArrangementPieces.h"
 #include "BufferHooks.h"
+#include "ShortSideJoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,7 @@ MultiShape2D keptPieces(const std::vector<ArrangementPiece>& pieces,
   }
   if (kept.empty())
     return MultiShape2D();
+  details::joinShortSides(kept);
   return MultiShape2D(kept);
 }
 

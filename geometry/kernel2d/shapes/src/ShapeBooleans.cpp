@@ -12,6 +12,7 @@
 #include "LoopEnds.h"
 #include "LoopWalk.h"
 #include "PlaneSweep.h"
+#include "ShortSideJoints.h"
 #include "SideTests.h"
 
 #include <algorithm>
@@ -42,6 +43,7 @@ std::vector<Curve2D> keptPieces(const Shape2D& a, const Shape2D& b, const Keep& 
       kept.push_back(std::move(pieces[i]));
     }
   origins.code.resize(kept.size());
+  details::joinShortSides(kept, &origins.code);
   return kept;
 }
 

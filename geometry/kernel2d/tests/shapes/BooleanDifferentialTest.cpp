@@ -1256,6 +1256,106 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
   }
 }
 
+// Polygons whose corners lie a tolerance or two from each other's corners or
+// sides: the result's outline turns through sides about a tolerance long
+// there, a short side and its neighbour lay within the tolerance of each
+// other, and the loop check refused the n-ary union or intersection ("Invalid
+// geometric object", "Intersection between overlying objects requested").
+TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
+{
+  struct Row
+  {
+    const char* what;
+    bool pairs;  // the pair forms of the first two checked too
+    std::vector<std::vector<QRNReal2D>> rings;
+  };
+  const std::vector<Row> lists = {
+    {"an octagon with a corner on a side of a nonagon",
+     true,
+     {{{0x1.f9a4d9f2efe5ap+1, -0x1.1caa4d3baf57fp+2}, {0x1.37d75cde32966p+2, -0x1.a0ba1a709bb74p+1},
+       {0x1.3401bfbb2edc6p+2, -0x1.bfe78176ac0f2p+0}, {0x1.e639c8d4d2958p+1, -0x1.44d484a82f6e2p-1},
+       {0x1.270c44112fab1p+1, -0x1.ba47769fb0e3p-2}, {0x1.07de71f2433ebp+0, -0x1.3ca0a05334866p+0},
+       {0x1.24d4f4e258144p-1, -0x1.5615efc8a85bcp+1}, {0x1.24b1c46587519p+0, -0x1.044e5112c089ep+2},
+       {0x1.3d212790d927ep+1, -0x1.312dcd42914e6p+2}},
+      {{0x1.3562d46a68a96p+1, -0x1.c9d5656e049f6p-2}, {0x1.464d496b6ddf8p+1, -0x1.686651b66acep-8},
+       {0x1.2a4b3628fb4c2p+1, 0x1.99d088254aa4ep-2}, {0x1.e38979482bdb4p+0, 0x1.10921816ba2acp-1},
+       {0x1.7bacf0ed22c75p+0, 0x1.41139619dfbb8p-2}, {0x1.59d806eb185b1p+0, -0x1.06406c1a96722p-3},
+       {0x1.91dc2d6ffd81dp+0, -0x1.11492bbcb7c4cp-1}, {0x1.0174903ce41f6p+1, -0x1.54f2ffc0cc9dp-1}}}},
+    {"three hendecagons a millionth apart",
+     false,
+     {{{0x1.ad3f5c32c8c6bp+1, 0x1.f1f716819477ap+1}, {0x1.1c5b0fb013495p+1, 0x1.0e1e861fbafb8p+2},
+       {0x1.17387b29d11aep+0, 0x1.f17772f720232p+1}, {0x1.47bc5577ff888p-2, 0x1.7f3ab63d6e724p+1},
+       {0x1.3be84ad26939p-3, 0x1.d397aad3ef423p+0}, {0x1.4ab877851ce42p-1, 0x1.8271df2cc3722p-1},
+       {0x1.a396096e24e7cp+0, 0x1.e7587cc88b78p-4}, {0x1.68b9b78d49be8p+1, 0x1.efa8ece91424p-4},
+       {0x1.e78eb2dc15b36p+1, 0x1.853b90c6120eep-1}, {0x1.1302a544eda58p+2, 0x1.d56b098ce91edp+0},
+       {0x1.08244c13bd4a2p+2, 0x1.801177117c1cap+1}},
+      {{0x1.ad3f263dcd8dcp+1, 0x1.f1f737f048c8cp+1}, {0x1.1c5acfb7f8c59p+1, 0x1.0e1e858df30fap+2},
+       {0x1.17380fc2c4cd2p+0, 0x1.f1774f5484747p+1}, {0x1.47bb82299cf08p-2, 0x1.7f3a7b22cab5ap+1},
+       {0x1.3be8de84e617p-3, 0x1.d3972aa3a31aep+0}, {0x1.4ab91f2e06eb4p-1, 0x1.82711b169f2c2p-1},
+       {0x1.a39683f403591p+0, 0x1.e756274c511ap-4}, {0x1.68b9f4ae1cb6bp+1, 0x1.efab17291d74p-4},
+       {0x1.e78edc6acfe0bp+1, 0x1.853c4ee12819ep-1}, {0x1.1302a9a695dfep+2, 0x1.d56b8643919c8p+0},
+       {0x1.08243ea7c62ecp+2, 0x1.8011b02bc746ap+1}},
+      {{0x1.ad3f6beb1fd54p+1, 0x1.f1f70c4d5fd02p+1}, {0x1.1c5b224068b9dp+1, 0x1.0e1e85e47325cp+2},
+       {0x1.17389a8b01c15p+0, 0x1.f1777c3bef44dp+1}, {0x1.47bc958db958cp-2, 0x1.7f3ac624581fap+1},
+       {0x1.3be82a3ffd58p-3, 0x1.d397cd7d2999cp+0}, {0x1.4ab84a7b495f8p-1, 0x1.82721393fbc82p-1},
+       {0x1.a395e7f723c56p+0, 0x1.e7590e9130dcp-4}, {0x1.68b9a6d5d2655p+1, 0x1.efa839fa3dbp-4},
+       {0x1.e78ea7a4746fep+1, 0x1.853b584b88644p-1}, {0x1.1302a447714c4p+2, 0x1.d56ae4e8b5822p+0},
+       {0x1.0824501b9ce2p+2, 0x1.801166351333fp+1}}}},
+    {"squares a millionth apart with polygons sharing a corner",
+     false,
+     {{{-0x1.6577175d90aa5p-2, -0x1.60d7de993e3a1p+1}, {0x1.3362ca6107a16p+1, -0x1.63eb55522862p-1},
+       {0x1.5c2e08e29bfebp-2, 0x1.0716d7f82f9e3p+1}, {-0x1.348bec306636ep+1, -0x1.8c62990906bp-8}},
+      {{-0x1.6577342170f9bp-2, -0x1.60d7daddb1dd6p+1}, {0x1.3362c3d26ba23p+1, -0x1.63eb37be79be6p-1},
+       {0x1.5c2db722c1a39p-2, 0x1.0716dc66fb51dp+1}, {-0x1.348bf372418dp+1, -0x1.8c610e303868p-8}},
+      {{-0x1.6575a38e879acp-2, -0x1.60d7e737d706p+1}, {0x1.a96687386eea6p+0, -0x1.0f5f1262b8a41p+1},
+       {0x1.357a75dcdc9d9p+1, -0x1.35832b2d521b6p-3}, {0x1.598d4fd2215dp+0, 0x1.aae96166c8156p+0},
+       {-0x1.79de611a8070cp-1, 0x1.f773d75751e7ap+0}, {-0x1.2302f730bcc2fp+1, 0x1.0a97ea3829e26p-1},
+       {-0x1.0cdaf4b92e379p+1, -0x1.94d2253e9fd76p+0}},
+      {{-0x1.65767534f1f46p-2, -0x1.60d7ddfa44b4bp+1}, {0x1.06b406b8253c7p+0, -0x1.b9d2a724b9a68p+0},
+       {0x1.3362d3401849dp+1, -0x1.63eb19598824cp-1}, {0x1.5ee891b060d0dp+0, 0x1.5c382eb13b4e6p-1},
+       {0x1.5c2ddce1acf28p-2, 0x1.0716db90547f3p+1}, {-0x1.09062cccf67d4p+0, 0x1.0650a250d93b4p+0},
+       {-0x1.348be64a80ea1p+1, -0x1.8c78271c5894p-8}, {-0x1.613ab7c532119p+0, -0x1.619e1c2c7e11cp+0}},
+      {{-0x1.657679f3d6d03p-2, -0x1.60d7e8c54e126p+1}, {0x1.3362cfec2a6b2p+1, -0x1.63eb2f0cf7e66p-1},
+       {0x1.5c2d9750d292cp-2, 0x1.0716d367674bap+1}, {-0x1.348bec408af2ep+1, -0x1.8c9335519a54p-8}}}},
+    {"heptagons a millionth apart, with a vertex beside each side and a hendecagon sharing a corner",
+     false,
+     {{{0x1.06422adeee851p+0, 0x1.37fc35119f6fep-1}, {0x1.744977a8652fap+0, 0x1.d21f19cd7399bp+0},
+       {0x1.292e368fc2dfbp+0, 0x1.894090eb8b07cp+1}, {0x1.e64760410a0f8p-3, 0x1.fbb606b4872fdp+1},
+       {-0x1.05d897f901497p+0, 0x1.0e0c764a4fbb4p+2}, {-0x1.1c23bcf2b8da7p+1, 0x1.e020f55b80538p+1},
+       {-0x1.7c9cb2830a15p+1, 0x1.5ad8450a54bdp+1}, {-0x1.85b61080cf6d9p+1, 0x1.6d1fdefbffd22p+0},
+       {-0x1.348c482c54025p+1, 0x1.3b845bdc4a05cp-2}, {-0x1.45c84c35079e6p+0, -0x1.28a93cb68e59p-2},
+       {0x1.039db21460c4p-7, -0x1.6b59261b6699p-3}},
+      {{0x1.06423ae82fdabp+0, 0x1.37fc61b97966ep-1}, {0x1.330ea2ddcc752p+0, 0x1.9564b749fd07ep+0},
+       {0x1.5fdb0b1d3a0fcp+0, 0x1.47659ed4fd7f4p+1}, {0x1.719882316f98p-1, 0x1.a6a8a12a1dddep+1},
+       {0x1.1bd774c997118p-4, 0x1.02f5d1cbfb99p+2}, {-0x1.d6c081f798d4ap-1, 0x1.00013d5e62a3p+2},
+       {-0x1.e87df947b1fdp+0, 0x1.fa195207089e1p+1}, {-0x1.3e884f50883e1p+1, 0x1.93776ea1d24eap+1},
+       {-0x1.88d1a21b97ea6p+1, 0x1.2cd58b5298a82p+1}, {-0x1.66e4fcb523d98p+1, 0x1.658766efed71cp+0},
+       {-0x1.44f85772d0f8p+1, 0x1.c58edc9a52c5p-2}, {-0x1.a0c2e25b4d219p+0, 0x1.c6f50cf06efap-5},
+       {-0x1.6f2a2bdca5216p-1, -0x1.53d19a72469cp-2}, {0x1.3ab49358d4188p-3, 0x1.1c272a0896af8p-3}},
+      {{0x1.06421947b519ap+0, 0x1.37fc23e55b82ap-1}, {0x1.5fdb0dddc00cep+0, 0x1.4765882d82f89p+1},
+       {0x1.1bd9bfca7b0ep-4, 0x1.02f5cb562b436p+2}, {-0x1.e87dcea7778b9p+0, 0x1.fa1958712491fp+1},
+       {-0x1.88d19a0f6eea7p+1, 0x1.2cd5a01d13495p+1}, {-0x1.44f862e96d852p+1, 0x1.c58f77ab07ae4p-2},
+       {-0x1.6f2a85f8c9f1ap-1, -0x1.53d1806fb9f98p-2}},
+      {{0x1.0642278853628p+0, 0x1.37fc350e4f3ap-1}, {0x1.5fdb10172c1bep+0, 0x1.476590cbd9ebp+1},
+       {0x1.1bd8ff188409p-4, 0x1.02f5cea4ee438p+2}, {-0x1.e87de0760ae62p+0, 0x1.fa19583b17e46p+1},
+       {-0x1.88d19f6c60de9p+1, 0x1.2cd59964a7776p+1}, {-0x1.44f860fa74a9ep+1, 0x1.c58f3794caeb8p-2},
+       {-0x1.6f2a6801409d3p-1, -0x1.53d1995297d44p-2}}}},
+  };
+  const Geos g;
+  for (const Row& row : lists) {
+    SCOPED_TRACE(row.what);
+    std::vector<MultiShape2D> list;
+    for (const auto& ring : row.rings)
+      list.push_back(multi(polygon(ring)));
+    std::string failures = checkList(g, 0, list, listSlack(g, list));
+    // Their slivers are about a tolerance wide.
+    if (row.pairs)
+      failures += checkCase(g, 0, fromShapes(row.what, list[0].getFirstExternalShape(),
+                                             list[1].getFirstExternalShape(), SK::tolerance));
+    EXPECT_TRUE(failures.empty()) << failures;
+  }
+}
+
 // Stopping a piece's walk once the union or intersection is known to leave it
 // out keeps every piece those operations keep: seeded lists (stars, turned
 // squares, histograms sharing edges, triangles sharing a corner), and a shared edge that a third

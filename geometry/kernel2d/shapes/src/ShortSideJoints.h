@@ -1,0 +1,32 @@
+#pragma once
+// The kept pieces of a Boolean result where near-coincident boundaries leave a
+// side a few tolerances long between the result's sides.
+
+#include <ShapeKernel/ShapeKernelExport.h>
+
+#include <ShapeKernel/Curve2D.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace QRN {
+namespace ShapeKernel {
+namespace details {
+
+// Pieces run with the result on their left. Where corners of near-coincident
+// boundaries lie a tolerance or two apart, the result's outline turns through
+// sides only that long, and a short side and its neighbour can overlie each
+// other within the tolerance: the loop check refuses them as neighbours that
+// meet beyond their joint. At a joint where one kept piece ends and one
+// starts, both plane segments and one at most a few tolerances long, two that
+// overlie are joined into the segment from the first's start to the second's
+// end where the joint lies within the tolerance of it: the joint is a point of
+// that segment as the kernel's tests see it. Joints where more pieces meet,
+// and pieces of other kinds, stay. codes, where given, holds a number per
+// piece (the loop origins' codes): a joined piece's becomes 0, a dropped
+// piece's goes with it.
+SHAPEKERNEL_EXPORT void joinShortSides(std::vector<Curve2D>& kept, std::vector<std::uint32_t>* codes = nullptr);
+
+}  // namespace details
+}  // namespace ShapeKernel
+}  // namespace QRN

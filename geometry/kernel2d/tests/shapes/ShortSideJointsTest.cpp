@@ -1,0 +1,75 @@
+// The joints of a Boolean result's short sides, on the corner where three
+// pentagons a millionth apart met in a union: the outline turned through
+// sides 1.94 and 1.11 tolerances long at 42 degrees, which overlie each other
+// within the tolerance, and the loop check refused the union.
+
+#include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/Shape2D.h>
+
+#include "ShapeTestSupport.h"
+#include "ShortSideJoints.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ShapeTestSupport;
+
+namespace {
+
+// The corner's kept pieces, closed by a segment far from it.
+std::vector<Curve2D> corner()
+{
+  return {seg(4.427141337, 1.343132256, 3.771838800, 3.129659817),
+          seg(3.771838800, 3.129659817, 3.771837400, 3.129661158),
+          seg(3.771837400, 3.129661158, 3.771836290, 3.129661193),
+          seg(3.771836290, 3.129661193, 3.465755204, 3.118206630),
+          seg(3.465755204, 3.118206630, 4.427141337, 1.343132256)};
+}
+
+}  // namespace
+
+TEST(ShortSideJoints, JoinsOnlyAShortSideOverlyingItsNeighbour)
+{
+  struct Row
+  {
+    std::string what;
+    std::vector<Curve2D> pieces;
+    std::size_t left;  // pieces after the joints are mended
+  };
+  std::vector<Row> rows;
+  rows.push_back({"two short sides overlying each other", corner(), 4});
+  {
+    // The second short side turned round: its joints hold two ends, no start.
+    std::vector<Curve2D> turned = corner();
+    turned[2] = turned[2].inverse();
+    rows.push_back({"a short side turned round", turned, 5});
+  }
+  {
+    // A third piece starting at the joint of the short sides.
+    std::vector<Curve2D> three = corner();
+    three.push_back(seg(3.771837400, 3.129661158, 3.0, 4.0));
+    rows.push_back({"three pieces at the joint", three, 6});
+  }
+  // A rectangle two tolerances wide: its short sides turn square, overlying nothing.
+  rows.push_back({"short sides at right angles",
+                  {seg(0, 0, 1, 0), seg(1, 0, 1, 2e-6), seg(1, 2e-6, 0, 2e-6), seg(0, 2e-6, 0, 0)}, 4});
+  for (Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::vector<Curve2D> before = row.pieces;
+    QRN::ShapeKernel::details::joinShortSides(row.pieces);
+    ASSERT_EQ(row.pieces.size(), row.left);
+    if (row.left == before.size()) {
+      for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_TRUE(row.pieces[i].equals(before[i])) << i;
+      continue;
+    }
+    // The loop the check refused, and after the joint the loop it takes, the
+    // short sides one side from the first one's start to the second one's end.
+    EXPECT_THROW(Shape2D(before, true, true), QRN::EXCEPTION::GeometricException);
+    EXPECT_NO_THROW(Shape2D(row.pieces, true, true));
+    EXPECT_TRUE(row.pieces[1].startPoint().equals(pt(3.771838800, 3.129659817)));
+    EXPECT_TRUE(row.pieces[1].endPoint().equals(pt(3.771836290, 3.129661193)));
+  }
+}
