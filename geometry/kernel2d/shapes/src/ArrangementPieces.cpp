@@ -2022,11 +2022,14 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     if (checkedSides[0] && segmentsOf(a)) {
       origins->handles[1] = &boundaryA;
       origins->segments[1] = segmentsOf(a);
+      origins->separation[1] = static_cast<const Shape2D&>(a).implementation()->vertexSeparation();
     }
     if (checkedSides[1] && segmentsOf(b)) {
       origins->handles[2] = &boundaryB;
       origins->segments[2] = segmentsOf(b);
+      origins->separation[2] = static_cast<const Shape2D&>(b).implementation()->vertexSeparation();
     }
+    origins->apart.assign(expected, 0);
     code = origins->code.data();
   }
   for (const Curve2D& existing : pieces) {
@@ -2112,8 +2115,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         if (inRun)
           runEnd = PointEuclidean2D(planarEnd(piece, view));
         labels.push_back(pieceLabels);
-        if (code && cuts.empty() && checkedSides[second ? 1 : 0])
+        if (code && cuts.empty() && checkedSides[second ? 1 : 0]) {
           code[pieces.size()] = LoopOrigins::codeOf(second ? 2u : 1u, static_cast<std::uint32_t>(ci));
+          origins->apart[pieces.size()] = alone ? 1 : 0;
+        }
         pieces.push_back(piece);
         pieceBoxes.push_back(pieceBox);
         if (unindexed || (second && secondChecked))
@@ -2123,8 +2128,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       }
     }
   }
-  if (origins)
+  if (origins) {
     origins->code.resize(pieces.size());
+    origins->apart.resize(pieces.size());
+  }
 }
 
 std::pair<std::vector<int>, std::vector<int>> pieceSideShapes(const Curve2D& piece, const IShape2DList& shapes,

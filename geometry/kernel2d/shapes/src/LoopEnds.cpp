@@ -94,16 +94,23 @@ bool LoopEnds::add(const Curve2D& c, const SegmentEuclidean2D& own)
   return true;
 }
 
-void LoopEnds::finish()
+void LoopEnds::finish(std::vector<char> known)
 {
   if (!m_planar)
     return;
   // Ids are the ends' places: 2 i and 2 i + 1 for curve i. An end with the
   // very coordinates of the one before (a joint) shares its entry.
   const std::size_t n = m_planeEnds.size();
+  if (known.size() == m_curves.size())
+    m_known = std::move(known);
+  else
+    m_known.assign(m_curves.size(), 0);
   std::vector<SortedEnd> ends;
   ends.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
+    // The end of curve k and the start of k + 1 at a known plain joint.
+    if (i > 0 && i + 1 < n && m_known[(i - 1) / 2])
+      continue;
     const PointEuclidean2D& p = m_planeEnds[i];
     if (!ends.empty() && !(ends.back().id & kTwin) && ends.back().id == i - 1 &&
         p.x() == m_planeEnds[i - 1].x() && p.y() == m_planeEnds[i - 1].y()) {
@@ -202,6 +209,10 @@ std::vector<char> LoopEnds::plainJoints() const
     return plain;
   std::vector<std::uint32_t> found;
   for (std::size_t k = 0; k + 1 < m_curves.size(); ++k) {
+    if (m_known[k]) {
+      plain[k] = 1;
+      continue;
+    }
     const PointEuclidean2D& e = m_planeEnds[2 * k + 1];
     if (!e.equals(m_planeEnds[2 * k + 2]))
       continue;
@@ -225,6 +236,23 @@ std::vector<char> LoopEnds::plainJoints() const
     plain[k] = found.size() == 2;
   }
   return plain;
+}
+
+std::vector<char> knownPlainJoints(const LoopEnds& ends, const std::vector<std::uint32_t>& code,
+                                   const std::vector<char>& farOwn, const std::array<double, 3>& separation)
+{
+  std::vector<char> known;
+  if (!ends.planar() || ends.size() < 2 || code.size() != ends.size() || farOwn.size() != ends.size())
+    return known;
+  known.assign(ends.size(), 0);
+  for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
+    const std::uint32_t l = code[k] >> LoopOrigins::kShift;
+    if (l == 0 || code[k + 1] != code[k] + 1 || !farOwn[k] || !farOwn[k + 1] || !(separation[l] > 3.0 * tolerance))
+      continue;
+    const PointEuclidean2D &e = ends.planeEnd(k), &s = ends.planeStart(k + 1);
+    known[k] = e.x() == s.x() && e.y() == s.y();
+  }
+  return known;
 }
 
 }  // namespace details

@@ -36,12 +36,15 @@ std::vector<Curve2D> keptPieces(const Shape2D& a, const Shape2D& b, const Keep& 
   std::vector<Curve2D> kept;
   kept.reserve(pieces.size());
   std::uint32_t* code = origins.code.data();
+  char* apart = origins.apart.data();
   for (std::size_t i = 0; i < pieces.size(); ++i)
     if (labels[i].first >= 0 && keep(labels[i].first, labels[i].second)) {
       *code++ = origins.code[i];
+      *apart++ = origins.apart[i];
       kept.push_back(std::move(pieces[i]));
     }
   origins.code.resize(kept.size());
+  origins.apart.resize(kept.size());
   return kept;
 }
 
@@ -344,20 +347,28 @@ public:
     : m_result(result)
   {
     m_ends.reserve(input.size());
+    // Per open curve: one of an operand's own sides, far from the other operand.
+    std::vector<char> farOwn;
     if (origins) {
       m_origins.sizes = origins->sizes;
       m_origins.code.reserve(input.size());
+      farOwn.reserve(input.size());
     }
     for (std::size_t i = 0; i < input.size(); ++i) {
       const Curve2D& c = input[i];
       const SegmentEuclidean2D* own = origins ? ownSegment(*origins, i, c) : nullptr;
-      if (!(own ? m_ends.add(c, *own) : m_ends.add(c)))
+      if (!(own ? m_ends.add(c, *own) : m_ends.add(c))) {
         result.push_back(Shape2D(std::vector<Curve2D>{c}, false, true));
-      else if (origins)
+      } else if (origins) {
         m_origins.code.push_back(origins->code[i]);
+        farOwn.push_back(own && i < origins->apart.size() && origins->apart[i]);
+      }
     }
     m_hasOrigins = origins != nullptr;
-    m_ends.finish();
+    if (origins)
+      m_ends.finish(details::knownPlainJoints(m_ends, m_origins.code, farOwn, origins->separation));
+    else
+      m_ends.finish();
     m_alive.assign(m_ends.size(), 1);
     m_left = m_ends.size();
     m_plain = m_ends.plainJoints();
