@@ -245,9 +245,13 @@ std::vector<char> knownPlainJoints(const LoopEnds& ends, const std::vector<std::
   if (!ends.planar() || ends.size() < 2 || code.size() != ends.size() || farOwn.size() != ends.size())
     return known;
   known.assign(ends.size(), 0);
+  const double reach = 3.0 * tolerance;
+  const bool spaced[4] = {false, separation[1] > reach, separation[2] > reach, false};
+  if (!spaced[1] && !spaced[2])
+    return known;
   for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
-    const std::uint32_t l = code[k] >> LoopOrigins::kShift;
-    if (l == 0 || code[k + 1] != code[k] + 1 || !farOwn[k] || !farOwn[k + 1] || !(separation[l] > 3.0 * tolerance))
+    const std::uint32_t c = code[k];
+    if (!spaced[c >> LoopOrigins::kShift] || code[k + 1] != c + 1 || !farOwn[k] || !farOwn[k + 1])
       continue;
     const PointEuclidean2D &e = ends.planeEnd(k), &s = ends.planeStart(k + 1);
     known[k] = e.x() == s.x() && e.y() == s.y();

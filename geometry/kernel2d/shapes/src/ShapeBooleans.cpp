@@ -508,6 +508,11 @@ void LoopWalk::run(bool leftmost, bool strict)
     // no other end equals; a loop closes there only on that curve, forward.
     const std::size_t k = chain.backId();
     const bool plain = chain.backForward() && m_plain[k];
+    // That curve still open: no loop closes here, the chain goes on with it.
+    if (plain && m_alive[k + 1]) {
+      take(chain, k + 1, true);
+      continue;
+    }
     // The chain's end point, made only where the joint is not plain (an empty
     // point handle costs as much as one); a segment's or polyline's end in the
     // plane is the one the ends table holds (a turned one's, its start): no
