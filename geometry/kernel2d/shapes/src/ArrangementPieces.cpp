@@ -1841,8 +1841,11 @@ struct BoundaryBoxes
 // The meetings of the boundaries; boxes, when given and every curve is of the
 // plane, takes their boxes (else it is left alone); nearEnd, when given, is set
 // where an end of a segment lies on another near an end it does not equal.
+// meetingOnly: records only for the curves that meet another (else one for
+// every curve).
 std::vector<CurveMeetings> meetingsOf(const std::vector<const IShape2D*>& shapes, std::vector<std::vector<char>>* near,
-                                      std::optional<BoundaryBoxes>* boxes, bool* nearEnd = nullptr)
+                                      std::optional<BoundaryBoxes>* boxes, bool* nearEnd = nullptr,
+                                      bool meetingOnly = false)
 {
   std::vector<std::vector<Curve2D>> copies(shapes.size());
   std::vector<const std::vector<Curve2D>*> boundaries;
@@ -1869,10 +1872,13 @@ std::vector<CurveMeetings> meetingsOf(const std::vector<const IShape2D*>& shapes
   std::vector<CurveMeetings> records;
   std::size_t total = 0;
   for (std::size_t r = 0; r < lists.size(); ++r)
-    total += lists.list(r).size();
+    for (const auto& p : partners[r])
+      total += !meetingOnly || !p.empty() ? 1 : 0;
   records.reserve(total);
   for (std::size_t r = 0; r < lists.size(); ++r)
     for (std::size_t ci = 0; ci < lists.list(r).size(); ++ci) {
+      if (meetingOnly && partners[r][ci].empty())
+        continue;
       CurveMeetings record{static_cast<int>(r), static_cast<int>(ci), {}, {}, {}};
       for (const std::pair<int, int>& key : partners[r][ci]) {
         const Curve2D& d = lists.list(static_cast<std::size_t>(key.first))[static_cast<std::size_t>(key.second)];
@@ -1883,7 +1889,8 @@ std::vector<CurveMeetings> meetingsOf(const std::vector<const IShape2D*>& shapes
         record.partnerPoints.push_back(points);
         record.points.insert(record.points.end(), points.begin(), points.end());
       }
-      records.push_back(std::move(record));
+      if (!meetingOnly || !record.partners.empty())
+        records.push_back(std::move(record));
     }
   return records;
 }
@@ -1909,6 +1916,9 @@ std::vector<std::vector<std::vector<Point2D>>> allSplitPoints(const std::vector<
   // Records are in shape-major order: a curve's own record comes after every
   // record of an earlier shape, and the partners of a record are later shapes.
   for (const CurveMeetings& r : records) {
+    // Most curves meet nothing: no insertion asked for them.
+    if (r.points.empty() && r.partners.empty())
+      continue;
     std::vector<Point2D>& own = out[static_cast<std::size_t>(r.shape)][static_cast<std::size_t>(r.curve)];
     own.insert(own.end(), r.points.begin(), r.points.end());
     for (std::size_t k = 0; k < r.partners.size(); ++k) {
@@ -1986,7 +1996,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   std::vector<std::vector<char>> near;
   std::optional<BoundaryBoxes> known;
   bool nearEnd = false;
-  const std::vector<CurveMeetings> records = meetingsOf({&a, &b}, &near, &known, &nearEnd);
+  // The split points need only the records of curves that meet another.
+  const std::vector<CurveMeetings> records = meetingsOf({&a, &b}, &near, &known, &nearEnd, true);
   std::vector<Curve2D> copyA, copyB;
   const std::vector<Curve2D>& boundaryA = boundaryOf(a, copyA);
   const std::vector<Curve2D>& boundaryB = boundaryOf(b, copyB);
