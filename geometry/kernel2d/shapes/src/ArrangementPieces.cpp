@@ -513,8 +513,8 @@ private:
         for (const SegmentEuclidean2D& s : *segments[l]) {
           const BoxEuclidean2D b = s.getBoundingBox();
           m_boxes.push_back({b.m_min.x, b.m_min.y, b.m_max.x, b.m_max.y});
-          m_groups.push_back(static_cast<std::uint32_t>(l));
         }
+        m_groups.insert(m_groups.end(), segments[l]->size(), static_cast<std::uint32_t>(l));
         continue;
       }
       for (const Curve2D& c : *m_lists[l]) {
@@ -2053,6 +2053,12 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   // with equal ends would be stretches of it within the tolerance of each
   // other): its pieces are not indexed.
   const bool secondChecked = fresh && typeid(b) == typeid(Shape2D);
+  // Where a boundary is a record's plane segments, an uncut curve's view is
+  // its segment there (the curve's own object holds the same one).
+  const std::vector<SegmentEuclidean2D>* ownSegments[2] = {segmentsOf(a), segmentsOf(b)};
+  for (int s = 0; s < 2; ++s)
+    if (ownSegments[s] && ownSegments[s]->size() != (s ? boundaryB : boundaryA).size())
+      ownSegments[s] = nullptr;
   for (const bool second : {false, true}) {
     const IShape2D& other = second ? a : b;
     const RegionLocator& otherLocator = second ? locatorA : locatorB;
@@ -2077,7 +2083,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       const std::size_t count = uncut ? 1 : cutPieces.size();
       for (std::size_t pi = 0; pi < count; ++pi) {
         const Curve2D& piece = first[pi];
-        const PlanarCurve view = planarCurveOf(piece);
+        const std::vector<SegmentEuclidean2D>* own = uncut ? ownSegments[second ? 1 : 0] : nullptr;
+        const PlanarCurve view = own ? PlanarCurve{&(*own)[ci], nullptr, nullptr, true} : planarCurveOf(piece);
         bool dropped = false;
         // A piece of a far curve of the first boundary is never asked for its box.
         const bool unindexed = fresh && alone && !second;
