@@ -33,19 +33,20 @@ std::vector<Curve2D> keptPieces(const Shape2D& a, const Shape2D& b, const Keep& 
   std::vector<Curve2D> pieces;
   std::vector<std::pair<int, int>> labels;
   details::classifyBoundaryPieces(a, b, pieces, labels, &origins);
-  std::vector<Curve2D> kept;
-  kept.reserve(pieces.size());
-  std::uint32_t* code = origins.code.data();
-  char* apart = origins.apart.data();
+  // The kept ones moved to the front, in their order.
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < pieces.size(); ++i)
     if (labels[i].first >= 0 && keep(labels[i].first, labels[i].second)) {
-      *code++ = origins.code[i];
-      *apart++ = origins.apart[i];
-      kept.push_back(std::move(pieces[i]));
+      origins.code[kept] = origins.code[i];
+      origins.apart[kept] = origins.apart[i];
+      if (kept != i)
+        pieces[kept] = std::move(pieces[i]);
+      ++kept;
     }
-  origins.code.resize(kept.size());
-  origins.apart.resize(kept.size());
-  return kept;
+  pieces.resize(kept);
+  origins.code.resize(kept);
+  origins.apart.resize(kept);
+  return pieces;
 }
 
 bool sameObject(const Curve2D& a, const Curve2D& b)
