@@ -176,6 +176,23 @@ public:
   const PolyLineEuclidean2D* polyline(std::size_t i) const { return m_segments ? nullptr : m_views[i].polyline; }
   // Sides made from one ring of finite points, with their sums.
   bool finiteRing() const { return m_sums != nullptr; }
+  // Plane segments held by value, three or more, each ending exactly where the
+  // next starts, no side's ends passing for equal, with a tolerance whose
+  // square is above zero (so that a point equals itself).
+  bool exactSegmentRing() const
+  {
+    const double t = tolerance;
+    if (!m_segments || m_segments->size() < 3 || !(t > 0.0 && t * t > 0.0))
+      return false;
+    const std::vector<SegmentEuclidean2D>& sides = *m_segments;
+    const std::size_t n = sides.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const PointEuclidean2D e = sides[i].endPoint(), next = sides[(i + 1) % n].startPoint();
+      if (!(e.x() == next.x() && e.y() == next.y()) || sides[i].startPoint().equals(e))
+        return false;
+    }
+    return true;
+  }
   // Whether neighbouring segments meet only at their joint, second after first.
   bool plainJoint(std::size_t first, std::size_t second) const
   {
@@ -491,6 +508,9 @@ namespace {
 // ends, a curve that runs the other way turned round.
 bool chainLoop(PlaneLoop& plane)
 {
+  // Each joint then passes as it stands and no side is turned.
+  if (plane.exactSegmentRing())
+    return true;
   const std::size_t n = plane.size();
   if (n >= 2) {
     if (!plane.same(0, false, 1, true) && !plane.same(0, false, 1, false)) {
