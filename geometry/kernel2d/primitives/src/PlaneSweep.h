@@ -110,7 +110,10 @@ bool addRunBoxes(std::size_t from, std::size_t to, const BoxOf& boxOf, const Kee
 // curve k of checked loop l (1 or 2), the very curve that loop's check passed
 // and taken the same way round, l << 30 | k; sizes[l] is loop l's number of
 // curves. Where loop l is kept as plane segments, handles[l] and segments[l]
-// are its curves' handles and those segments (else null).
+// are its curves' handles and those segments (else null). Where given, apart[i]
+// says that curve i (one with a code) lies beyond the pair search's margin of
+// every curve of the other loop, and separation[l] is loop l's
+// Shape2DImpl::vertexSeparation (0 where not known).
 struct LoopOrigins
 {
   static constexpr std::uint32_t kShift = 30, kIndex = (1u << kShift) - 1;
@@ -119,6 +122,8 @@ struct LoopOrigins
   std::array<std::uint32_t, 3> sizes{};
   std::array<const std::vector<Curve2D>*, 3> handles{};
   std::array<const std::vector<SegmentEuclidean2D>*, 3> segments{};
+  std::vector<char> apart;
+  std::array<double, 3> separation{};
 };
 
 // Per run of kSweepRun neighbours among n curves: whether it is a stretch of one

@@ -513,8 +513,8 @@ private:
         for (const SegmentEuclidean2D& s : *segments[l]) {
           const BoxEuclidean2D b = s.getBoundingBox();
           m_boxes.push_back({b.m_min.x, b.m_min.y, b.m_max.x, b.m_max.y});
-          m_groups.push_back(static_cast<std::uint32_t>(l));
         }
+        m_groups.insert(m_groups.end(), segments[l]->size(), static_cast<std::uint32_t>(l));
         continue;
       }
       for (const Curve2D& c : *m_lists[l]) {
@@ -1841,8 +1841,11 @@ struct BoundaryBoxes
 // The meetings of the boundaries; boxes, when given and every curve is of the
 // plane, takes their boxes (else it is left alone); nearEnd, when given, is set
 // where an end of a segment lies on another near an end it does not equal.
+// meetingOnly: records only for the curves that meet another (else one for
+// every curve).
 std::vector<CurveMeetings> meetingsOf(const std::vector<const IShape2D*>& shapes, std::vector<std::vector<char>>* near,
-                                      std::optional<BoundaryBoxes>* boxes, bool* nearEnd = nullptr)
+                                      std::optional<BoundaryBoxes>* boxes, bool* nearEnd = nullptr,
+                                      bool meetingOnly = false)
 {
   std::vector<std::vector<Curve2D>> copies(shapes.size());
   std::vector<const std::vector<Curve2D>*> boundaries;
@@ -1869,10 +1872,13 @@ std::vector<CurveMeetings> meetingsOf(const std::vector<const IShape2D*>& shapes
   std::vector<CurveMeetings> records;
   std::size_t total = 0;
   for (std::size_t r = 0; r < lists.size(); ++r)
-    total += lists.list(r).size();
+    for (const auto& p : partners[r])
+      total += !meetingOnly || !p.empty() ? 1 : 0;
   records.reserve(total);
   for (std::size_t r = 0; r < lists.size(); ++r)
     for (std::size_t ci = 0; ci < lists.list(r).size(); ++ci) {
+      if (meetingOnly && partners[r][ci].empty())
+        continue;
       CurveMeetings record{static_cast<int>(r), static_cast<int>(ci), {}, {}, {}};
       for (const std::pair<int, int>& key : partners[r][ci]) {
         const Curve2D& d = lists.list(static_cast<std::size_t>(key.first))[static_cast<std::size_t>(key.second)];
@@ -1883,7 +1889,8 @@ std::vector<CurveMeetings> meetingsOf(const std::vector<const IShape2D*>& shapes
         record.partnerPoints.push_back(points);
         record.points.insert(record.points.end(), points.begin(), points.end());
       }
-      records.push_back(std::move(record));
+      if (!meetingOnly || !record.partners.empty())
+        records.push_back(std::move(record));
     }
   return records;
 }
@@ -1909,6 +1916,9 @@ std::vector<std::vector<std::vector<Point2D>>> allSplitPoints(const std::vector<
   // Records are in shape-major order: a curve's own record comes after every
   // record of an earlier shape, and the partners of a record are later shapes.
   for (const CurveMeetings& r : records) {
+    // Most curves meet nothing: no insertion asked for them.
+    if (r.points.empty() && r.partners.empty())
+      continue;
     std::vector<Point2D>& own = out[static_cast<std::size_t>(r.shape)][static_cast<std::size_t>(r.curve)];
     own.insert(own.end(), r.points.begin(), r.points.end());
     for (std::size_t k = 0; k < r.partners.size(); ++k) {
@@ -1986,7 +1996,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   std::vector<std::vector<char>> near;
   std::optional<BoundaryBoxes> known;
   bool nearEnd = false;
-  const std::vector<CurveMeetings> records = meetingsOf({&a, &b}, &near, &known, &nearEnd);
+  // The split points need only the records of curves that meet another.
+  const std::vector<CurveMeetings> records = meetingsOf({&a, &b}, &near, &known, &nearEnd, true);
   std::vector<Curve2D> copyA, copyB;
   const std::vector<Curve2D>& boundaryA = boundaryOf(a, copyA);
   const std::vector<Curve2D>& boundaryB = boundaryOf(b, copyB);
@@ -2022,11 +2033,14 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     if (checkedSides[0] && segmentsOf(a)) {
       origins->handles[1] = &boundaryA;
       origins->segments[1] = segmentsOf(a);
+      origins->separation[1] = static_cast<const Shape2D&>(a).implementation()->vertexSeparation();
     }
     if (checkedSides[1] && segmentsOf(b)) {
       origins->handles[2] = &boundaryB;
       origins->segments[2] = segmentsOf(b);
+      origins->separation[2] = static_cast<const Shape2D&>(b).implementation()->vertexSeparation();
     }
+    origins->apart.assign(expected, 0);
     code = origins->code.data();
   }
   for (const Curve2D& existing : pieces) {
@@ -2039,6 +2053,12 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   // with equal ends would be stretches of it within the tolerance of each
   // other): its pieces are not indexed.
   const bool secondChecked = fresh && typeid(b) == typeid(Shape2D);
+  // Where a boundary is a record's plane segments, an uncut curve's view is
+  // its segment there (the curve's own object holds the same one).
+  const std::vector<SegmentEuclidean2D>* ownSegments[2] = {segmentsOf(a), segmentsOf(b)};
+  for (int s = 0; s < 2; ++s)
+    if (ownSegments[s] && ownSegments[s]->size() != (s ? boundaryB : boundaryA).size())
+      ownSegments[s] = nullptr;
   for (const bool second : {false, true}) {
     const IShape2D& other = second ? a : b;
     const RegionLocator& otherLocator = second ? locatorA : locatorB;
@@ -2063,7 +2083,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       const std::size_t count = uncut ? 1 : cutPieces.size();
       for (std::size_t pi = 0; pi < count; ++pi) {
         const Curve2D& piece = first[pi];
-        const PlanarCurve view = planarCurveOf(piece);
+        const std::vector<SegmentEuclidean2D>* own = uncut ? ownSegments[second ? 1 : 0] : nullptr;
+        const PlanarCurve view = own ? PlanarCurve{&(*own)[ci], nullptr, nullptr, true} : planarCurveOf(piece);
         bool dropped = false;
         // A piece of a far curve of the first boundary is never asked for its box.
         const bool unindexed = fresh && alone && !second;
@@ -2112,8 +2133,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         if (inRun)
           runEnd = PointEuclidean2D(planarEnd(piece, view));
         labels.push_back(pieceLabels);
-        if (code && cuts.empty() && checkedSides[second ? 1 : 0])
+        if (code && cuts.empty() && checkedSides[second ? 1 : 0]) {
           code[pieces.size()] = LoopOrigins::codeOf(second ? 2u : 1u, static_cast<std::uint32_t>(ci));
+          origins->apart[pieces.size()] = alone ? 1 : 0;
+        }
         pieces.push_back(piece);
         pieceBoxes.push_back(pieceBox);
         if (unindexed || (second && secondChecked))
@@ -2123,8 +2146,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       }
     }
   }
-  if (origins)
+  if (origins) {
     origins->code.resize(pieces.size());
+    origins->apart.resize(pieces.size());
+  }
 }
 
 std::pair<std::vector<int>, std::vector<int>> pieceSideShapes(const Curve2D& piece, const IShape2DList& shapes,

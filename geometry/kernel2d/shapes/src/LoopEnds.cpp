@@ -94,16 +94,29 @@ bool LoopEnds::add(const Curve2D& c, const SegmentEuclidean2D& own)
   return true;
 }
 
-void LoopEnds::finish()
+void LoopEnds::finish(std::vector<char> known)
 {
   if (!m_planar)
     return;
   // Ids are the ends' places: 2 i and 2 i + 1 for curve i. An end with the
   // very coordinates of the one before (a joint) shares its entry.
   const std::size_t n = m_planeEnds.size();
+  if (known.size() == m_curves.size())
+    m_known = std::move(known);
+  else
+    m_known.assign(m_curves.size(), 0);
   std::vector<SortedEnd> ends;
   ends.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
+    // The end of curve k and the start of k + 1 at a known plain joint; a
+    // stretch of such joints passed at once.
+    if (i > 0 && i + 1 < n && m_known[(i - 1) / 2]) {
+      std::size_t k = (i - 1) / 2;
+      while (k + 1 < m_known.size() && m_known[k + 1])
+        ++k;
+      i = 2 * k + 2;
+      continue;
+    }
     const PointEuclidean2D& p = m_planeEnds[i];
     if (!ends.empty() && !(ends.back().id & kTwin) && ends.back().id == i - 1 &&
         p.x() == m_planeEnds[i - 1].x() && p.y() == m_planeEnds[i - 1].y()) {
@@ -197,11 +210,14 @@ void LoopEnds::near(const PointEuclidean2D& p, std::vector<std::uint32_t>& out) 
 
 std::vector<char> LoopEnds::plainJoints() const
 {
-  std::vector<char> plain(m_curves.size(), 0);
   if (!m_planar)
-    return plain;
+    return std::vector<char>(m_curves.size(), 0);
+  // The known joints are plain; the others asked.
+  std::vector<char> plain = m_known;
   std::vector<std::uint32_t> found;
   for (std::size_t k = 0; k + 1 < m_curves.size(); ++k) {
+    if (plain[k])
+      continue;
     const PointEuclidean2D& e = m_planeEnds[2 * k + 1];
     if (!e.equals(m_planeEnds[2 * k + 2]))
       continue;
@@ -225,6 +241,31 @@ std::vector<char> LoopEnds::plainJoints() const
     plain[k] = found.size() == 2;
   }
   return plain;
+}
+
+std::vector<char> knownPlainJoints(const LoopEnds& ends, const std::vector<std::uint32_t>& code,
+                                   const std::vector<char>& farOwn, const std::array<double, 3>& separation)
+{
+  std::vector<char> known;
+  if (!ends.planar() || ends.size() < 2 || code.size() != ends.size() || farOwn.size() != ends.size())
+    return known;
+  known.assign(ends.size(), 0);
+  const double reach = 3.0 * tolerance;
+  const bool spaced[4] = {false, separation[1] > reach, separation[2] > reach, false};
+  if (!spaced[1] && !spaced[2])
+    return known;
+  // Plain pointers: a store through char may alias any vector's own fields.
+  const std::uint32_t* c = code.data();
+  const char* far = farOwn.data();
+  char* out = known.data();
+  const std::size_t n = ends.size();
+  for (std::size_t k = 0; k + 1 < n; ++k) {
+    if (!spaced[c[k] >> LoopOrigins::kShift] || c[k + 1] != c[k] + 1 || !far[k] || !far[k + 1])
+      continue;
+    const PointEuclidean2D &e = ends.planeEnd(k), &s = ends.planeStart(k + 1);
+    out[k] = e.x() == s.x() && e.y() == s.y();
+  }
+  return known;
 }
 
 }  // namespace details

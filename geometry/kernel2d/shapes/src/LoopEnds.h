@@ -12,6 +12,7 @@
 
 #include "PointBuckets.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -31,8 +32,11 @@ public:
   // (which outlives the ends) instead of from c's object.
   bool add(const Curve2D& c, const SegmentEuclidean2D& own);
   // After the last curve and before near() or plainJoints(): the plane ends
-  // go into the buckets, all at once.
-  void finish();
+  // go into the buckets, all at once. known, where given (planar()), holds per
+  // curve k whether the caller knows joint k to be plain (see plainJoints):
+  // its two ends, which no question at another end can find, stay out of the
+  // table.
+  void finish(std::vector<char> known = {});
 
   std::size_t size() const { return m_curves.size(); }
   bool empty() const { return m_curves.empty(); }
@@ -100,7 +104,21 @@ private:
   std::vector<std::uint32_t> m_entry;
   std::vector<std::uint32_t> m_cells;
   PointBuckets m_buckets;
+  std::vector<char> m_known;
 };
+
+// Per open curve k of ends (finished or not): whether the joint to curve k + 1
+// is known to be plain without the table. Both are sides of one operand loop,
+// that loop's own segments one after the other (code, as LoopOrigins gives it
+// per curve of ends), each far from every curve of the other operand (farOwn),
+// joined at the very same point, and the loop's vertices lie more than three
+// tolerances apart in x or y (separation, per loop). The ends near that joint
+// are then these two alone: the loop's other ends are its vertices, or points
+// met on its sides that come near the other operand; the other operand's ends
+// lie on or next to its own curves.
+SHAPEKERNEL_EXPORT std::vector<char> knownPlainJoints(const LoopEnds& ends, const std::vector<std::uint32_t>& code,
+                                                      const std::vector<char>& farOwn,
+                                                      const std::array<double, 3>& separation);
 
 }  // namespace details
 }  // namespace ShapeKernel

@@ -176,6 +176,23 @@ public:
   const PolyLineEuclidean2D* polyline(std::size_t i) const { return m_segments ? nullptr : m_views[i].polyline; }
   // Sides made from one ring of finite points, with their sums.
   bool finiteRing() const { return m_sums != nullptr; }
+  // Plane segments held by value, three or more, each ending exactly where the
+  // next starts, no side's ends passing for equal, with a tolerance whose
+  // square is above zero (so that a point equals itself).
+  bool exactSegmentRing() const
+  {
+    const double t = tolerance;
+    if (!m_segments || m_segments->size() < 3 || !(t > 0.0 && t * t > 0.0))
+      return false;
+    const std::vector<SegmentEuclidean2D>& sides = *m_segments;
+    const std::size_t n = sides.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const PointEuclidean2D e = sides[i].endPoint(), next = sides[(i + 1) % n].startPoint();
+      if (!(e.x() == next.x() && e.y() == next.y()) || sides[i].startPoint().equals(e))
+        return false;
+    }
+    return true;
+  }
   // Whether neighbouring segments meet only at their joint, second after first.
   bool plainJoint(std::size_t first, std::size_t second) const
   {
@@ -491,6 +508,9 @@ namespace {
 // ends, a curve that runs the other way turned round.
 bool chainLoop(PlaneLoop& plane)
 {
+  // Each joint then passes as it stands and no side is turned.
+  if (plane.exactSegmentRing())
+    return true;
   const std::size_t n = plane.size();
   if (n >= 2) {
     if (!plane.same(0, false, 1, true) && !plane.same(0, false, 1, false)) {
@@ -619,6 +639,26 @@ std::vector<Curve2D> handlesOf(const std::vector<SegmentEuclidean2D>& segments)
   return curves;
 }
 
+// The one closed polyline merged from a loop of sides each starting exactly
+// where the one before ends, as PolyLineEuclidean2D(sides, true) would make it:
+// the sides' ends, the lengths the sides hold, the sides' boxes made by the
+// first query. The sides are released before it is made.
+PolyLineEuclidean2D mergedSides(std::vector<SegmentEuclidean2D>& sides)
+{
+  std::vector<PointEuclidean2D> vertices;
+  std::vector<double> lengths;
+  vertices.reserve(sides.size() + 1);
+  lengths.reserve(sides.size() + 1);
+  vertices.push_back(sides.front().startPoint());
+  lengths.push_back(0.0);
+  for (const SegmentEuclidean2D& s : sides) {
+    vertices.push_back(s.endPoint());
+    lengths.push_back(lengths.back() + s.length());
+  }
+  std::vector<SegmentEuclidean2D>().swap(sides);
+  return PolyLineEuclidean2D(std::move(vertices), std::move(lengths));
+}
+
 // A loop of plane segments checked, oriented and repaired as initialize does
 // with their handles, and kept as the segments: the record makes the handles
 // when its boundary is first asked for.
@@ -655,19 +695,8 @@ std::shared_ptr<const Shape2DImpl> shapeOfPlaneSides(std::vector<SegmentEuclidea
     // checked: the whole loop, one polyline through the sides' ends (the same
     // vertices and boxes, the lengths the sides hold), made once the sides are
     // released; the turns from the polyline's sides.
-    std::vector<PointEuclidean2D> vertices;
-    std::vector<double> lengths;
-    vertices.reserve(n + 1);
-    lengths.reserve(n + 1);
-    vertices.push_back(sides.front().startPoint());
-    lengths.push_back(0.0);
-    for (const SegmentEuclidean2D& s : sides) {
-      vertices.push_back(s.endPoint());
-      lengths.push_back(lengths.back() + s.length());
-    }
-    std::vector<SegmentEuclidean2D>().swap(sides);
     // Moved into its handle: Curve2D of the concrete polyline would copy it.
-    impl->setBoundary({Curve2D(PolyLine2D(PolyLineEuclidean2D(std::move(vertices), std::move(lengths))))});
+    impl->setBoundary({Curve2D(PolyLine2D(mergedSides(sides)))});
     impl->setTurnsFromMergedSides();
   } else {
     // Kept as checked: the same sides in the same order, none turned round.
@@ -738,19 +767,20 @@ Shape2D details::CheckedLoop::shape()
   if (n >= 5 && m_plane->straightArea() > 0.0) {
     auto impl = std::make_shared<Shape2DImpl>();
     impl->boundingBox = details::boxReachingPole(m_plane->box(), 0);
-    const std::vector<PlanarCurve> views = details::segmentViews(m_segments);
-    bool exactJoints = false;
-    details::checkPlaneJoints(nullptr, views, exactJoints);
+    // The joints' fold-back test (views made only where a joint may fold
+    // back); whether each side ends exactly where the next starts and its
+    // ends do not pass for equal.
+    details::checkPlaneJoints(m_segments);
+    bool exactJoints = true;
+    for (std::size_t i = 0; i < n && exactJoints; ++i) {
+      const SegmentEuclidean2D& side = m_segments[i];
+      const QRNReal2D e = side.endPoint().coord(), next = m_segments[(i + 1) % n].startPoint().coord();
+      exactJoints = (i + 1 == n || (e.x == next.x && e.y == next.y)) && !side.startPoint().equals(side.endPoint());
+    }
     if (exactJoints) {
       impl->setTurnsFromMergedSides();
-      std::vector<const SegmentEuclidean2D*> sides;
-      sides.reserve(n);
-      for (const SegmentEuclidean2D& side : m_segments)
-        sides.push_back(&side);
-      PolyLineEuclidean2D merged(sides, true);
-      std::vector<SegmentEuclidean2D>().swap(m_segments);
       // Moved into its handle: Curve2D of the concrete polyline would copy it.
-      impl->setBoundary({Curve2D(PolyLine2D(std::move(merged)))});
+      impl->setBoundary({Curve2D(PolyLine2D(mergedSides(m_segments)))});
       shape.m_impl = std::move(impl);
       return shape;
     }

@@ -2,10 +2,15 @@
 
 #include "BoundaryRepairs.h"
 #include "PlanarCurves.h"
+#include "PlaneSweep.h"
 
 #include <ShapeKernel/BoxEuclidean2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
 #include <ShapeKernel/PolyLineEuclidean2D.h>
+#include <ShapeKernel/Settings.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -59,6 +64,49 @@ const Shape2DImpl::CurveCaches& Shape2DImpl::caches() const
     m_caches = std::move(c);
   });
   return m_caches;
+}
+
+namespace {
+
+// The least distance in x or y between two of the loop's vertices, or `cap`
+// where none lies nearer: the vertices in x order, each against the ones after
+// it as far as the least distance so far reaches in x (a pair farther apart in
+// x is farther apart than that).
+double separationOf(const std::vector<SegmentEuclidean2D>& sides, double cap)
+{
+  const std::size_t n = sides.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const QRNReal2D e = sides[i].endPoint().coord(), s = sides[(i + 1) % n].startPoint().coord();
+    if (!(e.x == s.x && e.y == s.y))
+      return -HUGE_VAL;
+  }
+  std::vector<details::SweepKey> keys(n);
+  std::vector<double> y(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const QRNReal2D p = sides[i].startPoint().coord();
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+      return -HUGE_VAL;
+    keys[i] = {p.x, static_cast<std::uint32_t>(i)};
+    y[i] = p.y;
+  }
+  details::sortSweepKeys(keys);
+  double least = cap;
+  for (std::size_t k = 0; k < n; ++k) {
+    const double x = keys[k].x0, yk = y[keys[k].index];
+    for (std::size_t m = k + 1; m < n && keys[m].x0 - x <= least; ++m)
+      least = std::min(least, std::max(keys[m].x0 - x, std::fabs(y[keys[m].index] - yk)));
+  }
+  return least;
+}
+
+}  // namespace
+
+double Shape2DImpl::vertexSeparation() const
+{
+  std::call_once(m_separationOnce, [this] {
+    m_separation = m_segments.size() < 3 ? -HUGE_VAL : separationOf(m_segments, 8.0 * tolerance);
+  });
+  return m_separation;
 }
 
 const details::PreparedLoop* Shape2DImpl::preparedLoop() const

@@ -77,6 +77,12 @@ public:
   const TolerantPointSet& convexVertices() const { return vertexSets().second; }
   const TolerantPointSet& concaveVertices() const { return vertexSets().first; }
 
+  // Where the record keeps plane segments each ending exactly where the next
+  // starts: a bound d such that any two of their vertices lie at least d apart
+  // in x or in y (the larger of the two), at most 8 tolerances as the first
+  // question found it; minus infinity otherwise.
+  double vertexSeparation() const;
+
   // The boundary prepared for point questions; null for a loop off the plane.
   const details::PreparedLoop* preparedLoop() const;
   // The same on the ellipsoid; null unless the loop is of geodesic sides.
@@ -98,7 +104,7 @@ public:
 private:
   const std::pair<TolerantPointSet, TolerantPointSet>& vertexSets() const;
 
-  mutable std::once_flag m_boundaryOnce, m_cachesOnce, m_setsOnce, m_preparedOnce, m_geodesicOnce;
+  mutable std::once_flag m_boundaryOnce, m_cachesOnce, m_setsOnce, m_preparedOnce, m_geodesicOnce, m_separationOnce;
   mutable std::vector<Curve2D> m_boundary;
   std::vector<SegmentEuclidean2D> m_segments;
   mutable CurveCaches m_caches;
@@ -108,6 +114,7 @@ private:
   bool m_turnsFromBoundary = false;
   bool m_setsGiven = false;
   mutable std::pair<TolerantPointSet, TolerantPointSet> m_sets;  // concave, convex
+  mutable double m_separation = 0.0;
   mutable std::unique_ptr<const details::PreparedLoop> m_prepared;
   mutable std::unique_ptr<const details::PreparedGeodesicLoop> m_geodesic;
 };

@@ -34,17 +34,21 @@ std::vector<Curve2D> keptPieces(const Shape2D& a, const Shape2D& b, const Keep& 
   std::vector<Curve2D> pieces;
   std::vector<std::pair<int, int>> labels;
   details::classifyBoundaryPieces(a, b, pieces, labels, &origins);
-  std::vector<Curve2D> kept;
-  kept.reserve(pieces.size());
-  std::uint32_t* code = origins.code.data();
+  // The kept ones moved to the front, in their order.
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < pieces.size(); ++i)
     if (labels[i].first >= 0 && keep(labels[i].first, labels[i].second)) {
-      *code++ = origins.code[i];
-      kept.push_back(std::move(pieces[i]));
+      origins.code[kept] = origins.code[i];
+      origins.apart[kept] = origins.apart[i];
+      if (kept != i)
+        pieces[kept] = std::move(pieces[i]);
+      ++kept;
     }
-  origins.code.resize(kept.size());
-  details::joinShortSides(kept, &origins.code);
-  return kept;
+  pieces.resize(kept);
+  origins.code.resize(kept);
+  origins.apart.resize(kept);
+  details::joinShortSides(pieces, &origins);
+  return pieces;
 }
 
 bool sameObject(const Curve2D& a, const Curve2D& b)
@@ -346,20 +350,28 @@ public:
     : m_result(result)
   {
     m_ends.reserve(input.size());
+    // Per open curve: one of an operand's own sides, far from the other operand.
+    std::vector<char> farOwn;
     if (origins) {
       m_origins.sizes = origins->sizes;
       m_origins.code.reserve(input.size());
+      farOwn.reserve(input.size());
     }
     for (std::size_t i = 0; i < input.size(); ++i) {
       const Curve2D& c = input[i];
       const SegmentEuclidean2D* own = origins ? ownSegment(*origins, i, c) : nullptr;
-      if (!(own ? m_ends.add(c, *own) : m_ends.add(c)))
+      if (!(own ? m_ends.add(c, *own) : m_ends.add(c))) {
         result.push_back(Shape2D(std::vector<Curve2D>{c}, false, true));
-      else if (origins)
+      } else if (origins) {
         m_origins.code.push_back(origins->code[i]);
+        farOwn.push_back(own && i < origins->apart.size() && origins->apart[i]);
+      }
     }
     m_hasOrigins = origins != nullptr;
-    m_ends.finish();
+    if (origins)
+      m_ends.finish(details::knownPlainJoints(m_ends, m_origins.code, farOwn, origins->separation));
+    else
+      m_ends.finish();
     m_alive.assign(m_ends.size(), 1);
     m_left = m_ends.size();
     m_plain = m_ends.plainJoints();
@@ -499,6 +511,11 @@ void LoopWalk::run(bool leftmost, bool strict)
     // no other end equals; a loop closes there only on that curve, forward.
     const std::size_t k = chain.backId();
     const bool plain = chain.backForward() && m_plain[k];
+    // That curve still open: no loop closes here, the chain goes on with it.
+    if (plain && m_alive[k + 1]) {
+      take(chain, k + 1, true);
+      continue;
+    }
     // The chain's end point, made only where the joint is not plain (an empty
     // point handle costs as much as one); a segment's or polyline's end in the
     // plane is the one the ends table holds (a turned one's, its start): no

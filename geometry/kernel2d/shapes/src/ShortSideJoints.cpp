@@ -4,6 +4,7 @@
 #include <ShapeKernel/Settings.h>
 
 #include "PlanarCurves.h"
+#include "PlaneSweep.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -107,9 +108,16 @@ bool joined(const PointEuclidean2D& from, const PointEuclidean2D& joint, const P
   return true;
 }
 
+// A joined piece is no longer an operand's own side.
+void forget(LoopOrigins& origins, std::size_t i)
+{
+  origins.code[i] = 0;
+  origins.apart[i] = 0;
+}
+
 // The short side m joined with the neighbour it overlies (the one before it
 // first), or false.
-bool mendAt(std::vector<Curve2D>& kept, std::vector<std::uint32_t>* codes, const SegmentEnds& ends, std::size_t m)
+bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds& ends, std::size_t m)
 {
   const SegmentEuclidean2D sm = *segmentOf(kept[m]);
   const PointEuclidean2D j0 = sm.startPoint(), j1 = sm.endPoint();
@@ -118,33 +126,35 @@ bool mendAt(std::vector<Curve2D>& kept, std::vector<std::uint32_t>* codes, const
     if (const std::uint32_t a = ends.only(j0, false); a != kNone && a != m && segmentOf(kept[a])) {
       const SegmentEuclidean2D sa = *segmentOf(kept[a]);
       done = overlie(sa, sm) && joined(sa.startPoint(), j0, j1, kept[a]);
-      if (done && codes)
-        (*codes)[a] = 0;
+      if (done && origins)
+        forget(*origins, a);
     }
   if (!done && ends.only(j1, false) == m)
     if (const std::uint32_t c = ends.only(j1, true); c != kNone && c != m && segmentOf(kept[c])) {
       const SegmentEuclidean2D sc = *segmentOf(kept[c]);
       done = overlie(sm, sc) && joined(j0, j1, sc.endPoint(), kept[c]);
-      if (done && codes)
-        (*codes)[c] = 0;
+      if (done && origins)
+        forget(*origins, c);
     }
   if (done) {
     kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(m));
-    if (codes)
-      codes->erase(codes->begin() + static_cast<std::ptrdiff_t>(m));
+    if (origins) {
+      origins->code.erase(origins->code.begin() + static_cast<std::ptrdiff_t>(m));
+      origins->apart.erase(origins->apart.begin() + static_cast<std::ptrdiff_t>(m));
+    }
   }
   return done;
 }
 
 }  // namespace
 
-void joinShortSides(std::vector<Curve2D>& kept, std::vector<std::uint32_t>* codes)
+void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins)
 {
   const double shortSide = kShortSide * tolerance;
   // An operand's own side, uncut (a code), is asked as a neighbour only: the
   // walk reads it from the operand, and most pieces of large operands are such.
   const auto isShort = [&](std::size_t i) {
-    if (codes && (*codes)[i] != 0)
+    if (origins && origins->code[i] != 0)
       return false;
     const SegmentEuclidean2D* s = segmentOf(kept[i]);
     return s && s->length() <= shortSide;
@@ -161,7 +171,7 @@ void joinShortSides(std::vector<Curve2D>& kept, std::vector<std::uint32_t>* code
     if (!ends.planar())
       return;
     for (std::size_t m = 0; m < kept.size() && !mended; ++m)
-      mended = isShort(m) && mendAt(kept, codes, ends, m);
+      mended = isShort(m) && mendAt(kept, origins, ends, m);
   }
 }
 

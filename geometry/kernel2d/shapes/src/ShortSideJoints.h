@@ -13,6 +13,8 @@ namespace QRN {
 namespace ShapeKernel {
 namespace details {
 
+struct LoopOrigins;
+
 // Pieces run with the result on their left. Where corners of near-coincident
 // boundaries lie a tolerance or two apart, the result's outline turns through
 // sides only that long, and a short side and its neighbour can overlie each
@@ -22,10 +24,11 @@ namespace details {
 // overlie are joined into the segment from the first's start to the second's
 // end where the joint lies within the tolerance of it: the joint is a point of
 // that segment as the kernel's tests see it. Joints where more pieces meet,
-// and pieces of other kinds, stay. codes, where given, holds a number per
-// piece (the loop origins' codes): a joined piece's becomes 0, a dropped
-// piece's goes with it.
-SHAPEKERNEL_EXPORT void joinShortSides(std::vector<Curve2D>& kept, std::vector<std::uint32_t>* codes = nullptr);
+// and pieces of other kinds, stay. origins, where given, holds a code per
+// piece: a joined piece's becomes 0, a dropped
+// piece's goes with it; the same for their apart flags, which a joined piece
+// loses.
+SHAPEKERNEL_EXPORT void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins = nullptr);
 
 }  // namespace details
 }  // namespace ShapeKernel

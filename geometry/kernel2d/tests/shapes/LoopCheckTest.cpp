@@ -329,6 +329,25 @@ TEST(LoopCheck, ShortCutsAnswerAsEveryPair)
     EXPECT_EQ(setOf(shape.implementation()->convexVertices()), setOf(convex)) << name;
     EXPECT_EQ(setOf(shape.implementation()->concaveVertices()), setOf(concave)) << name;
   }
+  // Where the sides do not each start exactly where the one before ends: a
+  // side turned round (the walk of ends turns it back), a joint two
+  // tolerances apart.
+  std::vector<std::pair<std::string, std::vector<Curve2D>>> ragged;
+  {
+    std::vector<Curve2D> ring = sides(star(random, 40, 0, 0, 1, 2));
+    ring[11] = ring[11].inverse();
+    ragged.emplace_back("side turned round", ring);
+    ring[11] = ring[11].inverse();
+    const Point2D start = ring[20].startPoint();
+    ring[20] = Curve2D(makeSegment(pt(start.coord().x + 2.0 * tolerance, start.coord().y), ring[20].endPoint()));
+    ragged.emplace_back("joint two tolerances apart", ring);
+  }
+  for (const auto& [name, curves] : ragged) {
+    std::vector<Curve2D> a = curves, b = curves;
+    ASSERT_EQ(outcome([&] { return Shape2D::checkBoundary(b, true); }), outcome([&] { return everyPairChecked(a); }))
+      << name;
+    expectSegmentsAsHandles(name, curves);
+  }
 }
 
 // Pairs with a polyline take the polylines' own crossings, without handles; the

@@ -723,4 +723,122 @@ TEST(LoopWalk, PlainJointsAsTheBucketQuestion)
   }
 }
 
+// A wavy ring of n corners about (cx, 0), as the Boolean benchmark's: 37 waves
+// of 2 % of its radius 1000.
+std::vector<QRNReal2D> wavyRing(int n, double cx)
+{
+  std::vector<QRNReal2D> v;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2.0 * M_PI * i / n;
+    const double r = 1000.0 + 20.0 * std::sin(37.0 * a);
+    v.push_back({cx + r * std::cos(a), r * std::sin(a)});
+  }
+  return v;
+}
+
+Shape2D ringShape(const std::vector<QRNReal2D>& v)
+{
+  std::vector<Point2D> corners;
+  for (const QRNReal2D& p : v)
+    corners.push_back(pt(p.x, p.y));
+  return Shape2D(corners, true, false);
+}
+
+// The joints the walk takes as plain without its table are joints the table
+// finds plain, and leaving their ends out of it changes no other answer: for
+// the kept pieces of each operation, the operands' own far sides read as the
+// walk reads them. Rings crossing far from the joints, and joints where the
+// shortcut's conditions fail: two spike tips of one ring 1.5 tolerances apart
+// (a valid ring; the table sees the other tip within its reach), 3.5 apart
+// (beyond it), a vertex of the other shape on a corner and two tolerances off.
+TEST(LoopWalk, KnownPlainJointsAreOnesTheTableFindsPlain)
+{
+  const double t = tolerance;
+  const auto spiked = [](double gap) {
+    std::vector<QRNReal2D> v = wavyRing(400, 0.0);
+    const QRNReal2D tip{-500.0, 0.0};
+    const double dx = v[150].x - tip.x, dy = v[150].y - tip.y, len = std::hypot(dx, dy);
+    v[200] = tip;
+    v[150] = {tip.x + gap * dx / len, tip.y + gap * dy / len};
+    return v;
+  };
+  const std::vector<QRNReal2D> ring = wavyRing(400, 0.0);
+  const QRNReal2D corner = ring[200];
+  struct Case
+  {
+    const char* name;
+    Shape2D a, b;
+    bool aKnown;  // whether joints of a's loop are expected to be known at all
+  };
+  const std::vector<Case> cases = {
+    {"crossing rings", ringShape(ring), ringShape(wavyRing(400, 700.0)), true},
+    {"spike tips 1.5 tolerances apart", ringShape(spiked(1.5 * t)), ringShape(wavyRing(400, 1700.0)), false},
+    {"spike tips 3.5 tolerances apart", ringShape(spiked(3.5 * t)), ringShape(wavyRing(400, 1700.0)), true},
+    {"a corner on a corner", ringShape(ring),
+     ringShape({corner, {corner.x - 1.0, corner.y - 0.5}, {corner.x - 1.0, corner.y + 0.5}}), true},
+    {"a corner two tolerances off",
+     ringShape(ring),
+     ringShape({{corner.x - 2.0 * t, corner.y}, {corner.x - 1.0, corner.y - 0.5}, {corner.x - 1.0, corner.y + 0.5}}),
+     true},
+  };
+  for (const Case& c : cases)
+    for (const bool swapped : {false, true}) {
+      const Shape2D& a = swapped ? c.b : c.a;
+      const Shape2D& b = swapped ? c.a : c.b;
+      std::vector<Curve2D> pieces;
+      std::vector<std::pair<int, int>> labels;
+      SKD::LoopOrigins origins;
+      SKD::classifyBoundaryPieces(a, b, pieces, labels, &origins);
+      // Known joints of a's loop over the three operations.
+      const std::uint32_t loopA = swapped ? 2 : 1;
+      std::size_t knownOfA = 0;
+      const std::vector<std::function<bool(int, int)>> keeps = {
+        [](int, int right) { return right == 0; },
+        [](int left, int right) { return left == 3 || right == 3; },
+        [](int left, int right) { return left == 1 || right == 1; }};
+      for (std::size_t op = 0; op < keeps.size(); ++op) {
+        const std::string what = std::string(c.name) + (swapped ? " swapped" : "") + " operation " + std::to_string(op);
+        SKD::LoopEnds full, reduced;
+        std::vector<std::uint32_t> code;
+        std::vector<char> farOwn;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+          if (labels[i].first < 0 || !keeps[op](labels[i].first, labels[i].second))
+            continue;
+          // An operand's own side: the very handle of its boundary.
+          const std::uint32_t l = origins.code[i] >> SKD::LoopOrigins::kShift;
+          const std::uint32_t k = origins.code[i] & SKD::LoopOrigins::kIndex;
+          const bool own = l != 0 && origins.segments[l] &&
+                           (*origins.handles[l])[k].implementation() == pieces[i].implementation();
+          if (own ? full.add(pieces[i], (*origins.segments[l])[k]) : full.add(pieces[i])) {
+            (void)(own ? reduced.add(pieces[i], (*origins.segments[l])[k]) : reduced.add(pieces[i]));
+            code.push_back(origins.code[i]);
+            farOwn.push_back(own && origins.apart[i]);
+          }
+        }
+        full.finish();
+        const std::vector<char> known = SKD::knownPlainJoints(full, code, farOwn, origins.separation);
+        const std::vector<char> plain = full.plainJoints();
+        ASSERT_EQ(known.size(), plain.size()) << what;
+        for (std::size_t j = 0; j < known.size(); ++j) {
+          EXPECT_TRUE(!known[j] || plain[j]) << what << " joint " << j;
+          knownOfA += known[j] && code[j] >> SKD::LoopOrigins::kShift == loopA ? 1 : 0;
+        }
+        reduced.finish(known);
+        EXPECT_EQ(reduced.plainJoints(), plain) << what;
+        std::vector<std::uint32_t> got, expected;
+        for (std::size_t j = 0; j < full.size(); ++j)
+          for (const PointEuclidean2D& p : {full.planeStart(j), full.planeEnd(j)}) {
+            if ((j > 0 && known[j - 1] && p.equals(full.planeStart(j))) || (known[j] && p.equals(full.planeEnd(j))))
+              continue;
+            full.near(p, expected);
+            reduced.near(p, got);
+            std::sort(expected.begin(), expected.end());
+            std::sort(got.begin(), got.end());
+            ASSERT_EQ(got, expected) << what << " near " << p.x() << " " << p.y();
+          }
+      }
+      EXPECT_EQ(knownOfA > 0, c.aKnown) << c.name << (swapped ? " swapped" : "");
+    }
+}
+
 }  // namespace
