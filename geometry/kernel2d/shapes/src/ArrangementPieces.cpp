@@ -1309,7 +1309,7 @@ public:
 
   // The chains among the segments' ends and meeting points; none where a curve
   // is neither a segment nor an arc, or is an arc and neither does a crossing
-  // join two ends (bridges) nor were meetings shared along arcs (alongArcs).
+  // join two ends (bridges) nor were meetings shared among arcs (alongArcs).
   // An arc keeps its ends and is cut at its own meeting points: a chain
   // holding one of them keeps its coordinates.
   // bridges: crossings of sides that cut them at no point of their own
@@ -1335,7 +1335,7 @@ public:
         const SegmentEuclidean2D* s = views[i][a].segment;
         if (!s) {
           // Among arcs, chains are looked for only where a crossing joins
-          // two ends or arcs run along other curves.
+          // two ends or arcs run along each other.
           const ArcEuclidean2D* arc = views[i][a].arc;
           if (!arc || (bridges.empty() && !alongArcs))
             return out;
@@ -2356,13 +2356,14 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
   return any;
 }
 
-// shareNearMeetings where an arc runs along another curve: a meeting point of
-// one curve of the pair that lies within the tolerance of the other (an arc, or
-// a segment beside an arc), which does not hold it, is shared onto it. Near
-// coincident circles otherwise end their pieces at the crossings each makes
-// with third curves, and no piece of one passes for the twin of the other's.
+// shareNearMeetings among arcs: a meeting point of one arc of a pair that met
+// which lies within the tolerance of the other, which does not hold it, is
+// shared onto it. Near-coincident circles otherwise end their pieces at the
+// crossings each makes with third circles, and no piece of one passes for the
+// twin of the other's.
 template <class Point>
 bool shareAlongArcs(const std::vector<std::vector<PlanarCurve>>& views,
+                    const std::vector<std::vector<MaybeBox>>& boxes,
                     const std::vector<std::array<std::size_t, 4>>& arcPairs,
                     std::vector<std::vector<std::vector<Point>>>& points,
                     std::vector<std::vector<std::vector<int>>>& metBy,
@@ -2377,15 +2378,20 @@ bool shareAlongArcs(const std::vector<std::vector<PlanarCurve>>& views,
       for (const bool turn : {false, true}) {
         const std::size_t i = turn ? pair[1] : pair[0], a = turn ? pair[3] : pair[2];
         const std::size_t j = turn ? pair[0] : pair[1], b = turn ? pair[2] : pair[3];
-        const PlanarCurve& e = views[j][b];
-        const QRNReal2D s = e.arc ? e.arc->startPoint().coord() : e.segment->startPoint().coord();
-        const QRNReal2D t = e.arc ? e.arc->endPoint().coord() : e.segment->endPoint().coord();
+        const ArcEuclidean2D& e = *views[j][b].arc;
+        const QRNReal2D s = e.startPoint().coord(), t = e.endPoint().coord();
+        // A point the arc holds lies within the tolerance of it, so within two
+        // of its box: the cheap look first.
+        const PlaneBox& near = boxes[j][b].box;
+        const double m = 2.0 * tolerance;
         for (std::size_t x = 0; x < points[i][a].size(); ++x) {
+          const Point& p = points[i][a][x];
+          const QRNReal2D& q = p.coord();
+          if (q.x < near.x0 - m || q.x > near.x1 + m || q.y < near.y0 - m || q.y > near.y1 + m)
+            continue;
           if (metBy[i][a][x] == static_cast<int>(j) || (cutsOut && (*cutsOut)[i][a][x]))
             continue;
-          const Point& p = points[i][a][x];
-          if (planePointsEqual(s, p.coord()) || planePointsEqual(t, p.coord()) ||
-              !(e.arc ? e.arc->contains(planePoint(p)) : e.segment->contains(planePoint(p))))
+          if (planePointsEqual(s, q) || planePointsEqual(t, q) || !e.contains(planePoint(p)))
             continue;
           bool held = false;
           for (std::size_t y = 0; !held && y < points[j][b].size(); ++y)
@@ -2580,8 +2586,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         }
       }
     }
-  // The pairs of segments that met, and whether an end of one lay on the other
-  // near an end it does not equal.
+  // The pairs of segments and of arcs that met, and whether an end of one lay
+  // on the other near an end it does not equal.
   std::vector<std::array<std::size_t, 4>> metPairs, arcPairs;
   bool nearEnd = false;
   // Crossings left out that join two ends in a chain.
@@ -2660,7 +2666,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     if constexpr (std::is_same_v<Point, PointEuclidean2D>) {
       if (!found.empty() && pa.segment && pb.segment)
         metPairs.push_back({i, j, a, b});
-      else if (!found.empty() && (pa.arc || pb.arc) && (pa.segment || pa.arc) && (pb.segment || pb.arc))
+      else if (!found.empty() && pa.arc && pb.arc)
         arcPairs.push_back({i, j, a, b});
     }
   }
@@ -2694,7 +2700,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           met[i].push_back(list.size());
       }
     }
-    const bool alongArcs = shareAlongArcs(views, arcPairs, points, metBy, outside ? &cutsOut : nullptr);
+    const bool alongArcs = shareAlongArcs(views, curveBoxes, arcPairs, points, metBy, outside ? &cutsOut : nullptr);
     if (shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr) || nearEnd || alongArcs) {
       // Chains are found among all the meeting points.
       if (skipped)
