@@ -1308,14 +1308,15 @@ public:
   }
 
   // The chains among the segments' ends and meeting points; none where a curve
-  // is neither a segment nor an arc, or is an arc and no crossing joins two
-  // ends (bridges). An arc keeps its ends and is cut at its own meeting points:
-  // a chain holding one of them keeps its coordinates.
+  // is neither a segment nor an arc, or is an arc and neither does a crossing
+  // join two ends (bridges) nor were meetings shared among arcs (alongArcs).
+  // An arc keeps its ends and is cut at its own meeting points: a chain
+  // holding one of them keeps its coordinates.
   // bridges: crossings of sides that cut them at no point of their own
   // (sideMeetings), in the chains as points of none of the curves.
   static ChainedPoints among(const std::vector<std::vector<PlanarCurve>>& views,
                              const std::vector<std::vector<std::vector<PointEuclidean2D>>>& points,
-                             const std::vector<QRNReal2D>& bridges = {})
+                             const std::vector<QRNReal2D>& bridges = {}, bool alongArcs = false)
   {
     ChainedPoints out;
     std::vector<QRNReal2D> all(bridges);
@@ -1334,9 +1335,9 @@ public:
         const SegmentEuclidean2D* s = views[i][a].segment;
         if (!s) {
           // Among arcs, chains are looked for only where a crossing joins
-          // two ends.
+          // two ends or arcs run along each other.
           const ArcEuclidean2D* arc = views[i][a].arc;
-          if (!arc || bridges.empty())
+          if (!arc || (bridges.empty() && !alongArcs))
             return out;
           const std::size_t first = fixed.size();
           fixed.push_back(arc->startPoint().coord());
@@ -2380,6 +2381,62 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
   return any;
 }
 
+// shareNearMeetings among arcs: a meeting point of one arc of a pair that met
+// which lies within the tolerance of the other, which does not hold it, is
+// shared onto it. Near-coincident circles otherwise end their pieces at the
+// crossings each makes with third circles, and no piece of one passes for the
+// twin of the other's.
+template <class Point>
+bool shareAlongArcs(const std::vector<std::vector<PlanarCurve>>& views,
+                    const std::vector<std::vector<MaybeBox>>& boxes,
+                    const std::vector<std::array<std::size_t, 4>>& arcPairs,
+                    std::vector<std::vector<std::vector<Point>>>& points,
+                    std::vector<std::vector<std::vector<int>>>& metBy,
+                    std::vector<std::vector<std::vector<char>>>* cutsOut)
+{
+  using Shared = SharedMeeting<Point>;
+  std::vector<Shared> shared;
+  bool any = false;
+  for (bool more = true; more;) {
+    shared.clear();
+    for (const auto& pair : arcPairs)
+      for (const bool turn : {false, true}) {
+        const std::size_t i = turn ? pair[1] : pair[0], a = turn ? pair[3] : pair[2];
+        const std::size_t j = turn ? pair[0] : pair[1], b = turn ? pair[2] : pair[3];
+        const ArcEuclidean2D& e = *views[j][b].arc;
+        const QRNReal2D s = e.startPoint().coord(), t = e.endPoint().coord();
+        // A point the arc holds lies within the tolerance of it, so within two
+        // of its box: the cheap look first.
+        const PlaneBox& near = boxes[j][b].box;
+        const double m = 2.0 * tolerance;
+        for (std::size_t x = 0; x < points[i][a].size(); ++x) {
+          const Point& p = points[i][a][x];
+          const QRNReal2D& q = p.coord();
+          if (q.x < near.x0 - m || q.x > near.x1 + m || q.y < near.y0 - m || q.y > near.y1 + m)
+            continue;
+          if (metBy[i][a][x] == static_cast<int>(j) || (cutsOut && (*cutsOut)[i][a][x]))
+            continue;
+          if (planePointsEqual(s, q) || planePointsEqual(t, q) || !e.contains(planePoint(p)))
+            continue;
+          bool held = false;
+          for (std::size_t y = 0; !held && y < points[j][b].size(); ++y)
+            held = planePointsEqual(points[j][b][y].coord(), p.coord());
+          for (std::size_t y = 0; !held && y < shared.size(); ++y)
+            held = shared[y].i == j && shared[y].a == b && planePointsEqual(shared[y].p.coord(), p.coord());
+          if (held)
+            continue;
+          const char out = cutsOut ? (*cutsOut)[i][a][x] : 0;
+          shared.push_back({j, b, p, static_cast<int>(i), out});
+          shared.push_back({j, b, p, metBy[i][a][x], out});
+        }
+      }
+    addShared(shared, points, metBy, cutsOut);
+    more = !shared.empty();
+    any = any || more;
+  }
+  return any;
+}
+
 // Where two segments that met both hold the same two points, their stretches
 // between them lie within two tolerances of each other; one of them may be cut
 // in between at points the other's test does not take for its own (a crossing
@@ -2554,9 +2611,9 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         }
       }
     }
-  // The pairs of segments that met, and whether an end of one lay on the other
-  // near an end it does not equal.
-  std::vector<std::array<std::size_t, 4>> metPairs;
+  // The pairs of segments and of arcs that met, and whether an end of one lay
+  // on the other near an end it does not equal.
+  std::vector<std::array<std::size_t, 4>> metPairs, arcPairs;
   bool nearEnd = false;
   // Crossings left out that join two ends in a chain.
   std::vector<QRNReal2D> bridges;
@@ -2631,9 +2688,12 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       metBy[i][a].push_back(static_cast<int>(j));
       metBy[j][b].push_back(static_cast<int>(i));
     }
-    if constexpr (std::is_same_v<Point, PointEuclidean2D>)
+    if constexpr (std::is_same_v<Point, PointEuclidean2D>) {
       if (!found.empty() && pa.segment && pb.segment)
         metPairs.push_back({i, j, a, b});
+      else if (!found.empty() && pa.arc && pb.arc)
+        arcPairs.push_back({i, j, a, b});
+    }
   }
   // A segment that lost crossings and holds no cut of its own is left whole
   // by its cuts, where all of them would have cut it.
@@ -2665,15 +2725,16 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           met[i].push_back(list.size());
       }
     }
-    if (shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr) || nearEnd) {
+    const bool alongArcs = shareAlongArcs(views, curveBoxes, arcPairs, points, metBy, outside ? &cutsOut : nullptr);
+    if (shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr) || nearEnd || alongArcs) {
       // Chains are found among all the meeting points.
       if (skipped)
         return std::nullopt;
-      chains = ChainedPoints::among(views, points, bridges);
+      chains = ChainedPoints::among(views, points, bridges, alongArcs);
       if (chains->anyWide() && shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr, &*chains))
-        chains = ChainedPoints::among(views, points, bridges);
+        chains = ChainedPoints::among(views, points, bridges, alongArcs);
       if (!met.empty() && cutBetweenSharedPoints(views, metPairs, points, metBy, outside ? &cutsOut : nullptr, met))
-        chains = ChainedPoints::among(views, points, bridges);
+        chains = ChainedPoints::among(views, points, bridges, alongArcs);
       if (chains->empty())
         chains.reset();
     }

@@ -753,6 +753,9 @@ Case fromShapes(const std::string& family, const IShape2D& a, const IShape2D& b,
   c.family = family;
   c.a = a.toMultiShape2D();
   c.b = b.toMultiShape2D();
+  for (const auto* m : {&c.a, &c.b})
+    for (const Curve2D& curve : m->getBoundary())
+      c.arcs = c.arcs || curve.isArc();
   if (const auto* s = dynamic_cast<const Shape2D*>(&a))
     c.simpleA = *s;
   if (const auto* s = dynamic_cast<const Shape2D*>(&b))
@@ -950,35 +953,56 @@ std::vector<MultiShape2D> makeList(std::uint64_t seed)
 std::string checkList(const Geos& g, std::uint64_t seed, const std::vector<MultiShape2D>& list, double slack = 0.0)
 {
   std::ostringstream failures;
-  std::vector<GeosPtr> geometries;
-  std::vector<GEOSGeometry*> parts;
   double scale = 0.0;
+  bool arcs = false;
   for (const MultiShape2D& m : list) {
-    geometries.push_back(geosOf(g, m, true));
     scale = std::max(scale, measure(m).area);
+    for (const Curve2D& curve : m.getBoundary())
+      arcs = arcs || curve.isArc();
   }
-  for (const GeosPtr& p : geometries)
-    parts.push_back(GEOSGeom_clone_r(g.handle(), p.get()));
-  const GeosPtr all = own(g, GEOSGeom_createCollection_r(g.handle(), GEOS_GEOMETRYCOLLECTION, parts.data(),
-                                                          static_cast<unsigned>(parts.size())));
-  const GeosPtr unionRef = own(g, GEOSUnaryUnion_r(g.handle(), all.get()));
-  GeosPtr interRef = own(g, GEOSGeom_clone_r(g.handle(), geometries.front().get()));
-  for (std::size_t i = 1; i < geometries.size(); ++i)
-    interRef = own(g, GEOSIntersection_r(g.handle(), interRef.get(), geometries[i].get()));
+  // GEOS's union and intersection of the arcs' inner approximations, and with
+  // arcs of their outer ones too: both operations grow with their operands, so
+  // the two bracket the exact area.
+  Measure refs[2][2];  // [union][outer]
+  for (const bool inner : {true, false}) {
+    if (!inner && !arcs) {
+      refs[1][1] = refs[1][0];
+      refs[0][1] = refs[0][0];
+      continue;
+    }
+    std::vector<GeosPtr> geometries;
+    std::vector<GEOSGeometry*> parts;
+    for (const MultiShape2D& m : list)
+      geometries.push_back(geosOf(g, m, inner));
+    for (const GeosPtr& p : geometries)
+      parts.push_back(GEOSGeom_clone_r(g.handle(), p.get()));
+    const GeosPtr all = own(g, GEOSGeom_createCollection_r(g.handle(), GEOS_GEOMETRYCOLLECTION, parts.data(),
+                                                            static_cast<unsigned>(parts.size())));
+    const GeosPtr unionRef = own(g, GEOSUnaryUnion_r(g.handle(), all.get()));
+    GeosPtr interRef = own(g, GEOSGeom_clone_r(g.handle(), geometries.front().get()));
+    for (std::size_t i = 1; i < geometries.size(); ++i)
+      interRef = own(g, GEOSIntersection_r(g.handle(), interRef.get(), geometries[i].get()));
+    refs[1][!inner] = geosMeasure(g, unionRef.get(), 0.0);
+    refs[0][!inner] = geosMeasure(g, interRef.get(), 0.0);
+  }
   const std::vector<MultiShape2D> reversed(list.rbegin(), list.rend());
   for (const bool isUnion : {true, false}) {
-    const Measure ref = geosMeasure(g, isUnion ? unionRef.get() : interRef.get(), 0.0);
+    const Measure& ref = refs[isUnion][0];
+    const Measure& outer = refs[isUnion][1];
+    const double low = std::min(ref.area, outer.area), high = std::max(ref.area, outer.area);
+    const bool countsKnown = ref.components == outer.components && ref.holes == outer.holes;
     for (const std::vector<MultiShape2D>* order : {&list, static_cast<const std::vector<MultiShape2D>*>(&reversed)}) {
       const std::string what = std::string(isUnion ? "union" : "intersection") + (order == &list ? "" : " reversed");
       try {
         const SK::IShape2DList shapes(*order);
         const Measure got = measure(isUnion ? SK::makeUnion(shapes) : SK::makeIntersection(shapes));
-        if (std::fabs(got.area - ref.area) > 1e-9 * scale + 1e-12 + slack || got.components != ref.components ||
-            got.holes != ref.holes) {
+        const double within = 1e-9 * scale + 1e-12 + slack;
+        if (got.area < low - within || got.area > high + within ||
+            (countsKnown && (got.components != ref.components || got.holes != ref.holes))) {
           std::ostringstream s;
           s.precision(17);
           s << what << ": area " << got.area << ", " << got.components << " components with " << got.holes
-            << " holes; GEOS " << ref.area << ", " << ref.components << " with " << ref.holes;
+            << " holes; GEOS " << low << " .. " << high << ", " << ref.components << " with " << ref.holes;
           failures << "list seed " << seed << ": " << s.str() << "\n";
         }
       } catch (const std::exception& e) {
@@ -1352,6 +1376,90 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
     if (row.pairs)
       failures += checkCase(g, 0, fromShapes(row.what, list[0].getFirstExternalShape(),
                                              list[1].getFirstExternalShape(), SK::tolerance));
+    EXPECT_TRUE(failures.empty()) << failures;
+  }
+}
+
+// Lists of shapes with arcs near-coincident at the tolerance: discs, rounded
+// rectangles and sectors with centres and radii within 1e-6 of each other and
+// turned within 1e-5 (a sector's sweep sometimes another), and a square whose
+// side touches such discs. Two of the circles crossed, or one's end lay on
+// another, within the tolerance of a third circle that was not cut there: the
+// pieces along each other ended at different points, none passed for the
+// other's twin, both were kept, and the n-ary union and intersection threw.
+namespace {
+
+struct ArcShape
+{
+  int kind;  // 0 sector, 1 disc, 2 rounded rectangle, 3 square touching the circle
+  QRNReal2D centre;
+  double radius, from, sweep, halfWidth, halfHeight;
+};
+
+Shape2D arcShape(const ArcShape& s)
+{
+  const QRNReal2D c = s.centre;
+  if (s.kind == 0)
+    return sector(c, s.radius, s.from, s.sweep);
+  if (s.kind == 1)
+    return disc(c, s.radius);
+  if (s.kind == 2) {
+    // Turned by `from`, corners rounded by `radius`.
+    const double ct = std::cos(s.from), st = std::sin(s.from), w = s.halfWidth, h = s.halfHeight;
+    const auto at = [&](double x, double y) { return pt(c.x + x * ct - y * st, c.y + x * st + y * ct); };
+    const double iw = w - s.radius, ih = h - s.radius;
+    return Shape2D({Curve2D(makeSegment(at(-iw, -h), at(iw, -h))), Curve2D(makeArc(at(iw, -ih), at(iw, -h), at(w, -ih), false)),
+                    Curve2D(makeSegment(at(w, -ih), at(w, ih))), Curve2D(makeArc(at(iw, ih), at(w, ih), at(iw, h), false)),
+                    Curve2D(makeSegment(at(iw, h), at(-iw, h))), Curve2D(makeArc(at(-iw, ih), at(-iw, h), at(-w, ih), false)),
+                    Curve2D(makeSegment(at(-w, ih), at(-w, -ih))),
+                    Curve2D(makeArc(at(-iw, -ih), at(-w, -ih), at(-iw, -h), false))},
+                   true, false);
+  }
+  // A square on the tangent at angle `from`, outward where the sweep is under 2.4.
+  const QRNReal2D n{std::cos(s.from), std::sin(s.from)}, t{-n.y, n.x};
+  const QRNReal2D f = c + n * s.radius;
+  const double h = s.sweep > 2.4 ? -s.halfHeight : s.halfHeight, w = s.halfWidth;
+  std::vector<QRNReal2D> v = {f - t * w, f - t * w + n * h, f + t * w + n * h, f + t * w};
+  if (h < 0)
+    std::reverse(v.begin(), v.end());
+  return polygon(v);
+}
+
+}  // namespace
+
+TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
+{
+  const std::vector<std::pair<const char*, std::vector<ArcShape>>> lists = {
+    {"three discs",
+     {{1, {-0x1.5e14d9741c439p+0, -0x1.832821e4edb8ap+0}, 0x1.fa862411ab2d6p+0, 0x1.a2c7ec5bf1dc9p+0, 0x1.6fc39db91f9b8p+1, 0x1.f96594bfb5542p+0, 0x1.5460cafa4012cp+1},
+      {1, {-0x1.5e14db1593db1p+0, -0x1.83282fe9d59p+0}, 0x1.fa8622be70a53p+0, 0x1.a2c780154e741p+0, 0x1.6fc42c89549cfp+1, 0x1.f96594bfb5542p+0, 0x1.5460cafa4012cp+1},
+      {1, {-0x1.5e14c9b43b31ap+0, -0x1.832832d93d58p+0}, 0x1.fa8621616342bp+0, 0x1.a2c752b0dc264p+0, 0x1.6fc3b679e8f4ep+1, 0x1.f96594bfb5542p+0, 0x1.5460cafa4012cp+1}}},
+    {"three rounded rectangles",
+     {{2, {-0x1.d879e43b501e4p-5, -0x1.eb10abd80a79dp-1}, 0x1.c39cfed280ba7p+0, 0x1.11b2227b24af3p-5, 0x1.fb97bd7ca875cp+1, 0x1.1f671796bab33p+1, 0x1.62bdc2f6b8b7ep+1},
+      {2, {-0x1.d876d2606dab1p-5, -0x1.eb10c2abdd292p-1}, 0x1.c39cfd47d91d2p+0, 0x1.11a1e9a8cbe1dp-5, 0x1.fb97ce89ea4d8p+1, 0x1.1f671796bab33p+1, 0x1.62bdc2f6b8b7ep+1},
+      {2, {-0x1.d87ac8785104p-5, -0x1.eb10aee71de66p-1}, 0x1.c39d0ecd172b5p+0, 0x1.11c95c251043ep-5, 0x1.fb985866890b6p+1, 0x1.1f671796bab33p+1, 0x1.62bdc2f6b8b7ep+1}}},
+    {"three sectors of nearly one circle, two sweeps",
+     {{0, {-0x1.e3f29bb7d73d8p+0, -0x1.a612fa0b62f98p-2}, 0x1.d37695b149b03p+1, 0x1.f5cc6299e7e7bp-1, 0x1.6a3fe866c47c7p+0, 0x1.f981a2ac64a91p+1, 0x1.26f24e7c3b39fp+1},
+      {0, {-0x1.e3f29227150b5p+0, -0x1.a612d01a1bd69p-2}, 0x1.d376957f676c2p+1, 0x1.f5cc4afb67ab3p-1, 0x1.74ab583476337p+0, 0x1.f981a2ac64a91p+1, 0x1.26f24e7c3b39fp+1},
+      {0, {-0x1.e3f2873d5440cp+0, -0x1.a61319ac91d1dp-2}, 0x1.d3769a048b25bp+1, 0x1.f5cbd7d6bcba3p-1, 0x1.74ab3e0cc5b1fp+0, 0x1.f981a2ac64a91p+1, 0x1.26f24e7c3b39fp+1}}},
+    {"four sectors of nearly one circle, three sweeps",
+     {{0, {-0x1.88f2d56ad1ceep+0, 0x1.02d6d11530077p-4}, 0x1.f356c3bac47eap+0, 0x1.0911bd68861dbp+1, 0x1.df0b8134447cdp-2, 0x1.b51a64e39b7p+0, 0x1.6fdc21f992e26p+1},
+      {0, {-0x1.88f2cc8432e9fp+0, 0x1.02d63b1d849c6p-4}, 0x1.f356d0d657a9p+0, 0x1.09117311ae14p+1, 0x1.df0a55e46d691p-2, 0x1.b51a64e39b7p+0, 0x1.6fdc21f992e26p+1},
+      {0, {-0x1.88f2c334b6a7p+0, 0x1.02d6508e789f9p-4}, 0x1.f356c5a153425p+0, 0x1.09119a5cb6c8cp+1, 0x1.51918f831bb5cp+1, 0x1.b51a64e39b7p+0, 0x1.6fdc21f992e26p+1},
+      {0, {-0x1.88f2c8a79e928p+0, 0x1.02d6bce46a007p-4}, 0x1.f356da94290eep+0, 0x1.091176da7903p+1, 0x1.75985c961d873p+1, 0x1.b51a64e39b7p+0, 0x1.6fdc21f992e26p+1}}},
+    {"three discs and a square whose side touches them",
+     {{1, {-0x1.93b0992cc2356p-1, 0x1.cfee02238990dp+0}, 0x1.cb22f9447bad7p+1, 0x1.4f4e01f6cdc62p+2, 0x1.ad5f73fe115e7p+1, 0x1.03fc8bf6199cdp+1, 0x1.a0797668c5dfap+0},
+      {3, {-0x1.93b0b5228ab1dp-1, 0x1.cfedef46987b7p+0}, 0x1.cb23074aaa6bbp+1, 0x1.988c7d69f2961p+1, 0x1.61b7ba8d02efcp-1, 0x1.3b7b031eed9ffp+1, 0x1.ca3d267306216p+0},
+      {1, {-0x1.93b0c2520f9p-1, 0x1.cfee0937200dep+0}, 0x1.cb22f4a1a263fp+1, 0x1.4f4df75e53931p+2, 0x1.ad5f23fda0894p+1, 0x1.03fc8bf6199cdp+1, 0x1.a0797668c5dfap+0},
+      {1, {-0x1.93b09ba79c5d5p-1, 0x1.cfedec788d9c2p+0}, 0x1.cb22f02bc5c89p+1, 0x1.4f4e0268b5d09p+2, 0x1.ad5f9af834035p+1, 0x1.03fc8bf6199cdp+1, 0x1.a0797668c5dfap+0}}}};
+  const Geos g;
+  for (const auto& [what, shapes] : lists) {
+    SCOPED_TRACE(what);
+    std::vector<MultiShape2D> list;
+    for (const ArcShape& s : shapes)
+      list.push_back(multi(arcShape(s)));
+    std::string failures = checkList(g, 0, list, listSlack(g, list));
+    failures += checkCase(g, 0, fromShapes(what, arcShape(shapes[0]), arcShape(shapes[1]), 2e-6));
     EXPECT_TRUE(failures.empty()) << failures;
   }
 }
