@@ -17,8 +17,6 @@
 #include "Shape2DImpl.h"
 #include "SideTests.h"
 
-#include <boost/sort/spreadsort/integer_sort.hpp>
-
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -365,6 +363,9 @@ bool planePointsEqual(const QRNReal2D& p, const QRNReal2D& q)
 
 std::vector<int> ascending(std::vector<int> v)
 {
+  // Most lists come strictly ascending already: one look tells.
+  if (std::adjacent_find(v.begin(), v.end(), std::greater_equal<int>()) == v.end())
+    return v;
   if (!std::is_sorted(v.begin(), v.end()))
     std::sort(v.begin(), v.end());
   v.erase(std::unique(v.begin(), v.end()), v.end());
@@ -454,8 +455,7 @@ public:
                           static_cast<std::uint64_t>(i0)) * m + static_cast<std::uint64_t>(i1));
         },
         margin);
-      // Distinct keys: Boost's integer sort gives std::sort's order.
-      boost::sort::spreadsort::integer_sort(keys.begin(), keys.end());
+      sortDistinctKeys(keys, n * n * m * m);
       pairs.reserve(keys.size());
       for (std::uint64_t k : keys) {
         const int i1 = static_cast<int>(k % m);
@@ -962,10 +962,17 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
                 std::vector<signed char>& carried, bool keep, std::vector<std::uint32_t>& kept, std::vector<int>& left,
                 std::vector<int>& right, std::vector<int>& undecided, int& witness, int hint)
 {
+  // The intersection asks a piece it keeps of every shape: the piece's middle
+  // is found once for all of them.
+  const std::optional<QRNReal2D> middle =
+    question == SideQuestion::Intersection && view.planar ? std::optional<QRNReal2D>(planarPointAt(piece, view, 0.5))
+                                                          : std::nullopt;
   const auto statusOf = [&](std::uint32_t k) {
     signed char s = carried[k];
     if (s == kNotAsked) {
-      s = static_cast<signed char>(locators[k].mayMeet(lo, hi) ? locators[k].pieceStatus(piece, view) : RegionLocator::Outside);
+      s = static_cast<signed char>(!locators[k].mayMeet(lo, hi) ? RegionLocator::Outside
+                                   : middle                     ? locators[k].pieceStatus(piece, view, *middle)
+                                                                : locators[k].pieceStatus(piece, view));
       if (keep && s != RegionLocator::Undecided) {
         carried[k] = s;
         kept.push_back(k);
