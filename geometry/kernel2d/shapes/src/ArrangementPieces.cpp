@@ -1044,11 +1044,14 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
     return false;
   // The walk went round from a shape: its shapes in ascending order again, the
   // own one in its place (ascending then has nothing to sort).
-  if (!inside.empty())
+  // Most pieces lie in no other shape: nothing to insert.
+  if (!inside.empty()) {
     std::rotate(inside.begin(), std::is_sorted_until(inside.begin(), inside.end()), inside.end());
-  left.insert(left.end(), inside.begin(), inside.end());
-  right.insert(right.end(), inside.begin(), inside.end());
-  undecided.insert(undecided.end(), open.begin(), open.end());
+    left.insert(left.end(), inside.begin(), inside.end());
+    right.insert(right.end(), inside.begin(), inside.end());
+  }
+  if (!open.empty())
+    undecided.insert(undecided.end(), open.begin(), open.end());
   std::vector<int>& own = outer ? left : right;
   if (own.empty() || own.back() < ownIndex)
     own.push_back(ownIndex);
