@@ -1043,8 +1043,8 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
   if (!walked || (question == SideQuestion::Intersection && met + 1 < locators.size()))
     return false;
   // The walk went round from a shape: its shapes in ascending order again, the
-  // own one in its place (ascending then has nothing to sort).
-  // Most pieces lie in no other shape: nothing to insert.
+  // own one in its place (ascending then has nothing to sort). Most pieces lie
+  // in no other shape: nothing to insert.
   if (!inside.empty()) {
     std::rotate(inside.begin(), std::is_sorted_until(inside.begin(), inside.end()), inside.end());
     left.insert(left.end(), inside.begin(), inside.end());
