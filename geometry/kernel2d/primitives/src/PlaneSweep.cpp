@@ -1,5 +1,7 @@
 #include "PlaneSweep.h"
 
+#include <boost/sort/spreadsort/integer_sort.hpp>
+
 #include <algorithm>
 
 namespace QRN {
@@ -14,6 +16,32 @@ bool keyLess(const SweepKey& a, const SweepKey& b)
 }
 
 }  // namespace
+
+void sortDistinctKeys(std::vector<std::uint64_t>& keys, std::uint64_t bound)
+{
+  // Where there are at least as many keys as 64-bit words below the bound
+  // (lists of a few curves each, all meeting each other), a bit a key read in
+  // order; a key found twice goes to the sort, which keeps both.
+  if (bound / 64 <= keys.size()) {
+    std::vector<std::uint64_t> bits((bound + 63) / 64, 0);
+    bool twice = false;
+    for (const std::uint64_t k : keys) {
+      std::uint64_t& word = bits[k / 64];
+      const std::uint64_t bit = std::uint64_t(1) << (k % 64);
+      twice = twice || (word & bit) != 0;
+      word |= bit;
+    }
+    if (!twice) {
+      std::size_t at = 0;
+      for (std::size_t w = 0; w < bits.size(); ++w)
+        for (std::uint64_t word = bits[w]; word != 0; word &= word - 1)
+          keys[at++] = w * 64 + static_cast<std::uint64_t>(__builtin_ctzll(word));
+      return;
+    }
+  }
+  // Boost's integer sort gives std::sort's order.
+  boost::sort::spreadsort::integer_sort(keys.begin(), keys.end());
+}
 
 void sortSweepKeys(std::vector<SweepKey>& keys)
 {

@@ -31,6 +31,10 @@ struct SweepKey
 };
 SHAPEKERNEL_EXPORT void sortSweepKeys(std::vector<SweepKey>& keys);
 
+// Keys below `bound` in ascending order (std::sort's), as the pairs found are
+// sorted once written as numbers.
+SHAPEKERNEL_EXPORT void sortDistinctKeys(std::vector<std::uint64_t>& keys, std::uint64_t bound);
+
 // Every pair (i, j), i < j, of boxes within `margin` of each other, in the
 // order of the sweep (the same every time). With groups, only pairs of boxes
 // of different groups.

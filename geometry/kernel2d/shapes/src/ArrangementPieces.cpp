@@ -17,8 +17,6 @@
 #include "Shape2DImpl.h"
 #include "SideTests.h"
 
-#include <boost/sort/spreadsort/integer_sort.hpp>
-
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -365,6 +363,9 @@ bool planePointsEqual(const QRNReal2D& p, const QRNReal2D& q)
 
 std::vector<int> ascending(std::vector<int> v)
 {
+  // Most lists come strictly ascending already: one look tells.
+  if (std::adjacent_find(v.begin(), v.end(), std::greater_equal<int>()) == v.end())
+    return v;
   if (!std::is_sorted(v.begin(), v.end()))
     std::sort(v.begin(), v.end());
   v.erase(std::unique(v.begin(), v.end()), v.end());
@@ -454,8 +455,7 @@ public:
                           static_cast<std::uint64_t>(i0)) * m + static_cast<std::uint64_t>(i1));
         },
         margin);
-      // Distinct keys: Boost's integer sort gives std::sort's order.
-      boost::sort::spreadsort::integer_sort(keys.begin(), keys.end());
+      sortDistinctKeys(keys, n * n * m * m);
       pairs.reserve(keys.size());
       for (std::uint64_t k : keys) {
         const int i1 = static_cast<int>(k % m);
@@ -962,10 +962,17 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
                 std::vector<signed char>& carried, bool keep, std::vector<std::uint32_t>& kept, std::vector<int>& left,
                 std::vector<int>& right, std::vector<int>& undecided, int& witness, int hint)
 {
+  // The intersection asks a piece it keeps of every shape: the piece's middle
+  // is found once for all of them.
+  const std::optional<QRNReal2D> middle =
+    question == SideQuestion::Intersection && view.planar ? std::optional<QRNReal2D>(planarPointAt(piece, view, 0.5))
+                                                          : std::nullopt;
   const auto statusOf = [&](std::uint32_t k) {
     signed char s = carried[k];
     if (s == kNotAsked) {
-      s = static_cast<signed char>(locators[k].mayMeet(lo, hi) ? locators[k].pieceStatus(piece, view) : RegionLocator::Outside);
+      s = static_cast<signed char>(!locators[k].mayMeet(lo, hi) ? RegionLocator::Outside
+                                   : middle                     ? locators[k].pieceStatus(piece, view, *middle)
+                                                                : locators[k].pieceStatus(piece, view));
       if (keep && s != RegionLocator::Undecided) {
         carried[k] = s;
         kept.push_back(k);
@@ -1036,12 +1043,15 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
   if (!walked || (question == SideQuestion::Intersection && met + 1 < locators.size()))
     return false;
   // The walk went round from a shape: its shapes in ascending order again, the
-  // own one in its place (ascending then has nothing to sort).
-  if (!inside.empty())
+  // own one in its place (ascending then has nothing to sort). Most pieces lie
+  // in no other shape: nothing to insert.
+  if (!inside.empty()) {
     std::rotate(inside.begin(), std::is_sorted_until(inside.begin(), inside.end()), inside.end());
-  left.insert(left.end(), inside.begin(), inside.end());
-  right.insert(right.end(), inside.begin(), inside.end());
-  undecided.insert(undecided.end(), open.begin(), open.end());
+    left.insert(left.end(), inside.begin(), inside.end());
+    right.insert(right.end(), inside.begin(), inside.end());
+  }
+  if (!open.empty())
+    undecided.insert(undecided.end(), open.begin(), open.end());
   std::vector<int>& own = outer ? left : right;
   if (own.empty() || own.back() < ownIndex)
     own.push_back(ownIndex);
@@ -1054,20 +1064,39 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
 // shape's boundary: a piece takes the statuses of the segment's previous asked
 // piece, except for the shapes met between the two (with room for merged
 // meeting points), which are asked again. Other curve kinds ask every piece.
+// Where every boundary is made of segments, the same holds over a joint, from
+// one segment of a loop to the next starting at its very end: a boundary that
+// comes within the tolerance of either meets it there, at a crossing or at an
+// end lying on the other, which both segments' lists hold.
 class CarriedSides
 {
 public:
   // hints: whether to find the shape met at each piece's end (endHint).
   CarriedSides(std::size_t shapeCount, bool hints) : m_status(shapeCount, kNotAsked), m_hints(hints) {}
 
-  // A new curve, with its meeting points and the shape each came from.
+  // A new curve, with its meeting points and the shape each came from. joins:
+  // a segment starting at the end of the last curve, a segment too, among
+  // boundaries of segments only.
   template <class Point>
-  void start(const Curve2D& curve, const std::vector<Point>& points, const std::vector<int>& metBy)
+  void start(const Curve2D& curve, const std::vector<Point>& points, const std::vector<int>& metBy, bool joins)
   {
-    // Only the statuses the last curve kept are reset: a curve meets few shapes.
-    for (const std::uint32_t k : m_kept)
-      m_status[k] = kNotAsked;
-    m_kept.clear();
+    const bool goesOn = joins && m_carry;
+    if (goesOn) {
+      // The shapes met on the last segment since its last asked piece's start
+      // (all of it where none was asked) are asked again; those met on this
+      // one before its first asked piece's end, then (forPiece).
+      const auto from = m_asked ? std::lower_bound(m_met.begin(), m_met.end(),
+                                                   std::make_pair(m_lastStart - carryReach(), INT_MIN))
+                                : m_met.begin();
+      for (auto it = from; it != m_met.end(); ++it)
+        m_status[static_cast<std::size_t>(it->second)] = kNotAsked;
+    } else {
+      // Only the statuses the last curve kept are reset: a curve meets few shapes.
+      for (const std::uint32_t k : m_kept)
+        m_status[k] = kNotAsked;
+      m_kept.clear();
+    }
+    m_joined = goesOn;
     m_met.clear();
     m_asked = false;
     const PlanarCurve view = planarCurveOf(curve);
@@ -1101,9 +1130,10 @@ public:
       if (at != m_met.end() && at->first <= end + 100.0 * tolerance)
         m_hint = at->second;
     }
-    if (m_asked) {
-      const double reach = 100.0 * tolerance;
-      auto it = std::lower_bound(m_met.begin(), m_met.end(), std::make_pair(m_lastStart - reach, INT_MIN));
+    if (m_asked || m_joined) {
+      const double reach = carryReach();
+      auto it = m_asked ? std::lower_bound(m_met.begin(), m_met.end(), std::make_pair(m_lastStart - reach, INT_MIN))
+                        : m_met.begin();
       for (; it != m_met.end() && it->first <= end + reach; ++it)
         m_status[static_cast<std::size_t>(it->second)] = kNotAsked;
     }
@@ -1124,8 +1154,11 @@ private:
   std::vector<std::pair<double, int>> m_met;
   QRNReal2D m_origin, m_direction;
   double m_lastStart = 0.0;
+  // The room for merged meeting points about a stretch's ends.
+  static double carryReach() { return 100.0 * tolerance; }
   bool m_carry = false;
   bool m_asked = false;
+  bool m_joined = false;  // the statuses came over the joint from the last segment
   bool m_hints = false;
   int m_hint = -1;
 };
@@ -2741,6 +2774,12 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   }
   const double quasi = 10.0 * tolerance;
   CarriedSides carried(shapes.size(), question == SideQuestion::Intersection);
+  // Statuses go on over joints among boundaries of segments only, where no
+  // crossing was left out (the intersection's far ones).
+  bool carryOverJoints = question != SideQuestion::Intersection;
+  for (std::size_t i = 0; i < views.size() && carryOverJoints; ++i)
+    for (const PlanarCurve& view : views[i])
+      carryOverJoints = carryOverJoints && view.segment != nullptr;
   ShapeCandidates candidates(shapes, locators);
   std::vector<ArrangementPiece> result;
   std::vector<MaybeBox> boxes;
@@ -2812,7 +2851,12 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     if (outside)
       outside->setOwn(static_cast<int>(i), -1);
     for (std::size_t a = 0; a < lists[i].size(); ++a) {
-      carried.start(lists[i][a], points[i][a], metBy[i][a]);
+      bool joins = carryOverJoints && a > 0;
+      if (joins) {
+        const QRNReal2D e = views[i][a - 1].segment->endPoint().coord(), b = views[i][a].segment->startPoint().coord();
+        joins = e.x == b.x && e.y == b.y;
+      }
+      carried.start(lists[i][a], points[i][a], metBy[i][a], joins);
       {
         const auto curveCorners = cornersOf(lists[i][a], curveBoxes[i][a]);
         candidates.startCurve(curveCorners.first, curveCorners.second, 100.0 * tolerance);

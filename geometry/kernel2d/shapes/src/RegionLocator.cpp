@@ -215,6 +215,16 @@ RegionLocator::Status RegionLocator::pieceStatus(const Curve2D& piece, const Pla
   return view.planar ? pieceStatusAlong(at) : samplesStatus(at);
 }
 
+RegionLocator::Status RegionLocator::pieceStatus(const Curve2D& piece, const PlanarCurve& view,
+                                                 const QRNReal2D& middle) const
+{
+  if (m_onEllipsoid || !m_usable || !view.planar)
+    return pieceStatus(piece, view);
+  // pieceStatusAlong, its first point given.
+  const Status s = status(middle, tolerance);
+  return s != Undecided ? s : samplesStatus([&](double t) { return planarPointAt(piece, view, t); });
+}
+
 bool RegionLocator::sidesAlong(const Curve2D& piece, const PlanarCurve& view, Status& left, Status& right) const
 {
   if (!m_usable)

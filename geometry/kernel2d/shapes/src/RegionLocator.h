@@ -48,6 +48,9 @@ public:
   Status pieceStatus(const Curve2D& piece) const;
   // The same with the piece's plane view already asked for (planarCurveOf).
   Status pieceStatus(const Curve2D& piece, const PlanarCurve& view) const;
+  // The same with the piece's middle (planarPointAt(piece, view, 0.5)) already
+  // at hand, as when one piece is asked of many shapes.
+  Status pieceStatus(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& middle) const;
   // The same for a piece given by its point at a parameter (a plane curve's
   // evaluateAt): pieceStatus's answer for that curve.
   template <class PointAt>

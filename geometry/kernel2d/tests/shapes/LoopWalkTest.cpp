@@ -9,8 +9,11 @@
 // piece placed on its own. The sweep of two groups against each other alone
 // against the sweep over both that skips the pairs of one group.
 
+#include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
+#include <ShapeKernel/PolyLine2D.h>
+#include <ShapeKernel/PolyLineEuclidean2D.h>
 #include <ShapeKernel/Shape2D.h>
 #include <ShapeKernel/ShapeFunctions.h>
 
@@ -18,6 +21,7 @@
 #include "CurveChains.h"
 #include "LoopEnds.h"
 #include "LoopWalk.h"
+#include "PlanarCurves.h"
 #include "PointBuckets.h"
 #include "PlaneSweep.h"
 #include "RegionLocator.h"
@@ -31,11 +35,13 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <numeric>
 #include <random>
 #include <string>
 
 using namespace ShapeTestSupport;
 namespace X = QRN::EXCEPTION;
+namespace SK = QRN::ShapeKernel;
 namespace SKD = QRN::ShapeKernel::details;
 
 namespace {
@@ -627,6 +633,98 @@ TEST(LoopWalk, SweepKeysAsSorted)
     ASSERT_EQ(keys.size(), expected.size());
     for (std::size_t k = 0; k < keys.size(); ++k)
       ASSERT_EQ(keys[k].index, expected[k].index) << "of " << keys.size() << " at " << k;
+  }
+}
+
+// A piece's status with its middle handed over against the status asked of
+// the piece alone, for every kind the locator reads: inside, outside, a middle
+// on the boundary with twentieths off it (they decide), along the boundary
+// (undecided), arcs and polylines, and a shape off the plane (no middle of the
+// plane to ask).
+TEST(LoopWalk, PieceStatusWithItsMiddleAsAsked)
+{
+  const Shape2D square(points(ShapeTestSupport::square(0, 0, 10)), true, false);
+  const Shape2D ring(std::vector<Curve2D>{Curve2D(SK::makeArc(pt(5, 0), pt(10, 5), pt(5, 10))),
+                                          Curve2D(SK::makeArc(pt(5, 10), pt(0, 5), pt(5, 0)))},
+                     true, false);
+  const Shape2D polar(std::vector<Point2D>{Point2D(SK::PointEllipsoidic2D(0.0, 0.0)),
+                                           Point2D(SK::PointEllipsoidic2D(0.01, 0.0)),
+                                           Point2D(SK::PointEllipsoidic2D(0.01, 0.01))},
+                      true, false);
+  const std::vector<Curve2D> pieces = {
+    seg(1, 1, 2, 2),
+    seg(11, 1, 12, 2),
+    seg(-1, 5, 1, 5),
+    seg(-3, 5, 1, 5),
+    seg(0, 2, 0, 8),
+    seg(10, 0, 10, 10),
+    Curve2D(SK::makeArc(pt(1, 1), pt(2, 1.5), pt(3, 1))),
+    Curve2D(SK::makeArc(pt(-1, 4), pt(0, 5), pt(-1, 6))),
+    Curve2D(SK::PolyLine2D(SK::PolyLineEuclidean2D(
+      std::vector<SK::PointEuclidean2D>{{-2, 5}, {-1, 5}, {0, 5}, {2, 5}, {2, 6}}))),
+    Curve2D(SK::PolyLine2D(SK::PolyLineEuclidean2D(std::vector<SK::PointEuclidean2D>{{0, 1}, {0, 9}, {3, 9}}))),
+  };
+  for (const Shape2D* shape : {&square, &ring, &polar}) {
+    const SKD::RegionLocator locator(*shape);
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      const SKD::PlanarCurve view = SKD::planarCurveOf(pieces[k]);
+      ASSERT_TRUE(view.planar) << k;
+      EXPECT_EQ(locator.pieceStatus(pieces[k], view, SKD::planarPointAt(pieces[k], view, 0.5)),
+                locator.pieceStatus(pieces[k], view))
+        << "shape " << (shape == &square ? "square" : shape == &ring ? "ring" : "polar") << ", piece " << k;
+    }
+  }
+}
+
+// The pair keys' sort against std::sort: dense keys by the bits (every key
+// below the bound shuffled, words' first and last bits, a bound off a word's
+// size, as many keys as words and one fewer for the plain sort), keys found
+// twice (both kept), sparse keys, one key and none.
+TEST(LoopWalk, DistinctKeysAsSorted)
+{
+  std::mt19937 random(159);
+  const auto shuffled = [&](std::vector<std::uint64_t> keys) {
+    std::shuffle(keys.begin(), keys.end(), random);
+    return keys;
+  };
+  const auto below = [](std::uint64_t bound) {
+    std::vector<std::uint64_t> keys(bound);
+    std::iota(keys.begin(), keys.end(), std::uint64_t(0));
+    return keys;
+  };
+  // Seven keys: seven words below 448, eight below 512.
+  const std::vector<std::uint64_t> edges = {0, 63, 64, 127, 128, 191, 447};
+  std::vector<std::uint64_t> twice = below(300);
+  twice.push_back(64);
+  twice.push_back(299);
+  // A thousand keys over 160,000 (the sort) and over 64,000 (the bits).
+  std::vector<std::uint64_t> spread, packed;
+  for (std::uint64_t k = 0; k < 1000; ++k) {
+    spread.push_back(k * 159);
+    packed.push_back((k * 7919) % 64000);
+  }
+  struct Case
+  {
+    const char* name;
+    std::vector<std::uint64_t> keys;
+    std::uint64_t bound;
+  };
+  const std::vector<Case> cases = {
+    {"none", {}, 64},
+    {"one", {5}, 64},
+    {"every key", shuffled(below(160000)), 160000},
+    {"a bound off a word", shuffled(below(1000)), 1000},
+    {"words' edges, as many as words", shuffled(edges), 448},
+    {"words' edges, one fewer than words", shuffled(edges), 512},
+    {"found twice", shuffled(twice), 300},
+    {"sparse", shuffled(spread), 160000},
+    {"a thousand in a thousand words", shuffled(packed), 64000},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint64_t> keys = c.keys, expected = c.keys;
+    std::sort(expected.begin(), expected.end());
+    SKD::sortDistinctKeys(keys, c.bound);
+    EXPECT_EQ(keys, expected) << c.name;
   }
 }
 

@@ -189,14 +189,13 @@ TEST(SetOperations, ListFormsAndEmptyResults)
   EXPECT_NEAR(area(self), 9.0, 1e-9);
 }
 
+namespace {
+
 // Each piece's side sets name exactly the shapes that cover a point just beside it.
-TEST(SetOperations, ArrangementLabelsAgainstCoveredBy)
+void expectLabelsCoveredBy(const std::vector<ArrangementPiece>& pieces, const std::vector<BgPolygon>& refs,
+                           const std::string& name)
 {
-  const std::vector<XY> c0 = square(0, 0, 4), c1 = square(2, 1, 4), c2 = {{1, -1}, {3, -1}, {3, 6}, {1, 6}};
-  const std::vector<Shape2D> shapes = {polygon(c0), polygon(c1), polygon(c2)};
-  const std::vector<BgPolygon> refs = {bgPolygon(c0), bgPolygon(c1), bgPolygon(c2)};
-  const std::vector<ArrangementPiece> pieces = SK::details::boundaryArrangement(IShape2DList(shapes));
-  ASSERT_FALSE(pieces.empty());
+  ASSERT_FALSE(pieces.empty()) << name;
   for (const ArrangementPiece& p : pieces) {
     const Point2D m = p.piece.midPoint();
     const Line2D t = p.piece.tangent(0.5);
@@ -205,15 +204,56 @@ TEST(SetOperations, ArrangementLabelsAgainstCoveredBy)
     const BgPoint left(m.coord().x - d.y * e, m.coord().y + d.x * e);
     const BgPoint right(m.coord().x + d.y * e, m.coord().y - d.x * e);
     std::vector<int> wantLeft, wantRight;
-    for (int k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < refs.size(); ++k) {
       if (bg::covered_by(left, refs[k]))
-        wantLeft.push_back(k);
+        wantLeft.push_back(static_cast<int>(k));
       if (bg::covered_by(right, refs[k]))
-        wantRight.push_back(k);
+        wantRight.push_back(static_cast<int>(k));
     }
-    EXPECT_EQ(p.leftShapes, wantLeft) << m.coord().x << ", " << m.coord().y;
-    EXPECT_EQ(p.rightShapes, wantRight) << m.coord().x << ", " << m.coord().y;
+    EXPECT_EQ(p.leftShapes, wantLeft) << name << " at " << m.coord().x << ", " << m.coord().y;
+    EXPECT_EQ(p.rightShapes, wantRight) << name << " at " << m.coord().x << ", " << m.coord().y;
   }
+}
+
+}  // namespace
+
+TEST(SetOperations, ArrangementLabelsAgainstCoveredBy)
+{
+  const std::vector<XY> c0 = square(0, 0, 4), c1 = square(2, 1, 4), c2 = {{1, -1}, {3, -1}, {3, 6}, {1, 6}};
+  const std::vector<Shape2D> shapes = {polygon(c0), polygon(c1), polygon(c2)};
+  expectLabelsCoveredBy(SK::details::boundaryArrangement(IShape2DList(shapes)),
+                        {bgPolygon(c0), bgPolygon(c1), bgPolygon(c2)}, "three rectangles");
+}
+
+// The sides a piece takes over the joint from the segment before it, among
+// boundaries of segments: a wedge whose tip is the joint covers the next
+// side's first piece and not the side before (its meetings there must be asked
+// again); a hole inside another shape that meets no boundary (the hole's first
+// side does not start where the outer loop's last one ends). Both list orders.
+TEST(SetOperations, ArrangementLabelsOverJoints)
+{
+  const std::vector<XY> a = square(0, 0, 4), wedge = {{4, 4}, {1, 3.5}, {1, 4.5}};
+  const std::vector<XY> outer = square(0, 0, 10), hole = square(4, 4, 2), around = square(3, 3, 4);
+  BgPolygon holed = bgPolygon(outer);
+  holed.inners().emplace_back();
+  for (const XY& c : hole)
+    bg::append(holed.inners().back(), BgPoint(c.first, c.second));
+  bg::correct(holed);
+  const MultiShape2D withHole = ComplexShape2D(polygon(outer), {polygon(hole)}).toMultiShape2D();
+  struct Case
+  {
+    std::string name;
+    std::vector<MultiShape2D> shapes;
+    std::vector<BgPolygon> refs;
+  };
+  const std::vector<Case> cases = {
+    {"wedge at a joint", {polygon(a).toMultiShape2D(), polygon(wedge).toMultiShape2D()}, {bgPolygon(a), bgPolygon(wedge)}},
+    {"wedge first", {polygon(wedge).toMultiShape2D(), polygon(a).toMultiShape2D()}, {bgPolygon(wedge), bgPolygon(a)}},
+    {"hole inside a square", {withHole, polygon(around).toMultiShape2D()}, {holed, bgPolygon(around)}},
+    {"square about a hole", {polygon(around).toMultiShape2D(), withHole}, {bgPolygon(around), holed}},
+  };
+  for (const Case& c : cases)
+    expectLabelsCoveredBy(SK::details::boundaryArrangement(IShape2DList(c.shapes)), c.refs, c.name);
 }
 
 namespace {
