@@ -48,8 +48,9 @@ SHAPEKERNEL_EXPORT unsigned findExtremePoint(const std::vector<Curve2D>& pieces,
 SHAPEKERNEL_EXPORT std::vector<Curve2D> closedOutline(const std::vector<Curve2D>& chain,
                                                       const std::vector<Curve2D>& outline, unsigned index, double t,
                                                       double distance);
-// bufferizeCurveChain's outline as loops: of a closed chain shrunk, every loop
-// that keeps the distance, the widest (bufferizeCurveChain's) first.
+// bufferizeCurveChain's outline as loops, the one it gives first: of a closed
+// chain shrunk, then every further loop that keeps the distance; else then the
+// outline's holes, the loops of the other sense that keep it all round.
 SHAPEKERNEL_EXPORT std::vector<std::vector<Curve2D>> bufferLoops(const std::vector<Curve2D>& chain, double distance);
 
 // bufferizeCurveChain and bufferizeCurves over curve handles throughout, never
