@@ -91,11 +91,17 @@ std::vector<Curve2D> joined(const std::vector<std::vector<Curve2D>>& loops)
 // (d <= 0); and so is every hole of the band outside the disc, where its offsets
 // close round a pocket, or the pocket would be filled (d > 0) or an island in a
 // hole erased (d <= 0). The band's holes inside the disc are the cores again.
-MultiShape2D loopBand(const Shape2D& disc, double w)
+// pockets: whether those outside count, false where the result covers them
+// anyway (an outer loop's, d <= 0; a hole's, d > 0).
+MultiShape2D loopBand(const Shape2D& disc, double w, bool pockets)
 {
   const std::vector<Curve2D> loop = disc.getBoundary();
-  const std::vector<std::vector<Curve2D>> zone = details::bufferLoops(bothWays(loop), w);
-  const Shape2D outer = zone.empty() ? Shape2D() : makeEasilySatisfiedShape(zone.front());
+  std::vector<std::vector<Curve2D>> zone;
+  if (pockets)
+    zone = details::bufferLoops(bothWays(loop), w);
+  const Shape2D outer = !pockets ? bufferizeToShape(bothWays(loop), w)
+                        : zone.empty() ? Shape2D()
+                                       : makeEasilySatisfiedShape(zone.front());
   std::vector<std::vector<Curve2D>> holes;
   try {
     holes = details::bufferLoops(loop, counterClockWiseOrientation(loop) ? -w : w);
@@ -172,9 +178,9 @@ MultiShape2D MultiShape2D::bufferize(double d) const
     // Each component's outer loop, then its holes, as getBoundaryLoops gives them.
     std::vector<MultiShape2D> zones;
     for (const ComplexShape2D& component : components()) {
-      zones.push_back(loopBand(component.getExternalBoundary(), std::fabs(d)));
+      zones.push_back(loopBand(component.getExternalBoundary(), std::fabs(d), d > 0.0));
       for (const Shape2D& hole : component.getInternalBoundaries())
-        zones.push_back(loopBand(hole, std::fabs(d)));
+        zones.push_back(loopBand(hole, std::fabs(d), d <= 0.0));
     }
     const MultiShape2D bands = makeUnion(IShape2DList(zones));
     return d > 0.0 ? makeUnion(*this, bands) : makeDifference(*this, bands);
