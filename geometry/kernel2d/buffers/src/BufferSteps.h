@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <type_traits>
@@ -502,6 +503,16 @@ bool keepsDistanceThroughout(const ChainRun<C>& loop, const std::vector<C>& chai
                       [&](const GraphPiece<C>* p) { return nearChain(chain, pieceMiddle(p), reach); });
 }
 
+// The loops of an outline beyond its one boundary that a caller asks for: the
+// further cores of a region shrunk, or the holes of one grown, these only where
+// holeAt (where set) answers true of the middle of a hole's longest piece.
+template <class C>
+struct OtherLoops
+{
+  std::vector<std::vector<C>> loops;
+  std::function<bool(const PointOf<C>&)> holeAt;
+};
+
 // The loops of the list, given by area (of their sense) and position, widest
 // first, that are wider than the band the clean-up may move an outline by, keep
 // the distance (keeps) and lie inside no loop kept before them (one kept already
@@ -540,7 +551,7 @@ void furtherLoops(const std::vector<C>& chain, const ChainList<C>& chains,
 // the other cores of a region that falls apart.
 template <class C>
 std::vector<C> shrunkOutline(const std::vector<C>& chain, const ChainList<C>& chains, std::size_t traced,
-                             int expected, double distance, std::vector<std::vector<C>>* others = nullptr)
+                             int expected, double distance, OtherLoops<C>* others = nullptr)
 {
   std::vector<std::pair<double, std::size_t>> loops;
   for (std::size_t k = 0; k < chains.size(); ++k) {
@@ -564,7 +575,7 @@ std::vector<C> shrunkOutline(const std::vector<C>& chain, const ChainList<C>& ch
     const std::vector<std::pair<double, std::size_t>> further(loops.begin() + static_cast<std::ptrdiff_t>(k + 1),
                                                              loops.end());
     furtherLoops(chain, chains, further, {loops[k].second}, std::fabs(distance),
-                 [&](const ChainRun<C>& c) { return keepsDistance(c, chain, std::fabs(distance)); }, *others);
+                 [&](const ChainRun<C>& c) { return keepsDistance(c, chain, std::fabs(distance)); }, others->loops);
   }
   return steps::chainCurves(chains[loops[k].second]);
 }
@@ -572,30 +583,33 @@ std::vector<C> shrunkOutline(const std::vector<C>& chain, const ChainList<C>& ch
 // The holes of a region grown, widest first: where offsets close round a pocket
 // of the region, or round a part of its hole too wide to fill, they make a loop
 // of the other sense that keeps the distance from the region's boundary all
-// round. outline: the position of the zone's boundary in the list.
+// round. areas: twice the signed area of each loop of the list; outline: the
+// position of the zone's boundary in it.
 template <class C>
-void grownHoles(const std::vector<C>& chain, const ChainList<C>& chains, std::size_t outline, int expected,
-                double distance, std::vector<std::vector<C>>& holes)
+void grownHoles(const std::vector<C>& chain, const ChainList<C>& chains, const std::vector<double>& areas,
+                std::size_t outline, int expected, double distance, OtherLoops<C>& holes)
 {
   std::vector<std::pair<double, std::size_t>> loops;
   for (std::size_t k = 0; k < chains.size(); ++k) {
     const ChainRun<C> c = chains[k];
     if (k == outline || c.front()->start != c.back()->end)
       continue;
-    const double twice = twiceSignedArea(c);
+    const double twice = areas[k];
     if (senseOfArea(c, twice) == -expected)
       loops.emplace_back(-twice * expected, k);
   }
   if (loops.empty())
     return;
   std::stable_sort(loops.begin(), loops.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  furtherLoops(chain, chains, loops, {}, std::fabs(distance),
-               [&](const ChainRun<C>& c) { return keepsDistanceThroughout(c, chain, std::fabs(distance)); }, holes);
+  furtherLoops(chain, chains, loops, {}, std::fabs(distance), [&](const ChainRun<C>& c) {
+    return (!holes.holeAt || holes.holeAt(pieceMiddle(longestPiece(c)))) &&
+           keepsDistanceThroughout(c, chain, std::fabs(distance));
+  }, holes.loops);
 }
 
 template <class C>
 std::vector<C> closedOutline(const std::vector<C>& chain, const std::vector<C>& outline, unsigned index, double t,
-                             double distance, std::vector<std::vector<C>>* others = nullptr)
+                             double distance, OtherLoops<C>* others = nullptr)
 {
   if (outline.empty())
     return {};
@@ -627,8 +641,12 @@ std::vector<C> closedOutline(const std::vector<C>& chain, const std::vector<C>& 
     return shrunkOutline(chain, chains, traced, expected, distance, others);
   std::size_t best = none;
   double widest = 0.0;
+  // Where holes are asked for, every loop's twice signed area, for their search.
+  std::vector<double> areas(others ? chains.size() : 0, 0.0);
   if (traced != none) {
     const double twice = twiceSignedArea(chains[traced]);
+    if (others)
+      areas[traced] = twice;
     if (senseOfArea(chains[traced], twice) == expected) {
       best = traced;
       widest = twice * expected;
@@ -638,7 +656,10 @@ std::vector<C> closedOutline(const std::vector<C>& chain, const std::vector<C>& 
     const ChainRun<C> c = chains[k];
     if (k == traced || c.front()->start != c.back()->end)
       continue;
-    const double twice = twiceSignedArea(c) * expected;
+    const double raw = twiceSignedArea(c);
+    if (others)
+      areas[k] = raw;
+    const double twice = raw * expected;
     if (twice > widest) {
       widest = twice;
       best = k;
@@ -649,7 +670,7 @@ std::vector<C> closedOutline(const std::vector<C>& chain, const std::vector<C>& 
   if (best == none)
     return {};
   if (others)
-    grownHoles(chain, chains, best, expected, distance, *others);
+    grownHoles(chain, chains, areas, best, expected, distance, *others);
   return steps::chainCurves(chains[best]);
 }
 
@@ -807,7 +828,7 @@ unsigned findExtremePoint(const std::vector<C>& pieces, double& parameter)
 // cores (shrunkOutline), else the holes (grownHoles).
 template <class C>
 std::vector<C> tracedOutline(const std::vector<C>& chain, const std::vector<C>& pieces, bool closed, double distance,
-                             std::vector<std::vector<C>>* others = nullptr)
+                             OtherLoops<C>* others = nullptr)
 {
   if (pieces.empty())
     return {};
@@ -830,7 +851,7 @@ double planarFlattening(const std::vector<C>& pieces, double distance)
 // bufferizeCurveChain after its checks, on a chain that is not empty. others: as
 // tracedOutline's.
 template <class C>
-std::vector<C> chainOutline(const std::vector<C>& chain, double distance, std::vector<std::vector<C>>* others = nullptr)
+std::vector<C> chainOutline(const std::vector<C>& chain, double distance, OtherLoops<C>* others = nullptr)
 {
   std::vector<C> v = explodePolyLines(chain);
   v = buildOffsetOutline(v, true, distance);

@@ -4,7 +4,9 @@
 #include <ShapeKernel/ShapeKernelExport.h>
 
 #include <ShapeKernel/Curve2D.h>
+#include <ShapeKernel/Point2D.h>
 
+#include <functional>
 #include <vector>
 
 namespace QRN {
@@ -19,8 +21,10 @@ SHAPEKERNEL_EXPORT void simplifyCurvesForBuffer(std::vector<Curve2D>& curves, do
 // chain shrunk (offset into its inside), then every further loop that keeps the
 // distance from the chain (the cores where it falls apart); else then the
 // outline's holes, the loops of the other sense that keep the distance all round
-// (pockets the offsets close round), widest first. Empty where the outline is.
-SHAPEKERNEL_EXPORT std::vector<std::vector<Curve2D>> bufferLoops(const std::vector<Curve2D>& chain, double distance);
+// (pockets the offsets close round), widest first, those only where holeAt
+// (where given) answers true of a point of the hole. Empty where the outline is.
+SHAPEKERNEL_EXPORT std::vector<std::vector<Curve2D>> bufferLoops(
+  const std::vector<Curve2D>& chain, double distance, const std::function<bool(const Point2D&)>& holeAt = nullptr);
 // The chain cut into closed loops.
 SHAPEKERNEL_EXPORT std::vector<std::vector<Curve2D>> simplifyBoundary(const std::vector<Curve2D>& curves);
 

@@ -90,7 +90,8 @@ std::vector<Curve2D> joined(const std::vector<std::vector<Curve2D>>& loops)
 // falls apart, or a hole would be filled (d > 0) or the whole region erased
 // (d <= 0); and so is every hole of the band outside the disc, where its offsets
 // close round a pocket, or the pocket would be filled (d > 0) or an island in a
-// hole erased (d <= 0). The band's holes inside the disc are the cores again.
+// hole erased (d <= 0). The band's holes inside the disc, the cores again, are
+// not asked for.
 // pockets: whether those outside count, false where the result covers them
 // anyway (an outer loop's, d <= 0; a hole's, d > 0).
 MultiShape2D loopBand(const Shape2D& disc, double w, bool pockets)
@@ -98,7 +99,8 @@ MultiShape2D loopBand(const Shape2D& disc, double w, bool pockets)
   const std::vector<Curve2D> loop = disc.getBoundary();
   std::vector<std::vector<Curve2D>> zone;
   if (pockets)
-    zone = details::bufferLoops(bothWays(loop), w);
+    zone = details::bufferLoops(bothWays(loop), w,
+                                [&](const Point2D& p) { return !details::containsOnce(disc, p); });
   const Shape2D outer = !pockets ? bufferizeToShape(bothWays(loop), w)
                         : zone.empty() ? Shape2D()
                                        : makeEasilySatisfiedShape(zone.front());
@@ -108,9 +110,8 @@ MultiShape2D loopBand(const Shape2D& disc, double w, bool pockets)
   } catch (const QRN::EXCEPTION::GeometricException&) {
     // A loop with no inside left: the band is the whole outline.
   }
-  for (std::size_t k = 1; k < zone.size(); ++k)
-    if (!details::containsOnce(disc, zone[k].front().midPoint()))
-      holes.push_back(zone[k]);
+  if (!zone.empty())
+    holes.insert(holes.end(), zone.begin() + 1, zone.end());
   if (holes.empty())
     return MultiShape2D(outer);
   if (holes.size() > 1) {

@@ -10,6 +10,7 @@
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/PolyLine2D.h>
 
+#include <functional>
 #include <vector>
 
 namespace QRN {
@@ -50,8 +51,10 @@ SHAPEKERNEL_EXPORT std::vector<Curve2D> closedOutline(const std::vector<Curve2D>
                                                       double distance);
 // bufferizeCurveChain's outline as loops, the one it gives first: of a closed
 // chain shrunk, then every further loop that keeps the distance; else then the
-// outline's holes, the loops of the other sense that keep it all round.
-SHAPEKERNEL_EXPORT std::vector<std::vector<Curve2D>> bufferLoops(const std::vector<Curve2D>& chain, double distance);
+// outline's holes, the loops of the other sense that keep it all round, those
+// only where holeAt (where given) answers true of a point of the hole.
+SHAPEKERNEL_EXPORT std::vector<std::vector<Curve2D>> bufferLoops(
+  const std::vector<Curve2D>& chain, double distance, const std::function<bool(const Point2D&)>& holeAt = nullptr);
 
 // bufferizeCurveChain and bufferizeCurves over curve handles throughout, never
 // over the planar curves the entries use where they can: the reference of the
