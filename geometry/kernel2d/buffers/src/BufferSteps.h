@@ -513,20 +513,22 @@ struct OtherLoops
   std::function<bool(const PointOf<C>&)> holeAt;
 };
 
-// The loops of the list, given by area (of their sense) and position, widest
-// first, that are wider than the band the clean-up may move an outline by, keep
-// the distance (keeps) and lie inside no loop kept before them (one kept already
-// given): their curves go to others. A narrower loop cannot hold a wider one; a
-// loop inside one kept is the same loop again, where the offsets wind round it
-// more than once. Loops no wider than the band come of the clean-up beside a
-// kept one.
+// The loops of the list from position from on, given by area (of their sense)
+// and position, widest first, that are wider than the band the clean-up may move
+// an outline by, keep the distance (keeps) and lie inside no loop kept before
+// them (those kept already given): their curves go to others. A narrower loop
+// cannot hold a wider one; a loop inside one kept is the same loop again, where
+// the offsets wind round it more than once. Loops no wider than the band come of
+// the clean-up beside a kept one.
 template <class C, class Keeps>
 void furtherLoops(const std::vector<C>& chain, const ChainList<C>& chains,
-                  const std::vector<std::pair<double, std::size_t>>& loops, std::vector<std::size_t> kept,
-                  double distance, const Keeps& keeps, std::vector<std::vector<C>>& others)
+                  const std::vector<std::pair<double, std::size_t>>& loops, std::size_t from,
+                  std::vector<std::size_t> kept, double distance, const Keeps& keeps,
+                  std::vector<std::vector<C>>& others)
 {
   const double band = 2.0 * flatteningTolerance(chain, distance);
-  for (const auto& loop : loops) {
+  for (std::size_t j = from; j < loops.size(); ++j) {
+    const auto& loop = loops[j];
     const ChainRun<C> c = chains[loop.second];
     double length = 0.0;
     for (const GraphPiece<C>* p : c)
@@ -572,19 +574,17 @@ std::vector<C> shrunkOutline(const std::vector<C>& chain, const ChainList<C>& ch
     return {};
   if (others) {
     // The cores are apart.
-    const std::vector<std::pair<double, std::size_t>> further(loops.begin() + static_cast<std::ptrdiff_t>(k + 1),
-                                                             loops.end());
-    furtherLoops(chain, chains, further, {loops[k].second}, std::fabs(distance),
+    furtherLoops(chain, chains, loops, k + 1, {loops[k].second}, std::fabs(distance),
                  [&](const ChainRun<C>& c) { return keepsDistance(c, chain, std::fabs(distance)); }, others->loops);
   }
   return steps::chainCurves(chains[loops[k].second]);
 }
 
-// The holes of a region grown, widest first: where offsets close round a pocket
-// of the region, or round a part of its hole too wide to fill, they make a loop
-// of the other sense that keeps the distance from the region's boundary all
-// round. areas: twice the signed area of each loop of the list; outline: the
-// position of the zone's boundary in it.
+// The holes of a region grown, widest first: where the offsets of a mouth
+// narrower than twice the distance cross, they close round the pocket behind it
+// in a loop of the other sense that keeps the distance from the region's
+// boundary all round. areas: twice the signed area of each loop of the list;
+// outline: the position of the zone's boundary in it.
 template <class C>
 void grownHoles(const std::vector<C>& chain, const ChainList<C>& chains, const std::vector<double>& areas,
                 std::size_t outline, int expected, double distance, OtherLoops<C>& holes)
@@ -601,7 +601,7 @@ void grownHoles(const std::vector<C>& chain, const ChainList<C>& chains, const s
   if (loops.empty())
     return;
   std::stable_sort(loops.begin(), loops.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  furtherLoops(chain, chains, loops, {}, std::fabs(distance), [&](const ChainRun<C>& c) {
+  furtherLoops(chain, chains, loops, 0, {}, std::fabs(distance), [&](const ChainRun<C>& c) {
     return (!holes.holeAt || holes.holeAt(pieceMiddle(longestPiece(c)))) &&
            keepsDistanceThroughout(c, chain, std::fabs(distance));
   }, holes.loops);
