@@ -498,12 +498,13 @@ TEST(BufferAgainstGeos, MultiShapesGrownPastAPocketsMouth)
   // wider than twice the distance leaves the pocket open.
   const std::vector<XY> c = {{0, 0}, {10, 0}, {10, 4}, {8, 4}, {8, 2}, {2, 2},
                              {2, 8}, {8, 8}, {8, 6}, {10, 6}, {10, 10}, {0, 10}};
-  // A ring 4 wide round a hole of radius 6, slit 1.5 wide along the x axis.
+  // A ring 4 wide round a hole of radius 6, slit 1.5 wide along the x axis: the
+  // outer circle counter-clockwise, the inner one back.
   std::vector<XY> slitRing;
   for (const double r : {10.0, 6.0}) {
-    const double from = std::asin(0.75 / r);
+    const double from = std::asin(0.75 / r), sweep = 2 * M_PI - 2 * from;
     for (int i = 0; i <= 48; ++i) {
-      const double a = r == 10.0 ? from + (2 * M_PI - 2 * from) * i / 48 : 2 * M_PI - from - (2 * M_PI - 2 * from) * i / 48;
+      const double a = r == 10.0 ? from + sweep * i / 48 : from + sweep * (48 - i) / 48;
       slitRing.push_back({r * std::cos(a), r * std::sin(a)});
     }
   }
