@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <type_traits>
@@ -442,21 +443,12 @@ const GraphPiece<C>* longestPiece(const ChainRun<C>& chain)
   return longest;
 }
 
-// Whether the loop lies the distance away from the chain, less the clean-up's
-// tolerance: whether the middles of most of its three longest pieces do. Along a
-// piece the distance from the chain can change only where another side's offset
-// crosses it, at a vertex of the graph.
+// Whether a curve of the chain comes nearer the point than the reach. A planar
+// curve whose box lies farther than the reach cannot come nearer.
 template <class C>
-bool keepsDistance(const ChainRun<C>& loop, const std::vector<C>& chain, double distance)
+bool nearChain(const std::vector<C>& chain, const PointOf<C>& q, double reach)
 {
-  const double simpTol = flatteningTolerance(chain, distance);
-  const double reach = distance - 2.0 * simpTol;
-  std::vector<const GraphPiece<C>*> longest(loop.begin(), loop.end());
-  const std::size_t n = std::min<std::size_t>(3, longest.size());
-  std::partial_sort(longest.begin(), longest.begin() + static_cast<std::ptrdiff_t>(n), longest.end(),
-                    [](const GraphPiece<C>* a, const GraphPiece<C>* b) { return chordOf(a) > chordOf(b); });
-  // A planar curve whose box lies farther than the reach cannot come nearer.
-  const auto within = [&](const C& c, const PointOf<C>& q) {
+  return std::any_of(chain.begin(), chain.end(), [&](const C& c) {
     if (c.isEuclidean()) {
       const auto box = c.getBoundingBox();
       const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord(), xy = q.coord();
@@ -464,15 +456,91 @@ bool keepsDistance(const ChainRun<C>& loop, const std::vector<C>& chain, double 
         return false;
     }
     return c.distance(q) < reach;
-  };
+  });
+}
+
+// How near the chain a loop may come and still keep the distance from it: the
+// distance less twice the clean-up's tolerance, by which it may move an outline.
+template <class C>
+double keptReach(const std::vector<C>& chain, double distance)
+{
+  return distance - 2.0 * flatteningTolerance(chain, distance);
+}
+
+template <class C>
+PointOf<C> pieceMiddle(const GraphPiece<C>* p)
+{
+  return p->edge->curve.evaluateAt(0.5 * (p->t0 + p->t1));
+}
+
+// Whether the loop lies the distance away from the chain, less the clean-up's
+// tolerance: whether the middles of most of its three longest pieces do. Along a
+// piece the distance from the chain can change only where another side's offset
+// crosses it, at a vertex of the graph.
+template <class C>
+bool keepsDistance(const ChainRun<C>& loop, const std::vector<C>& chain, double distance)
+{
+  const double reach = keptReach(chain, distance);
+  std::vector<const GraphPiece<C>*> longest(loop.begin(), loop.end());
+  const std::size_t n = std::min<std::size_t>(3, longest.size());
+  std::partial_sort(longest.begin(), longest.begin() + static_cast<std::ptrdiff_t>(n), longest.end(),
+                    [](const GraphPiece<C>* a, const GraphPiece<C>* b) { return chordOf(a) > chordOf(b); });
   std::size_t kept = 0;
-  for (std::size_t k = 0; k < n; ++k) {
-    const GraphPiece<C>* p = longest[k];
-    const auto middle = p->edge->curve.evaluateAt(0.5 * (p->t0 + p->t1));
-    if (std::none_of(chain.begin(), chain.end(), [&](const C& c) { return within(c, middle); }))
+  for (std::size_t k = 0; k < n; ++k)
+    if (!nearChain(chain, pieceMiddle(longest[k]), reach))
       ++kept;
-  }
   return 2 * kept > n;
+}
+
+// The same of every piece of the loop: a hole of a grown region keeps the
+// distance all round. The loops the joins leave at an inner corner, which run
+// the holes' way, come nearer along the two offsets that cross there.
+template <class C>
+bool keepsDistanceThroughout(const ChainRun<C>& loop, const std::vector<C>& chain, double distance)
+{
+  const double reach = keptReach(chain, distance);
+  return std::none_of(loop.begin(), loop.end(),
+                      [&](const GraphPiece<C>* p) { return nearChain(chain, pieceMiddle(p), reach); });
+}
+
+// The loops of an outline beyond its one boundary that a caller asks for: the
+// further cores of a region shrunk, or the holes of one grown, these only where
+// holeAt (where set) answers true of the middle of a hole's longest piece.
+template <class C>
+struct OtherLoops
+{
+  std::vector<std::vector<C>> loops;
+  std::function<bool(const PointOf<C>&)> holeAt;
+};
+
+// The loops of the list from position from on, given by area (of their sense)
+// and position, widest first, that are wider than the band the clean-up may move
+// an outline by, keep the distance (keeps) and lie inside no loop kept before
+// them (those kept already given): their curves go to others. A narrower loop
+// cannot hold a wider one; a loop inside one kept is the same loop again, where
+// the offsets wind round it more than once. Loops no wider than the band come of
+// the clean-up beside a kept one.
+template <class C, class Keeps>
+void furtherLoops(const std::vector<C>& chain, const ChainList<C>& chains,
+                  const std::vector<std::pair<double, std::size_t>>& loops, std::size_t from,
+                  std::vector<std::size_t> kept, double distance, const Keeps& keeps,
+                  std::vector<std::vector<C>>& others)
+{
+  const double band = 2.0 * flatteningTolerance(chain, distance);
+  for (std::size_t j = from; j < loops.size(); ++j) {
+    const auto& loop = loops[j];
+    const ChainRun<C> c = chains[loop.second];
+    double length = 0.0;
+    for (const GraphPiece<C>* p : c)
+      length += chordOf(p);
+    if (0.5 * loop.first <= band * length || !keeps(c))
+      continue;
+    const QRNReal2D middle = pieceMiddle(longestPiece(c)).coord();
+    if (std::none_of(kept.begin(), kept.end(), [&](std::size_t i) { return encloses(chains[i], middle); })) {
+      kept.push_back(loop.second);
+      others.push_back(steps::chainCurves(c));
+    }
+  }
 }
 
 // The outline of a region shrunk by the distance: its widest loop of the region's
@@ -485,7 +553,7 @@ bool keepsDistance(const ChainRun<C>& loop, const std::vector<C>& chain, double 
 // the other cores of a region that falls apart.
 template <class C>
 std::vector<C> shrunkOutline(const std::vector<C>& chain, const ChainList<C>& chains, std::size_t traced,
-                             int expected, double distance, std::vector<std::vector<C>>* others = nullptr)
+                             int expected, double distance, OtherLoops<C>* others = nullptr)
 {
   std::vector<std::pair<double, std::size_t>> loops;
   for (std::size_t k = 0; k < chains.size(); ++k) {
@@ -505,33 +573,43 @@ std::vector<C> shrunkOutline(const std::vector<C>& chain, const ChainList<C>& ch
   if (k == loops.size())
     return {};
   if (others) {
-    // The cores are apart. A loop inside one kept (a narrower one cannot hold it)
-    // is the same core again, where the offsets wind round it more than once. A
-    // loop no wider than the clean-up's two passes may move the outline is no
-    // core: such slivers come of the clean-up beside one.
-    const double band = 2.0 * flatteningTolerance(chain, distance);
-    std::vector<std::size_t> kept = {loops[k].second};
-    for (std::size_t j = k + 1; j < loops.size(); ++j) {
-      const ChainRun<C> c = chains[loops[j].second];
-      double length = 0.0;
-      for (const GraphPiece<C>* p : c)
-        length += chordOf(p);
-      if (0.5 * loops[j].first <= band * length || !keepsDistance(c, chain, std::fabs(distance)))
-        continue;
-      const GraphPiece<C>* p = longestPiece(c);
-      const QRNReal2D middle = p->edge->curve.evaluateAt(0.5 * (p->t0 + p->t1)).coord();
-      if (std::none_of(kept.begin(), kept.end(), [&](std::size_t i) { return encloses(chains[i], middle); })) {
-        kept.push_back(loops[j].second);
-        others->push_back(steps::chainCurves(c));
-      }
-    }
+    // The cores are apart.
+    furtherLoops(chain, chains, loops, k + 1, {loops[k].second}, std::fabs(distance),
+                 [&](const ChainRun<C>& c) { return keepsDistance(c, chain, std::fabs(distance)); }, others->loops);
   }
   return steps::chainCurves(chains[loops[k].second]);
 }
 
+// The holes of a region grown, widest first: where the offsets of a mouth
+// narrower than twice the distance cross, they close round the pocket behind it
+// in a loop of the other sense that keeps the distance from the region's
+// boundary all round. areas: twice the signed area of each loop of the list;
+// outline: the position of the zone's boundary in it.
+template <class C>
+void grownHoles(const std::vector<C>& chain, const ChainList<C>& chains, const std::vector<double>& areas,
+                std::size_t outline, int expected, double distance, OtherLoops<C>& holes)
+{
+  std::vector<std::pair<double, std::size_t>> loops;
+  for (std::size_t k = 0; k < chains.size(); ++k) {
+    const ChainRun<C> c = chains[k];
+    if (k == outline || c.front()->start != c.back()->end)
+      continue;
+    const double twice = areas[k];
+    if (senseOfArea(c, twice) == -expected)
+      loops.emplace_back(-twice * expected, k);
+  }
+  if (loops.empty())
+    return;
+  std::stable_sort(loops.begin(), loops.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  furtherLoops(chain, chains, loops, 0, {}, std::fabs(distance), [&](const ChainRun<C>& c) {
+    return (!holes.holeAt || holes.holeAt(pieceMiddle(longestPiece(c)))) &&
+           keepsDistanceThroughout(c, chain, std::fabs(distance));
+  }, holes.loops);
+}
+
 template <class C>
 std::vector<C> closedOutline(const std::vector<C>& chain, const std::vector<C>& outline, unsigned index, double t,
-                             double distance, std::vector<std::vector<C>>* others = nullptr)
+                             double distance, OtherLoops<C>* others = nullptr)
 {
   if (outline.empty())
     return {};
@@ -563,8 +641,12 @@ std::vector<C> closedOutline(const std::vector<C>& chain, const std::vector<C>& 
     return shrunkOutline(chain, chains, traced, expected, distance, others);
   std::size_t best = none;
   double widest = 0.0;
+  // Where holes are asked for, every loop's twice signed area, for their search.
+  std::vector<double> areas(others ? chains.size() : 0, 0.0);
   if (traced != none) {
     const double twice = twiceSignedArea(chains[traced]);
+    if (others)
+      areas[traced] = twice;
     if (senseOfArea(chains[traced], twice) == expected) {
       best = traced;
       widest = twice * expected;
@@ -574,7 +656,10 @@ std::vector<C> closedOutline(const std::vector<C>& chain, const std::vector<C>& 
     const ChainRun<C> c = chains[k];
     if (k == traced || c.front()->start != c.back()->end)
       continue;
-    const double twice = twiceSignedArea(c) * expected;
+    const double raw = twiceSignedArea(c);
+    if (others)
+      areas[k] = raw;
+    const double twice = raw * expected;
     if (twice > widest) {
       widest = twice;
       best = k;
@@ -582,7 +667,11 @@ std::vector<C> closedOutline(const std::vector<C>& chain, const std::vector<C>& 
   }
   if (best == none)
     best = traced;
-  return best != none ? steps::chainCurves(chains[best]) : std::vector<C>();
+  if (best == none)
+    return {};
+  if (others)
+    grownHoles(chain, chains, areas, best, expected, distance, *others);
+  return steps::chainCurves(chains[best]);
 }
 
 template <class C>
@@ -735,10 +824,11 @@ unsigned findExtremePoint(const std::vector<C>& pieces, double& parameter)
 
 // The outline traced through the cleaned-up pieces from their extreme point: of
 // a closed outline (of a closed chain) the loop closedOutline chooses, else the
-// chain through that point. others: as shrunkOutline's.
+// chain through that point. others: where given, of a region shrunk the further
+// cores (shrunkOutline), else the holes (grownHoles).
 template <class C>
 std::vector<C> tracedOutline(const std::vector<C>& chain, const std::vector<C>& pieces, bool closed, double distance,
-                             std::vector<std::vector<C>>* others = nullptr)
+                             OtherLoops<C>* others = nullptr)
 {
   if (pieces.empty())
     return {};
@@ -759,9 +849,9 @@ double planarFlattening(const std::vector<C>& pieces, double distance)
 }
 
 // bufferizeCurveChain after its checks, on a chain that is not empty. others: as
-// shrunkOutline's.
+// tracedOutline's.
 template <class C>
-std::vector<C> chainOutline(const std::vector<C>& chain, double distance, std::vector<std::vector<C>>* others = nullptr)
+std::vector<C> chainOutline(const std::vector<C>& chain, double distance, OtherLoops<C>* others = nullptr)
 {
   std::vector<C> v = explodePolyLines(chain);
   v = buildOffsetOutline(v, true, distance);

@@ -113,7 +113,8 @@ std::vector<Curve2D> chainOutlineOverHandles(const std::vector<Curve2D>& chain, 
   return steps::chainOutline(chain, distance);
 }
 
-std::vector<std::vector<Curve2D>> bufferLoops(const std::vector<Curve2D>& chain, double distance)
+std::vector<std::vector<Curve2D>> bufferLoops(const std::vector<Curve2D>& chain, double distance,
+                                              const std::function<bool(const Point2D&)>& holeAt)
 {
   refuseNonFinite(chain, distance);
   if (chain.empty())
@@ -121,10 +122,13 @@ std::vector<std::vector<Curve2D>> bufferLoops(const std::vector<Curve2D>& chain,
   // The loops one after the other, and the number of curves of each.
   std::vector<std::size_t> sizes;
   const std::vector<Curve2D> all = steps::overPlanarCurves(chain, [&](const auto& c) {
-    std::vector<std::decay_t<decltype(c)>> others;
+    using C = std::decay_t<decltype(c.front())>;
+    steps::OtherLoops<C> others;
+    if (holeAt)
+      others.holeAt = [&](const PointOf<C>& p) { return holeAt(Point2D(p)); };
     auto curves = steps::chainOutline(c, distance, &others);
     sizes.assign(1, curves.size());
-    for (auto& other : others) {
+    for (auto& other : others.loops) {
       sizes.push_back(other.size());
       curves.insert(curves.end(), other.begin(), other.end());
     }

@@ -86,31 +86,47 @@ std::vector<Curve2D> joined(const std::vector<std::vector<Curve2D>>& loops)
   return curves;
 }
 
-// The band of width 2w along a loop. The traced buffer of the loop there and back
-// is its outer outline only: the loop shrunk by w is cut out of it, every core
-// where it falls apart, or a hole would be filled (d > 0) or the whole region
-// erased (d <= 0).
-MultiShape2D loopBand(const std::vector<Curve2D>& loop, double w)
+// The band of width 2w along a loop of the region, the boundary of the disc (the
+// outer shape or a hole). The traced buffer of the loop there and back is its
+// outer outline only: the loop shrunk by w is cut out of it, every core where it
+// falls apart, or a hole would be filled (d > 0) or the whole region erased
+// (d <= 0); and so is every hole of the band outside the disc, where its offsets
+// close round a pocket, or the pocket would be filled (d > 0) or an island in a
+// hole erased (d <= 0). The band's holes inside the disc, the cores again, are
+// not asked for.
+// pockets: whether those outside count, false where the result covers them
+// anyway (an outer loop's, d <= 0; a hole's, d > 0).
+MultiShape2D loopBand(const Shape2D& disc, double w, bool pockets)
 {
-  const Shape2D outer = bufferizeToShape(bothWays(loop), w);
-  std::vector<std::vector<Curve2D>> cores;
+  const std::vector<Curve2D> loop = disc.getBoundary();
+  std::vector<std::vector<Curve2D>> zone;
+  if (pockets)
+    zone = details::bufferLoops(bothWays(loop), w,
+                                [&](const Point2D& p) { return !details::containsOnce(disc, p); });
+  const Shape2D outer = !pockets ? bufferizeToShape(bothWays(loop), w)
+                        : zone.empty() ? Shape2D()
+                                       : makeEasilySatisfiedShape(zone.front());
+  std::vector<std::vector<Curve2D>> holes;
   try {
-    cores = details::bufferLoops(loop, counterClockWiseOrientation(loop) ? -w : w);
+    holes = details::bufferLoops(loop, counterClockWiseOrientation(loop) ? -w : w);
   } catch (const QRN::EXCEPTION::GeometricException&) {
     // A loop with no inside left: the band is the whole outline.
   }
-  if (cores.empty())
+  if (!zone.empty())
+    holes.insert(holes.end(), zone.begin() + 1, zone.end());
+  if (holes.empty())
     return MultiShape2D(outer);
-  if (cores.size() > 1) {
+  if (holes.size() > 1) {
     try {
-      return makeDifference(outer, MultiShape2D(joined(cores)));
+      return makeDifference(outer, MultiShape2D(joined(holes)));
     } catch (const QRN::EXCEPTION::GeometricException&) {
-      // Cores that do not make a region: the widest alone, as one loop.
+      // Holes that do not make a region: the widest core alone (the widest
+      // pocket where there is no core), as one loop.
     }
   }
   Shape2D hole;
   try {
-    hole = makeEasilySatisfiedShape(cores.front());
+    hole = makeEasilySatisfiedShape(holes.front());
   } catch (const QRN::EXCEPTION::GeometricException&) {
     return MultiShape2D(outer);
   }
@@ -162,9 +178,13 @@ MultiShape2D MultiShape2D::bufferize(double d) const
   if (!isValid())
     return *this;
   if (Config::getMultiBufferizeAlgorithm() == Config::MULTI_BUFFER_BANDS) {
+    // Each component's outer loop, then its holes, as getBoundaryLoops gives them.
     std::vector<MultiShape2D> zones;
-    for (const std::vector<Curve2D>& loop : getBoundaryLoops())
-      zones.push_back(loopBand(loop, std::fabs(d)));
+    for (const ComplexShape2D& component : components()) {
+      zones.push_back(loopBand(component.getExternalBoundary(), std::fabs(d), d > 0.0));
+      for (const Shape2D& hole : component.getInternalBoundaries())
+        zones.push_back(loopBand(hole, std::fabs(d), d <= 0.0));
+    }
     const MultiShape2D bands = makeUnion(IShape2DList(zones));
     return d > 0.0 ? makeUnion(*this, bands) : makeDifference(*this, bands);
   }

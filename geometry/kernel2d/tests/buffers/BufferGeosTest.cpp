@@ -488,3 +488,75 @@ TEST(BufferAgainstGeos, MultiShapeRingsFallingApart)
   }
   Config::setMultiBufferizeAlgorithm(before);
 }
+
+TEST(BufferAgainstGeos, MultiShapesGrownPastAPocketsMouth)
+{
+  // Where the offsets of a narrow mouth cross, they close round the pocket behind
+  // it: a grown region keeps as a hole what of the pocket lies farther than the
+  // distance from its boundary, and a region shrunk keeps as an island the part
+  // of a hole's pocket that does, by either algorithm, as GEOS does. A mouth
+  // wider than twice the distance leaves the pocket open.
+  const std::vector<XY> c = {{0, 0}, {10, 0}, {10, 4}, {8, 4}, {8, 2}, {2, 2},
+                             {2, 8}, {8, 8}, {8, 6}, {10, 6}, {10, 10}, {0, 10}};
+  // A ring 4 wide round a hole of radius 6, slit 1.5 wide along the x axis: the
+  // outer circle counter-clockwise, the inner one back.
+  std::vector<XY> slitRing;
+  for (const double r : {10.0, 6.0}) {
+    const double from = std::asin(0.75 / r), sweep = 2 * M_PI - 2 * from;
+    for (int i = 0; i <= 48; ++i) {
+      const double a = r == 10.0 ? from + sweep * i / 48 : from + sweep * (48 - i) / 48;
+      slitRing.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+  }
+  std::vector<XY> cInSquare;
+  for (const XY& p : c)
+    cInSquare.push_back({p.first + 10, p.second + 10});
+  const std::vector<XY> square = {{0, 0}, {30, 0}, {30, 30}, {0, 30}};
+  struct Row
+  {
+    const char* what;
+    std::vector<XY> outer, hole;
+    double d;
+  };
+  const Row rows[] = {{"a C whose mouth closes", c, {}, 1.5},
+                      {"a C grown farther", c, {}, 2.5},
+                      {"a C whose mouth stays open", c, {}, 0.9},
+                      {"a slit ring closing round its hole", slitRing, {}, 1.0},
+                      {"a C-shaped hole of a square, shrunk", square, cInSquare, -1.5}};
+  Geos geos;
+  const Config::MultiBufferizeAlgorithm before = Config::getMultiBufferizeAlgorithm();
+  for (const Row& row : rows) {
+    const double band = 2 * std::max(10 * tolerance, 0.001 * std::fabs(row.d));
+    GEOSGeometry* outer = geos.polygon(row.outer);
+    GEOSGeometry* shell = GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, outer));
+    GEOSGeom_destroy_r(geos.h, outer);
+    GEOSGeometry* holes[1] = {nullptr};
+    if (!row.hole.empty()) {
+      GEOSGeometry* inner = geos.polygon(row.hole);
+      holes[0] = GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, inner));
+      GEOSGeom_destroy_r(geos.h, inner);
+    }
+    GEOSGeometry* region = GEOSGeom_createPolygon_r(geos.h, shell, holes, row.hole.empty() ? 0 : 1);
+    int parts = 0, geosHoles = 0;
+    double area = 0.0;
+    geos.wideParts(GEOSBuffer_r(geos.h, region, row.d, kQuadrantSegments), band, parts, geosHoles, area);
+    GEOSGeom_destroy_r(geos.h, region);
+    const MultiShape2D shape = row.hole.empty() ? MultiShape2D(polygon(row.outer))
+                                                : MultiShape2D(ComplexShape2D(polygon(row.outer), {polygon(row.hole)}));
+    for (const Config::MultiBufferizeAlgorithm algorithm : {Config::MULTI_BUFFER_BANDS, Config::MULTI_BUFFER_OFFSET}) {
+      SCOPED_TRACE(std::string(row.what) + ", algorithm " + std::to_string(algorithm));
+      Config::setMultiBufferizeAlgorithm(algorithm);
+      const MultiShape2D zone = shape.bufferize(row.d);
+      std::size_t ours = 0;
+      for (const ComplexShape2D& component : zone.getComponents())
+        ours += component.getInternalBoundaries().size();
+      EXPECT_EQ(zone.getComponents().size(), std::size_t(parts));
+      EXPECT_EQ(ours, std::size_t(geosHoles));
+      double length = 0.0;
+      const double ourArea = exactArea(zone, length);
+      EXPECT_NEAR(ourArea, area,
+                  (band + std::fabs(row.d) * (1 - std::cos(M_PI / (4 * kQuadrantSegments)))) * length + 1e-9 * area);
+    }
+  }
+  Config::setMultiBufferizeAlgorithm(before);
+}

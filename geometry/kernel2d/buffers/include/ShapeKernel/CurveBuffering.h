@@ -10,6 +10,7 @@
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/PolyLine2D.h>
 
+#include <functional>
 #include <vector>
 
 namespace QRN {
@@ -48,9 +49,12 @@ SHAPEKERNEL_EXPORT unsigned findExtremePoint(const std::vector<Curve2D>& pieces,
 SHAPEKERNEL_EXPORT std::vector<Curve2D> closedOutline(const std::vector<Curve2D>& chain,
                                                       const std::vector<Curve2D>& outline, unsigned index, double t,
                                                       double distance);
-// bufferizeCurveChain's outline as loops: of a closed chain shrunk, every loop
-// that keeps the distance, the widest (bufferizeCurveChain's) first.
-SHAPEKERNEL_EXPORT std::vector<std::vector<Curve2D>> bufferLoops(const std::vector<Curve2D>& chain, double distance);
+// bufferizeCurveChain's outline as loops, the one it gives first: of a closed
+// chain shrunk, then every further loop that keeps the distance; else then the
+// outline's holes, the loops of the other sense that keep it all round, those
+// only where holeAt (where given) answers true of a point of the hole.
+SHAPEKERNEL_EXPORT std::vector<std::vector<Curve2D>> bufferLoops(
+  const std::vector<Curve2D>& chain, double distance, const std::function<bool(const Point2D&)>& holeAt = nullptr);
 
 // bufferizeCurveChain and bufferizeCurves over curve handles throughout, never
 // over the planar curves the entries use where they can: the reference of the
