@@ -65,16 +65,6 @@ std::vector<int> allIndices(std::uint32_t n)
   return all;
 }
 
-// The loop followed by its way back, as every curve kind buffers itself: the
-// zone then lies on both sides of the loop.
-std::vector<Curve2D> bothWays(const std::vector<Curve2D>& loop)
-{
-  std::vector<Curve2D> chain = loop;
-  for (auto it = loop.rbegin(); it != loop.rend(); ++it)
-    chain.push_back(it->inverse());
-  return chain;
-}
-
 // The curves of the loops one after the other.
 std::vector<Curve2D> joined(const std::vector<std::vector<Curve2D>>& loops)
 {
@@ -84,16 +74,20 @@ std::vector<Curve2D> joined(const std::vector<std::vector<Curve2D>>& loops)
   return curves;
 }
 
-// The band of width 2w along a loop. The traced buffer of the loop there and back
-// is its outer outline only: the loop shrunk by w is cut out of it, every core
-// where it falls apart, or a hole would be filled (d > 0) or the whole region
-// erased (d <= 0).
+// The band of width 2w along a loop: the region the loop encloses grown by w, less
+// that region shrunk by w (every core where it falls apart), or a hole would be
+// filled (d > 0) or the whole region erased (d <= 0). The loop is closed, so its
+// grown outline has no ends to cap: the outline of the loop there and back had
+// two half circles about its first vertex, and from a convex corner there the
+// trace could leave the outer side along one of them, tangent to the next offset.
 MultiShape2D loopBand(const std::vector<Curve2D>& loop, double w)
 {
-  const Shape2D outer = bufferizeToShape(bothWays(loop), w);
+  // The offsets' side: the right of a counter-clockwise loop is its outside.
+  const double outward = counterClockWiseOrientation(loop) ? w : -w;
+  const Shape2D outer = bufferizeToShape(loop, outward);
   std::vector<std::vector<Curve2D>> cores;
   try {
-    cores = details::bufferLoops(loop, counterClockWiseOrientation(loop) ? -w : w);
+    cores = details::bufferLoops(loop, -outward);
   } catch (const QRN::EXCEPTION::GeometricException&) {
     // A loop with no inside left: the band is the whole outline.
   }
