@@ -504,8 +504,9 @@ TEST(BufferAgainstGeos, MultiShapeRingsFromEveryVertex)
 {
   // The same ring started at each of its vertices is the same region, and so is
   // its buffer. Each of these rings once lost part of a band where it started at
-  // a convex tip (shrunk: a part too many, or one too wide; grown as a hole: the
-  // hole too small), the fault of the outline of the loop there and back.
+  // a convex tip (shrunk: a part too many, or the area too large; grown as a
+  // square's hole: holes too many or none), the fault of the outline of the loop
+  // there and back.
   struct Row
   {
     Radii radii;
