@@ -67,16 +67,6 @@ std::vector<int> allIndices(std::uint32_t n)
   return all;
 }
 
-// The loop followed by its way back, as every curve kind buffers itself: the
-// zone then lies on both sides of the loop.
-std::vector<Curve2D> bothWays(const std::vector<Curve2D>& loop)
-{
-  std::vector<Curve2D> chain = loop;
-  for (auto it = loop.rbegin(); it != loop.rend(); ++it)
-    chain.push_back(it->inverse());
-  return chain;
-}
-
 // The curves of the loops one after the other.
 std::vector<Curve2D> joined(const std::vector<std::vector<Curve2D>>& loops)
 {
@@ -87,28 +77,30 @@ std::vector<Curve2D> joined(const std::vector<std::vector<Curve2D>>& loops)
 }
 
 // The band of width 2w along a loop of the region, the boundary of the disc (the
-// outer shape or a hole). The traced buffer of the loop there and back is its
-// outer outline only: the loop shrunk by w is cut out of it, every core where it
-// falls apart, or a hole would be filled (d > 0) or the whole region erased
-// (d <= 0); and so is every hole of the band outside the disc, where its offsets
-// close round a pocket, or the pocket would be filled (d > 0) or an island in a
-// hole erased (d <= 0). The band's holes inside the disc, the cores again, are
-// not asked for.
-// pockets: whether those outside count, false where the result covers them
-// anyway (an outer loop's, d <= 0; a hole's, d > 0).
+// outer shape or a hole): the disc grown by w, less the disc shrunk by w (every
+// core where it falls apart), or a hole would be filled (d > 0) or the whole
+// region erased (d <= 0); and less every hole of the grown disc, where its
+// offsets close round a pocket, or the pocket would be filled (d > 0) or an
+// island in a hole erased (d <= 0). The loop is closed, so its grown outline has
+// no ends to cap: the outline of the loop there and back had two half circles
+// about its first vertex, and from a convex corner there the trace could leave
+// the outer side along one of them, tangent to the next offset.
+// pockets: whether those count, false where the result covers them anyway (an
+// outer loop's, d <= 0; a hole's, d > 0).
 MultiShape2D loopBand(const Shape2D& disc, double w, bool pockets)
 {
   const std::vector<Curve2D> loop = disc.getBoundary();
+  // The offsets' side: the right of a counter-clockwise loop is its outside.
+  const double outward = counterClockWiseOrientation(loop) ? w : -w;
   std::vector<std::vector<Curve2D>> zone;
   if (pockets)
-    zone = details::bufferLoops(bothWays(loop), w,
-                                [&](const Point2D& p) { return !details::containsOnce(disc, p); });
-  const Shape2D outer = !pockets ? bufferizeToShape(bothWays(loop), w)
+    zone = details::bufferLoops(loop, outward, [&](const Point2D& p) { return !details::containsOnce(disc, p); });
+  const Shape2D outer = !pockets ? bufferizeToShape(loop, outward)
                         : zone.empty() ? Shape2D()
                                        : makeEasilySatisfiedShape(zone.front());
   std::vector<std::vector<Curve2D>> holes;
   try {
-    holes = details::bufferLoops(loop, counterClockWiseOrientation(loop) ? -w : w);
+    holes = details::bufferLoops(loop, -outward);
   } catch (const QRN::EXCEPTION::GeometricException&) {
     // A loop with no inside left: the band is the whole outline.
   }

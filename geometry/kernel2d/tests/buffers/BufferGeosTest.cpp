@@ -420,16 +420,66 @@ TEST(BufferAgainstGeos, MultiShapesWithHoles)
   Config::setMultiBufferizeAlgorithm(before);
 }
 
+namespace {
+
+// The star ring shrunk by d, and as the hole of a 60 x 60 square grown by d, under
+// both algorithms of the multi-shape buffer, against GEOS: its parts and holes
+// wider than the band the clean-up may move an outline by (twice its tolerance),
+// and the area within that band and GEOS's chords times the outline's length.
+void expectRingBuffersAsGeos(const Geos& geos, const std::vector<XY>& ring, double d, const std::string& label)
+{
+  const std::vector<XY> square = {{-30, -30}, {30, -30}, {30, 30}, {-30, 30}};
+  const double band = 2 * std::max(10 * tolerance, 0.001 * d);
+  int shrunkParts = 0, shrunkHoles = 0, grownParts = 0, grownHoles = 0;
+  double shrunkArea = 0.0, grownArea = 0.0;
+  geos.wideParts(GEOSBuffer_r(geos.h, geos.polygon(ring), -d, kQuadrantSegments), band, shrunkParts, shrunkHoles,
+                 shrunkArea);
+  GEOSGeometry* outer = geos.polygon(square);
+  GEOSGeometry* inner = geos.polygon(ring);
+  GEOSGeometry* holes[1] = {GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, inner))};
+  GEOSGeometry* holed =
+    GEOSGeom_createPolygon_r(geos.h, GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, outer)), holes, 1);
+  GEOSGeom_destroy_r(geos.h, outer);
+  GEOSGeom_destroy_r(geos.h, inner);
+  geos.wideParts(GEOSBuffer_r(geos.h, holed, d, kQuadrantSegments), band, grownParts, grownHoles, grownArea);
+  GEOSGeom_destroy_r(geos.h, holed);
+  const struct
+  {
+    MultiShape2D region;
+    double d;
+    std::size_t parts, holes;
+    double area;
+  } cases[] = {{MultiShape2D(polygon(ring)), -d, std::size_t(shrunkParts), 0, shrunkArea},
+               {MultiShape2D(ComplexShape2D(polygon(square), {polygon(ring)})), d, 1, std::size_t(grownHoles), grownArea}};
+  const Config::MultiBufferizeAlgorithm before = Config::getMultiBufferizeAlgorithm();
+  for (const auto& c : cases) {
+    for (const Config::MultiBufferizeAlgorithm algorithm : {Config::MULTI_BUFFER_BANDS, Config::MULTI_BUFFER_OFFSET}) {
+      SCOPED_TRACE(label + " algorithm " + std::to_string(algorithm) + " " + describe(ring, c.d));
+      Config::setMultiBufferizeAlgorithm(algorithm);
+      const MultiShape2D zone = c.region.bufferize(c.d);
+      std::size_t holes = 0;
+      for (const ComplexShape2D& component : zone.getComponents())
+        holes += component.getInternalBoundaries().size();
+      EXPECT_EQ(zone.getComponents().size(), c.parts);
+      EXPECT_EQ(holes, c.holes);
+      double length = 0.0;
+      const double ours = exactArea(zone, length);
+      EXPECT_NEAR(ours, c.area, (band + d * (1 - std::cos(M_PI / (4 * kQuadrantSegments)))) * length + 1e-9 * c.area);
+    }
+  }
+  Config::setMultiBufferizeAlgorithm(before);
+}
+
+}  // namespace
+
 TEST(BufferAgainstGeos, MultiShapeRingsFallingApart)
 {
   // Star rings shrunk past their narrow parts fall apart into several cores, and
   // as a square's hole grown past them into several holes: the multi-shape's
-  // buffer keeps every one, by either algorithm, as GEOS does. GEOS's parts and
-  // holes are counted where wider than the band the clean-up may move an outline
-  // by (twice its tolerance): a sliver GEOS keeps at a pinch may be none of ours;
-  // ours all count, a sliver of ours is a fault. Where the offsets wind round one
-  // core several times (alternating at 8 d) or leave slivers beside it (waves at
-  // 4 and 8 d), one core.
+  // buffer keeps every one, by either algorithm, as GEOS does. A sliver GEOS
+  // keeps at a pinch may be none of ours; ours all count, a sliver of ours is a
+  // fault. Where the offsets wind round one core several times (alternating at
+  // 8 d) or leave slivers beside it (waves at 4 and 8 d), one core.
   struct Row
   {
     Radii radii;
@@ -441,52 +491,42 @@ TEST(BufferAgainstGeos, MultiShapeRingsFallingApart)
                       {Radii::Waves, 1, 224},  {Radii::Waves, 4, 221},  {Radii::Waves, 8, 212},
                       {Radii::Alternating, 1, 5}, {Radii::Alternating, 8, 0}, {Radii::Waves, 4, 396},
                       {Radii::Waves, 8, 279}};
-  const std::vector<XY> square = {{-30, -30}, {30, -30}, {30, 30}, {-30, 30}};
   Geos geos;
-  const Config::MultiBufferizeAlgorithm before = Config::getMultiBufferizeAlgorithm();
   for (const Row& row : rows) {
     double d = row.times;
     const std::vector<XY> ring = starRing(row.seed, row.radii, d);
-    const double band = 2 * std::max(10 * tolerance, 0.001 * d);
-    int shrunkParts = 0, shrunkHoles = 0, grownParts = 0, grownHoles = 0;
-    double shrunkArea = 0.0, grownArea = 0.0;
-    geos.wideParts(GEOSBuffer_r(geos.h, geos.polygon(ring), -d, kQuadrantSegments), band, shrunkParts, shrunkHoles,
-                   shrunkArea);
-    GEOSGeometry* outer = geos.polygon(square);
-    GEOSGeometry* inner = geos.polygon(ring);
-    GEOSGeometry* holes[1] = {GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, inner))};
-    GEOSGeometry* holed =
-      GEOSGeom_createPolygon_r(geos.h, GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, outer)), holes, 1);
-    GEOSGeom_destroy_r(geos.h, outer);
-    GEOSGeom_destroy_r(geos.h, inner);
-    geos.wideParts(GEOSBuffer_r(geos.h, holed, d, kQuadrantSegments), band, grownParts, grownHoles, grownArea);
-    GEOSGeom_destroy_r(geos.h, holed);
-    const struct
-    {
-      MultiShape2D region;
-      double d;
-      std::size_t parts, holes;
-      double area;
-    } cases[] = {{MultiShape2D(polygon(ring)), -d, std::size_t(shrunkParts), 0, shrunkArea},
-                 {MultiShape2D(ComplexShape2D(polygon(square), {polygon(ring)})), d, 1, std::size_t(grownHoles), grownArea}};
-    for (const auto& c : cases) {
-      for (const Config::MultiBufferizeAlgorithm algorithm : {Config::MULTI_BUFFER_BANDS, Config::MULTI_BUFFER_OFFSET}) {
-        SCOPED_TRACE("seed " + std::to_string(row.seed) + " radii " + std::to_string(static_cast<int>(row.radii)) +
-                     " algorithm " + std::to_string(algorithm) + " " + describe(ring, c.d));
-        Config::setMultiBufferizeAlgorithm(algorithm);
-        const MultiShape2D zone = c.region.bufferize(c.d);
-        std::size_t holes = 0;
-        for (const ComplexShape2D& component : zone.getComponents())
-          holes += component.getInternalBoundaries().size();
-        EXPECT_EQ(zone.getComponents().size(), c.parts);
-        EXPECT_EQ(holes, c.holes);
-        double length = 0.0;
-        const double ours = exactArea(zone, length);
-        EXPECT_NEAR(ours, c.area, (band + d * (1 - std::cos(M_PI / (4 * kQuadrantSegments)))) * length + 1e-9 * c.area);
-      }
+    expectRingBuffersAsGeos(geos, ring, d,
+                            "seed " + std::to_string(row.seed) + " radii " + std::to_string(static_cast<int>(row.radii)));
+  }
+}
+
+TEST(BufferAgainstGeos, MultiShapeRingsFromEveryVertex)
+{
+  // The same ring started at each of its vertices is the same region, and so is
+  // its buffer. Each of these rings once lost part of a band where it started at
+  // a convex tip (shrunk: a part too many, or the area too large; grown as a
+  // square's hole: holes too many or none), the fault of the outline of the loop
+  // there and back.
+  struct Row
+  {
+    Radii radii;
+    double times;
+    unsigned seed;
+  };
+  const Row rows[] = {{Radii::Alternating, 1, 17},  {Radii::Alternating, 1, 148}, {Radii::Alternating, 4, 15},
+                      {Radii::Alternating, 4, 118}, {Radii::Alternating, 8, 166}, {Radii::Waves, 4, 235},
+                      {Radii::Waves, 4, 342},       {Radii::Waves, 8, 15},        {Radii::Waves, 8, 399}};
+  Geos geos;
+  for (const Row& row : rows) {
+    double d = row.times;
+    std::vector<XY> ring = starRing(row.seed, row.radii, d);
+    for (std::size_t start = 0; start < ring.size(); ++start) {
+      expectRingBuffersAsGeos(geos, ring, d,
+                              "seed " + std::to_string(row.seed) + " radii " + std::to_string(static_cast<int>(row.radii)) +
+                                " from vertex " + std::to_string(start));
+      std::rotate(ring.begin(), ring.begin() + 1, ring.end());
     }
   }
-  Config::setMultiBufferizeAlgorithm(before);
 }
 
 TEST(BufferAgainstGeos, MultiShapesGrownPastAPocketsMouth)
