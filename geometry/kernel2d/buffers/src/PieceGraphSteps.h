@@ -371,9 +371,11 @@ void insertIntersections(BasicPieceGraph<C>& graph, GraphEdge<C>* edge)
         if (edge->curve.isSegment() && other->curve.isSegment()) {
           // As intersect answers two segments (the other's crossing with this
           // one), without a list: an overlap, which it refuses, shares no vertex.
-          // Sides that leave one vertex (mostly neighbours) meet only there.
+          // Sides that leave one vertex (mostly neighbours) meet only there;
+          // a side wholly to one side of the other's line meets it nowhere.
           if (leaveOneVertex(edge->curve.toSegment(), other->curve.toSegment(), edge->pieces.front()->start->xy,
-                             edge->pieces.back()->end->xy))
+                             edge->pieces.back()->end->xy) ||
+              lieApart(edge->curve.toSegment(), other->curve.toSegment()))
             return;
           bool overlapping = false;
           PointEuclidean2D x;
