@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -13,9 +14,11 @@ LinkedCellGrid::LinkedCellGrid(const QRNReal2D& lo, const QRNReal2D& hi, std::si
   // Sides too small to invert put every box in the first column or row.
   m_inverseWidth = std::isfinite(1.0 / m_shape.cw) ? 1.0 / m_shape.cw : 0.0;
   m_inverseHeight = std::isfinite(1.0 / m_shape.ch) ? 1.0 / m_shape.ch : 0.0;
-  m_heads.assign(static_cast<std::size_t>(m_shape.nx) * static_cast<std::size_t>(m_shape.ny), kNone);
+  const std::size_t count = static_cast<std::size_t>(m_shape.nx) * static_cast<std::size_t>(m_shape.ny);
+  m_heads.reset(new std::uint32_t[count]);
+  std::memset(m_heads.get(), 0xff, count * sizeof(std::uint32_t));
   // Read only where a cell's head is set, so left unfilled.
-  m_tails.reset(new std::uint32_t[m_heads.size()]);
+  m_tails.reset(new std::uint32_t[count]);
 }
 
 void LinkedCellGrid::add(std::uint32_t id, const QRNReal2D& lo, const QRNReal2D& hi)

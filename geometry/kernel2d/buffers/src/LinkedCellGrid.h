@@ -35,6 +35,7 @@ public:
 
 private:
   static constexpr std::uint32_t kNone = 0xffffffffu;
+  static_assert(kNone == ~std::uint32_t(0), "the heads are filled with bytes of all ones");
   struct Link
   {
     std::uint32_t id;
@@ -50,7 +51,10 @@ private:
   double m_x0 = 0.0, m_y0 = 0.0;
   double m_inverseWidth = 1.0, m_inverseHeight = 1.0;
   GridShape m_shape;
-  std::vector<std::uint32_t> m_heads;  // a cell's first link, kNone when empty
+  // A cell's first link, kNone when empty: set byte by byte, as every byte of
+  // kNone is all ones (a large grid's fill an item at a time cost as much as
+  // the searches).
+  std::unique_ptr<std::uint32_t[]> m_heads;
   std::unique_ptr<std::uint32_t[]> m_tails;  // its last, where the next one is linked
   std::vector<Link> m_links;
 };

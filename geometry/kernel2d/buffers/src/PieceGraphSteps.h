@@ -254,10 +254,12 @@ void prepareIndex(BasicPieceGraph<C>& graph, const std::vector<C>& curves)
     return;
   // Cells about four times as wide as the curves on average, so that an outline
   // that runs through its box (a ring) does not pile up in the few cells it
-  // crosses; no more than 64 a curve (an empty cell costs one word). The cells
-  // only bound the walk: each record's box decides whether it is near, so the
-  // answers do not depend on their size.
-  const double kCellsPerCurve = 64.0;
+  // crosses; no more than 32 a curve (every cell's head is filled, and a large
+  // ring's box is mostly empty cells: at 64 a curve the fill cost more than
+  // the finer cells spared the searches). The cells only bound the walk:
+  // each record's box decides whether it is near, so the answers do not depend
+  // on their size.
+  const double kCellsPerCurve = 32.0;
   const std::size_t n = curves.size();
   const double side = 4.0 * sides / static_cast<double>(n);
   const double fill = side > 0.0 ? (hi.x - lo.x) * (hi.y - lo.y) / (side * side) : 0.0;
@@ -371,9 +373,11 @@ void insertIntersections(BasicPieceGraph<C>& graph, GraphEdge<C>* edge)
         if (edge->curve.isSegment() && other->curve.isSegment()) {
           // As intersect answers two segments (the other's crossing with this
           // one), without a list: an overlap, which it refuses, shares no vertex.
-          // Sides that leave one vertex (mostly neighbours) meet only there.
+          // Sides that leave one vertex (mostly neighbours) meet only there;
+          // a side wholly to one side of the other's line meets it nowhere.
           if (leaveOneVertex(edge->curve.toSegment(), other->curve.toSegment(), edge->pieces.front()->start->xy,
-                             edge->pieces.back()->end->xy))
+                             edge->pieces.back()->end->xy) ||
+              lieApart(edge->curve.toSegment(), other->curve.toSegment()))
             return;
           bool overlapping = false;
           PointEuclidean2D x;

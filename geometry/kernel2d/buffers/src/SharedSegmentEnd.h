@@ -1,7 +1,8 @@
 #pragma once
-// Two plane sides of the piece graph that leave one vertex: the crossing test
-// of such a pair, asked of most pairs whose boxes touch, can only find that
-// vertex again.
+// Two plane sides of the piece graph whose boxes touch but whose crossing test
+// can find nothing new: sides that leave one vertex, which the test can only
+// find again, and sides one of which lies wholly to one side of the other's
+// line, where it finds nothing.
 
 #include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Settings.h>
@@ -39,6 +40,36 @@ inline bool leaveOneVertex(const SegmentEuclidean2D& a, const SegmentEuclidean2D
   const double far = std::max({std::fabs(a0.x), std::fabs(a0.y), std::fabs(a1.x), std::fabs(a1.y), std::fabs(b0.x),
                                std::fabs(b0.y), std::fabs(b1.x), std::fabs(b1.y)});
   return 128.0 * DBL_EPSILON * far < 0.5 * tolerance * sine;
+}
+
+// Whether every point of b lies more than three tolerances to one side of a's
+// line, as both of b's ends measured four tolerances off it (or a of b's) say
+// where the rounding of the measures and of crossingOrOverlap (within 128
+// epsilons of the coordinates) stays below half a tolerance. Then b's
+// crossingOrOverlap with a finds no point: a shared end would put an end of b
+// within a tolerance and a half of an end of a, which lies on a's line; and the
+// lines meet outside b by more than three tolerances along it (b's distance
+// from a's line changes no faster than its length), which the rounding of the
+// meeting's parameters (their relative error small even where the lines are
+// nearly parallel, as the lines' sine is 1e-12 or more) keeps out of b's
+// length widened by a tolerance.
+inline bool lieApart(const SegmentEuclidean2D& a, const SegmentEuclidean2D& b)
+{
+  const QRNReal2D a0 = a.startPoint().coord(), a1 = a.endPoint().coord();
+  const QRNReal2D b0 = b.startPoint().coord(), b1 = b.endPoint().coord();
+  // Both of q's ends more than four tolerances off p's line (p0 to p1), on one side.
+  const auto oneSide = [](const QRNReal2D& p0, const QRNReal2D& p1, const QRNReal2D& q0, const QRNReal2D& q1) {
+    const double ux = p1.x - p0.x, uy = p1.y - p0.y;
+    const double margin = 4.0 * tolerance * std::sqrt(ux * ux + uy * uy);
+    const double c0 = ux * (q0.y - p0.y) - uy * (q0.x - p0.x);
+    const double c1 = ux * (q1.y - p0.y) - uy * (q1.x - p0.x);
+    return (c0 > margin && c1 > margin) || (c0 < -margin && c1 < -margin);
+  };
+  if (!oneSide(a0, a1, b0, b1) && !oneSide(b0, b1, a0, a1))
+    return false;
+  const double far = std::max({std::fabs(a0.x), std::fabs(a0.y), std::fabs(a1.x), std::fabs(a1.y), std::fabs(b0.x),
+                               std::fabs(b0.y), std::fabs(b1.x), std::fabs(b1.y)});
+  return 128.0 * DBL_EPSILON * far < 0.5 * tolerance;
 }
 
 }  // namespace details

@@ -452,7 +452,14 @@ struct ChainAlgorithms
   {
     std::vector<std::pair<double, P>> pairs;
     for (const P& q : points) {
-      const auto r = c.findNearest(q);
+      // The cut points mostly lie on the chain, where the sides near them tell
+      // the nearest search's answer without it.
+      const auto r = [&] {
+        if constexpr (Poly::planarIndex)
+          return c.findNearestOnLine(q);
+        else
+          return c.findNearest(q);
+      }();
       if (r.distance > Poly::tol())
         throwInvalidGeometry();
       pairs.emplace_back(r.position, q);

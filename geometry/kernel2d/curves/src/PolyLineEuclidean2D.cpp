@@ -257,11 +257,12 @@ PointEuclidean2D PolyLineEuclidean2D::nearestPointAndTract(const PointEuclidean2
 
 bool PolyLineEuclidean2D::contains(const PointEuclidean2D& p) const { return findNearest(p).distance < tolerance; }
 
-bool PolyLineEuclidean2D::containsAt(const PointEuclidean2D& p, double& t) const
+PolyLineEuclidean2D::NearSides PolyLineEuclidean2D::nearSides(const PointEuclidean2D& p,
+                                                               PolyLineEucNearestPoint& r) const
 {
   const std::vector<int> near = index().search(BoxEuclidean2D(p.coord()).fatten(2.0 * tolerance));
   if (near.empty())
-    return false;
+    return NearSides::Off;
   // The sides left out lie more than four tolerances away. A side's measured
   // distance errs by the rounding of its foot (within 64 epsilons of the
   // coordinates) and of its length's end (of the running lengths): where that
@@ -271,10 +272,40 @@ bool PolyLineEuclidean2D::containsAt(const PointEuclidean2D& p, double& t) const
   const double far = std::max({std::fabs(p.x()), std::fabs(p.y()), std::fabs(box.m_min.x), std::fabs(box.m_min.y),
                                std::fabs(box.m_max.x), std::fabs(box.m_max.y)});
   const double rounding = 64.0 * DBL_EPSILON * (far + static_cast<double>(m_vertices.size()) * length());
-  if (rounding < tolerance &&
-      std::none_of(near.begin(), near.end(), [&](int i) { return sideFoot(i, p).distance < tolerance; }))
+  if (!(rounding < tolerance))
+    return NearSides::Unknown;
+  if (near.size() == 1) {
+    // One side alone, measuring below the tolerance, is the nearest search's
+    // answer: no node of the tree is nearer at its far corner than this side's
+    // box at its near one (every other box lies more than four tolerances
+    // off), so the search keeps the side, and each other side it keeps
+    // measures a tolerance or more.
+    r = sideFoot(near.front(), p);
+    return r.distance < tolerance ? NearSides::Nearest : NearSides::Off;
+  }
+  if (std::none_of(near.begin(), near.end(), [&](int i) { return sideFoot(i, p).distance < tolerance; }))
+    return NearSides::Off;
+  return NearSides::Unknown;
+}
+
+PolyLineEucNearestPoint PolyLineEuclidean2D::findNearestOnLine(const PointEuclidean2D& p) const
+{
+  PolyLineEucNearestPoint r;
+  return nearSides(p, r) == NearSides::Nearest ? r : findNearest(p);
+}
+
+bool PolyLineEuclidean2D::containsAt(const PointEuclidean2D& p, double& t) const
+{
+  PolyLineEucNearestPoint r;
+  switch (nearSides(p, r)) {
+  case NearSides::Off:
     return false;
-  const PolyLineEucNearestPoint r = findNearest(p);
+  case NearSides::Unknown:
+    r = findNearest(p);
+    break;
+  case NearSides::Nearest:
+    break;
+  }
   if (!(r.distance < tolerance))
     return false;
   t = r.position / length();

@@ -502,6 +502,60 @@ TEST(PieceGraph, SidesLeavingOneVertexMeetOnlyThere)
   EXPECT_TRUE(passedOver);
 }
 
+// A side wholly to one side of the other's line: where the short cut passes a
+// pair over, neither order of their crossing test finds a point. Both ends off
+// the line from a fraction of a tolerance (a side that starts where the other
+// ends, beside it) to far, nearly parallel to steep, beside the other side and
+// past its ends, at lengths down to a few tolerances and coordinates far from
+// the origin.
+TEST(PieceGraph, SidesApartMeetNowhere)
+{
+  const double t = QRN::ShapeKernel::tolerance;
+  std::mt19937 rng(15607);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double offsets[] = {0.3, 0.9, 1.4, 2.0, 3.0, 3.99, 4.01, 4.5, 6.0, 50.0, 1e4};
+  const double lengths[] = {5e-6, 3e-5, 1e-3, 1.0, 250.0};
+  const double scales[] = {1.0, 1e3, 1e5, 1e7};
+  int passedOver = 0;
+  for (const double scale : scales)
+    for (int k = 0; k < 400; ++k) {
+      const QRNReal2D p(scale * (2.0 * unit(rng) - 1.0), scale * (2.0 * unit(rng) - 1.0));
+      const double heading = 2.0 * M_PI * unit(rng);
+      const QRNReal2D u(std::cos(heading), std::sin(heading)), n(-u.y, u.x);
+      const double la = lengths[rng() % 5];
+      const QRNReal2D a1(p.x + la * u.x, p.y + la * u.y);
+      // b's ends: along a's line from before its start to past its end (its
+      // start at a's end one row in four), off it on one side.
+      const double side = k % 2 ? 1.0 : -1.0;
+      const double d0 = side * offsets[rng() % 11] * t, d1 = side * offsets[rng() % 11] * t;
+      const double s0 = k % 4 == 0 ? la : la * (3.0 * unit(rng) - 1.0);
+      const double s1 = s0 + (rng() % 3 == 0 ? 1e-3 * t : lengths[rng() % 5]) * (2.0 * unit(rng) - 1.0);
+      const QRNReal2D b0(p.x + s0 * u.x + d0 * n.x, p.y + s0 * u.y + d0 * n.y);
+      const QRNReal2D b1(p.x + s1 * u.x + d1 * n.x, p.y + s1 * u.y + d1 * n.y);
+      if (QRN::ShapeKernel::PointEuclidean2D(b0).equals(QRN::ShapeKernel::PointEuclidean2D(b1)))
+        continue;
+      const SegmentEuclidean2D a{PointEuclidean2D(p), PointEuclidean2D(a1)};
+      const SegmentEuclidean2D b{PointEuclidean2D(b0), PointEuclidean2D(b1)};
+      SCOPED_TRACE("scale " + std::to_string(scale) + " row " + std::to_string(k) + " offsets " +
+                   std::to_string(d0 / t) + " " + std::to_string(d1 / t));
+      const bool apart = D::lieApart(a, b);
+      ASSERT_EQ(apart, D::lieApart(b, a));
+      if (!apart)
+        continue;
+      ++passedOver;
+      for (const bool turned : {false, true}) {
+        bool overlapping = false;
+        PointEuclidean2D x;
+        try {
+          EXPECT_NE((turned ? a.crossingOrOverlap(b, overlapping, x) : b.crossingOrOverlap(a, overlapping, x)), 1);
+        } catch (const QRN::EXCEPTION::GeometricException&) {
+          // No point either.
+        }
+      }
+    }
+  EXPECT_GT(passedOver, 400);
+}
+
 // The record of a shape with holes shares the outer shape's handles and copies
 // the holes one by one.
 TEST(PieceGraph, ComplexShapeRecordSharesTheOuterShape)

@@ -346,6 +346,65 @@ TEST(PlanarPolyLine, ContainsAtAnswersAsContainsThenParameterAt)
   }
 }
 
+// Where one side alone comes within two tolerances of a point, the lookup takes
+// that side's foot for the nearest search's answer; where two or more do, it
+// asks the search. Sides a few tolerances apart (a hairpin, a short side
+// between long ones, a vertex touching another side), points at and around the
+// vertices and beside the sides, near the origin and far from it: every answer
+// as contains and then parameterAt, bit for bit.
+TEST(PlanarPolyLine, ContainsAtNearSeveralSidesAnswersAsTheNearestSearch)
+{
+  const double e = tolerance;
+  struct Row
+  {
+    const char* name;
+    std::vector<std::pair<double, double>> xy;
+  };
+  const std::vector<Row> rows = {
+    {"hairpin 0.5", {{0, 0}, {1, 0}, {1.01, 0.5 * e}, {0, 0.5 * e}}},
+    {"hairpin 1.5", {{0, 0}, {1, 0}, {1.01, 1.5 * e}, {0, 1.5 * e}}},
+    {"hairpin 3", {{0, 0}, {1, 0}, {1.01, 3 * e}, {0.2, 3 * e}}},
+    {"hairpin 5", {{0, 0}, {1, 0}, {1.01, 5 * e}, {0.3, 5 * e}}},
+    {"short side", {{0, 0}, {1, 0}, {1 + 2 * e, 0.7 * e}, {2, 0.7 * e}}},
+    {"steps of a tolerance and a half", {{0, 0}, {1.5 * e, 0}, {1.5 * e, 1.5 * e}, {3 * e, 1.5 * e}, {3 * e, 3 * e}, {1, 3 * e}}},
+    {"vertex on a side", {{0, 0}, {2, 0}, {2, 1}, {1, 0.3 * e}, {0.5, 1}}},
+    {"bend", {{0, 0}, {1, 0}, {1, 1}}},
+    {"sharp spike", {{0, 0}, {1, 0}, {0, 4 * e}}},
+  };
+  const double offsets[] = {0.0, 0.3, 0.7, 0.999, 1.001, 1.6, 2.5, 4.2};
+  for (const double shift : {0.0, 1e9}) {
+    for (const Row& row : rows) {
+      std::vector<P> vertices;
+      for (const auto& v : row.xy)
+        vertices.emplace_back(v.first + shift, v.second - shift);
+      const PL line(vertices);
+      std::vector<P> queries;
+      const std::vector<S> sides = line.getSegments();
+      for (const S& side : sides) {
+        const QRNReal2D n = side.tangent(0.5).rotate(90.0).direction();
+        for (const double along : {0.0, 1e-7, 0.25, 0.5, 1.0 - 1e-7, 1.0}) {
+          const P foot = side.evaluateAt(along);
+          for (const double o : offsets)
+            for (const double sign : {1.0, -1.0})
+              queries.emplace_back(foot.x() + sign * o * e * n.x, foot.y() + sign * o * e * n.y);
+        }
+      }
+      for (const P& v : vertices)
+        for (const double o : offsets)
+          for (const double dx : {-1.0, 0.0, 1.0})
+            for (const double dy : {-1.0, 0.0, 1.0})
+              queries.emplace_back(v.x() + dx * o * e, v.y() + dy * o * e);
+      for (const P& q : queries) {
+        double t = -1.0;
+        const bool at = line.containsAt(q, t);
+        ASSERT_EQ(at, line.contains(q)) << row.name << " shift " << shift << " at " << q.x() << " " << q.y();
+        if (at)
+          ASSERT_EQ(t, line.parameterAt(q)) << row.name << " shift " << shift << " at " << q.x() << " " << q.y();
+      }
+    }
+  }
+}
+
 // Rising parameters, as the buffer's area samples walk a piece: every point bit
 // for bit evaluateAt's, repeated parameters, the vertices' own parameters (where
 // the search's ties decide the side), the ends and the tolerance beyond them

@@ -169,6 +169,15 @@ private:
   template <class Segments, class Get>
   void join(const Segments& segments, const Get& get, bool trusted);
   PolyLineEucNearestPoint findNearest(const PointEuclidean2D& p) const;
+  // What the sides whose boxes come within two tolerances of p tell of
+  // findNearest(p): Off where none measures below the tolerance, so neither
+  // does the nearest; Nearest where one side alone comes that near and
+  // measures below it, its foot (in r) then being findNearest's answer;
+  // Unknown where findNearest must be asked.
+  enum class NearSides { Off, Nearest, Unknown };
+  NearSides nearSides(const PointEuclidean2D& p, PolyLineEucNearestPoint& r) const;
+  // findNearest(p), by the sides near p where they tell it.
+  PolyLineEucNearestPoint findNearestOnLine(const PointEuclidean2D& p) const;
   // The nearest point of side i, as findNearest measures each candidate.
   PolyLineEucNearestPoint sideFoot(int i, const PointEuclidean2D& p) const;
   int getSegmentIndex(double s) const;
