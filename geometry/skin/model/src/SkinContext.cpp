@@ -89,41 +89,7 @@ bool SkinContext::setLogCB(LogCallback callback)
   return true;
 }
 
-namespace {
-
-// The cross-cast from a record to its skin walks the skin's class tree, and
-// the mesh records ask it for every vertex and element they make: each
-// thread keeps its last answer until some context goes (after which the
-// record's address may hold another object).
-std::atomic<unsigned long> contextsGone{0};
-
-struct LastContext
-{
-  QRNSkinParameters* record = nullptr;
-  SkinContext* context = nullptr;
-  unsigned long gone = 0;
-};
-
-thread_local LastContext lastContext;
-
-}  // namespace
-
-SkinContext::~SkinContext()
-{
-  contextsGone.fetch_add(1, std::memory_order_acq_rel);
-}
-
-SkinContext* SkinContext::of(QRNSkinParameters* record)
-{
-  const unsigned long gone = contextsGone.load(std::memory_order_acquire);
-  LastContext& last = lastContext;
-  if (record && record == last.record && gone == last.gone)
-    return last.context;
-  SkinContext* context = dynamic_cast<SkinContext*>(record);
-  if (context)
-    last = {record, context, gone};
-  return context;
-}
+SkinContext::~SkinContext() = default;
 
 QRNSkin* SkinContext::skinOf(QRNSkinParameters* record)
 {

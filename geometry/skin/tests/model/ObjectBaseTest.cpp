@@ -307,7 +307,7 @@ TEST(ObjectBaseTest, ObjectPointerAttributes)
   EXPECT_EQ(number, 0);  // a pointer reads as 0 through the integer getter
 }
 
-// The skin of a record is remembered between calls: an object made at the
+// The skin of a record is the object's own answer: an object made at the
 // address of a skin that is gone must not be taken for it.
 TEST(ObjectBaseTest, SkinOfARecordFollowsTheObjectAtItsAddress)
 {

@@ -10,3 +10,8 @@ QRNSkinParameters::QRNSkinParameters(const QRNSkinParameters& other) = default;
 QRNSkinParameters& QRNSkinParameters::operator=(const QRNSkinParameters& other) = default;
 
 QRNSkinParameters::~QRNSkinParameters() = default;
+
+SkinContext* QRNSkinParameters::skinContext()
+{
+  return nullptr;
+}

@@ -126,6 +126,7 @@ public:
   // terminal list. An exception on the way is reported to the host (kind 2)
   // and ends the releasing; nothing leaves the destructor.
   ~QRNSkin() override;
+  SkinContext* skinContext() override { return this; }
 
   // The host callbacks, message kinds and limits are SkinContext's.
   QRNSkin* skin() override { return this; }

@@ -103,7 +103,8 @@ public:
   static bool setLogCB(LogCallback callback);
 
   // The skin whose tolerance record this is, or null (a record of no skin).
-  static SkinContext* of(QRNSkinParameters* record);
+  // Inline: every vertex and element a reader makes asks.
+  static SkinContext* of(QRNSkinParameters* record) { return record ? record->skinContext() : nullptr; }
   // The skin as its context (null for null).
   static SkinContext* of(QRNSkin* skin);
   // The skin whose tolerance record this is, or null.

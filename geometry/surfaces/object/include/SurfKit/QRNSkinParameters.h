@@ -6,6 +6,8 @@
 
 #include <SurfKit/SurfKitExport.h>
 
+class SkinContext;
+
 class SURFKIT_EXPORT QRNSkinParameters
 {
 public:
@@ -14,6 +16,10 @@ public:
   QRNSkinParameters& operator=(const QRNSkinParameters& other);
   // Virtual: the skin class of the model library derives from the record.
   virtual ~QRNSkinParameters();
+  // The model library's skin context this record is part of, or null (a
+  // record of no skin): that skin answers itself, in one call where a
+  // cross-cast would walk its class tree.
+  virtual SkinContext* skinContext();
 
   // Distance under which two points are one and an object is degenerate.
   double tolerance;
