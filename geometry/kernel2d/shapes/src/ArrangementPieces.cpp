@@ -2729,12 +2729,11 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   // tolerance or so from their boundaries and may differ across it, and the
   // one piece stands for two that a loop would have to run out and back: its
   // sides become one set, and no Boolean keeps it.
-  std::vector<char> spike;
-  spike.reserve(expected);
+  std::vector<std::size_t> spikes;
   const auto markSpike = [&](std::size_t k, int shape, bool onLeft) {
     const std::vector<int>& side = onLeft ? result[k].leftShapes : result[k].rightShapes;
     if (std::find(side.begin(), side.end(), shape) == side.end())
-      spike[k] = 1;
+      spikes.push_back(k);
   };
   for (std::size_t i = 0; i < lists.size(); ++i) {
     if (outside)
@@ -2823,11 +2822,13 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         if (twin != std::numeric_limits<std::uint32_t>::max()) {
           // A stretch of this shape's boundary: its inside lies on the side of the
           // piece it lies on for this shape's loop (left of an outer loop).
-          const bool onLeft = (outer[i][a] != 0) == runSameWay(result[twin].piece, piece, twinSameWay, twinOtherWay);
+          const auto onLeft = [&] {
+            return (outer[i][a] != 0) == runSameWay(result[twin].piece, piece, twinSameWay, twinOtherWay);
+          };
           if (origins[twin] != static_cast<int>(i))
-            settle(twin, static_cast<int>(i), onLeft);
+            settle(twin, static_cast<int>(i), onLeft());
           else if (whole[twin])
-            markSpike(twin, static_cast<int>(i), onLeft);
+            markSpike(twin, static_cast<int>(i), onLeft());
           known = true;
         }
         if (known)
@@ -2841,7 +2842,6 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
                                    question, statuses, keep, carried.kept(), record.leftShapes, record.rightShapes,
                                    undecided.back(), witness, carried.endHint()));
         outerOf.push_back(outer[i][a]);
-        spike.push_back(0);
         result.push_back(std::move(record));
         origins.push_back(static_cast<int>(i));
         endXY.emplace_back(s0, s1);
@@ -2894,16 +2894,15 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       raySides(result[k].piece, shapes.at(static_cast<std::uint32_t>(shape)), shape, result[k].leftShapes,
                result[k].rightShapes);
     }
-    if (spike[k]) {
-      std::vector<int>& left = result[k].leftShapes;
-      std::vector<int>& right = result[k].rightShapes;
-      left.insert(left.end(), right.begin(), right.end());
-      left = ascending(std::move(left));
-      right = left;
-      continue;
-    }
     result[k].leftShapes = ascending(std::move(result[k].leftShapes));
     result[k].rightShapes = ascending(std::move(result[k].rightShapes));
+  }
+  for (const std::size_t k : spikes) {
+    std::vector<int>& left = result[k].leftShapes;
+    std::vector<int>& right = result[k].rightShapes;
+    left.insert(left.end(), right.begin(), right.end());
+    left = ascending(std::move(left));
+    right = left;
   }
   if (question == SideQuestion::Sets)
     return result;
