@@ -2847,6 +2847,19 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     (onLeft ? e.leftShapes : e.rightShapes).push_back(shape);
     settled[k].push_back(shape);
   };
+  // A twin from the piece's own shape that finds the shape on the other side
+  // of it: the two sides of a corner narrower than the tolerance, both cut at
+  // one point beside them, run back and forth between that point and the
+  // corner. The shape lies on both sides, the others' side tests there lie a
+  // tolerance or so from their boundaries and may differ across it, and the
+  // one piece stands for two that a loop would have to run out and back: its
+  // sides become one set, and no Boolean keeps it.
+  std::vector<std::size_t> spikes;
+  const auto markSpike = [&](std::size_t k, int shape, bool onLeft) {
+    const std::vector<int>& side = onLeft ? result[k].leftShapes : result[k].rightShapes;
+    if (std::find(side.begin(), side.end(), shape) == side.end())
+      spikes.push_back(k);
+  };
   for (std::size_t i = 0; i < lists.size(); ++i) {
     if (outside)
       outside->setOwn(static_cast<int>(i), -1);
@@ -2939,9 +2952,13 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         if (twin != std::numeric_limits<std::uint32_t>::max()) {
           // A stretch of this shape's boundary: its inside lies on the side of the
           // piece it lies on for this shape's loop (left of an outer loop).
+          const auto onLeft = [&] {
+            return (outer[i][a] != 0) == runSameWay(result[twin].piece, piece, twinSameWay, twinOtherWay);
+          };
           if (origins[twin] != static_cast<int>(i))
-            settle(twin, static_cast<int>(i),
-                   (outer[i][a] != 0) == runSameWay(result[twin].piece, piece, twinSameWay, twinOtherWay));
+            settle(twin, static_cast<int>(i), onLeft());
+          else if (whole[twin])
+            markSpike(twin, static_cast<int>(i), onLeft());
           known = true;
         }
         if (known)
@@ -3009,6 +3026,13 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     }
     result[k].leftShapes = ascending(std::move(result[k].leftShapes));
     result[k].rightShapes = ascending(std::move(result[k].rightShapes));
+  }
+  for (const std::size_t k : spikes) {
+    std::vector<int>& left = result[k].leftShapes;
+    std::vector<int>& right = result[k].rightShapes;
+    left.insert(left.end(), right.begin(), right.end());
+    left = ascending(std::move(left));
+    right = left;
   }
   if (question == SideQuestion::Sets)
     return result;

@@ -1285,6 +1285,9 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 // there, a short side and its neighbour lay within the tolerance of each
 // other, and the loop check refused the n-ary union or intersection ("Invalid
 // geometric object", "Intersection between overlying objects requested").
+// Or a corner narrower than the tolerance had both its sides cut at one point
+// beside them: the piece from there to the corner was kept once, though it
+// runs out and back, and the loops did not close.
 TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 {
   struct Row
@@ -1364,6 +1367,22 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {0x1.1bd8ff188409p-4, 0x1.02f5cea4ee438p+2}, {-0x1.e87de0760ae62p+0, 0x1.fa19583b17e46p+1},
        {-0x1.88d19f6c60de9p+1, 0x1.2cd59964a7776p+1}, {-0x1.44f860fa74a9ep+1, 0x1.c58f3794caeb8p-2},
        {-0x1.6f2a6801409d3p-1, -0x1.53d1995297d44p-2}}}},
+    {"a hexagon with its odd vertices beside a triangle's sides, the triangle's corner beyond the hexagon's",
+     false,
+     {{{-0x1.7071ce0303d29p+0, -0x1.0bcc069588036p+2}, {-0x1.605930760698ep+0, -0x1.28116412b2685p+1},
+       {-0x1.504096c2f4584p+0, -0x1.c455d74e247a4p-2}, {-0x1.7b95f74f8cf3dp+1, -0x1.52ab902a27a9dp+0},
+       {-0x1.2785d12abe914p+2, -0x1.1a20d6f395727p+1}, {-0x1.83a2452de8f7ap+1, -0x1.98dc72e0a3cb9p+1}},
+      {{-0x1.7071c52a53416p+0, -0x1.0bcc0bd2ae53ep+2}, {-0x1.50409026bceffp+0, -0x1.c45602286baacp-2},
+       {-0x1.2785d173d12d4p+2, -0x1.1a20dfd643973p+1}}}},
+    {"a nonagon with every third vertex beside a triangle's corner",
+     false,
+     {{{-0x1.8d96df6ce9887p+1, 0x1.0ec923d59942cp+0}, {-0x1.0dcebdad22872p+2, -0x1.0809a041ef921p+1},
+       {-0x1.87aa0fe42c2cep+1, -0x1.4aa7dfc083c62p+2}, {-0x1.6f6f17b9d4374p-3, -0x1.b3451f19df14ep+2},
+       {0x1.89f717b67a1c2p+1, -0x1.8ce94fe272c5ap+2}, {0x1.4c0500851e3d4p+2, -0x1.d30e7cc43e25dp+1},
+       {0x1.4a717685c1ffap+2, -0x1.591cc72e3d4e4p-2}, {0x1.81fb7fc6c8263p+1, 0x1.1792fad81beb5p+1},
+       {-0x1.0056a81898d2p-2, 0x1.5e14f7168c7fbp+1}},
+      {{-0x1.8d96ea14ec384p+1, 0x1.0ec933e2a9972p+0}, {-0x1.6f6f6b00df924p-3, -0x1.b3451d016fa74p+2},
+       {0x1.4a717437b78a3p+2, -0x1.591c708bd5ebcp-2}}}},
   };
   const Geos g;
   for (const Row& row : lists) {
