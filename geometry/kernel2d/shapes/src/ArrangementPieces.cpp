@@ -2275,6 +2275,32 @@ struct SharedMeeting
   char out;
 };
 
+// Whether curve (j, b) holds p already, among its points or those this round
+// shares onto it.
+template <class Point, class Same>
+bool holdsAlready(const std::vector<std::vector<std::vector<Point>>>& points,
+                  const std::vector<SharedMeeting<Point>>& shared, std::size_t j, std::size_t b, const Point& p,
+                  const Same& same)
+{
+  for (std::size_t y = 0; y < points[j][b].size(); ++y)
+    if (same(points[j][b][y].coord(), p.coord()))
+      return true;
+  for (std::size_t y = 0; y < shared.size(); ++y)
+    if (shared[y].i == j && shared[y].a == b && same(shared[y].p.coord(), p.coord()))
+      return true;
+  return false;
+}
+
+// p shared onto curve (j, b): it meets there both the curve it came from and
+// the one that met that curve at p.
+template <class Point>
+void shareOnto(std::vector<SharedMeeting<Point>>& shared, std::size_t j, std::size_t b, const Point& p, int from,
+               int by, char out)
+{
+  shared.push_back({j, b, p, from, out});
+  shared.push_back({j, b, p, by, out});
+}
+
 // The shared points added to the curves' lists.
 template <class Point>
 void addShared(const std::vector<SharedMeeting<Point>>& shared, std::vector<std::vector<std::vector<Point>>>& points,
@@ -2392,17 +2418,10 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
           const auto same = [exact](const QRNReal2D& x, const QRNReal2D& y) {
             return exact ? x.x == y.x && x.y == y.y : planePointsEqual(x, y);
           };
-          bool held = planePointsEqual(e.startPoint().coord(), p.coord()) || planePointsEqual(e.endPoint().coord(), p.coord());
-          for (std::size_t y = 0; !held && y < points[j][b].size(); ++y)
-            held = same(points[j][b][y].coord(), p.coord());
-          for (std::size_t y = 0; !held && y < shared.size(); ++y)
-            held = shared[y].i == j && shared[y].a == b && same(shared[y].p.coord(), p.coord());
-          if (held)
+          if (planePointsEqual(e.startPoint().coord(), p.coord()) || planePointsEqual(e.endPoint().coord(), p.coord()) ||
+              holdsAlready(points, shared, j, b, p, same))
             continue;
-          const char out = cutsOut ? (*cutsOut)[i][a][x] : 0;
-          // e meets both boundaries there.
-          shared.push_back({j, b, p, static_cast<int>(i), out});
-          shared.push_back({j, b, p, metBy[i][a][x], out});
+          shareOnto(shared, j, b, p, static_cast<int>(i), metBy[i][a][x], cutsOut ? (*cutsOut)[i][a][x] : char(0));
         }
       }
     addShared(shared, points, metBy, cutsOut);
@@ -2451,16 +2470,10 @@ bool shareAlongArcs(const std::vector<std::vector<PlanarCurve>>& views,
             continue;
           if (planePointsEqual(s, q) || planePointsEqual(t, q) || !e.contains(planePoint(p)))
             continue;
-          bool held = false;
-          for (std::size_t y = 0; !held && y < points[j][b].size(); ++y)
-            held = planePointsEqual(points[j][b][y].coord(), p.coord());
-          for (std::size_t y = 0; !held && y < shared.size(); ++y)
-            held = shared[y].i == j && shared[y].a == b && planePointsEqual(shared[y].p.coord(), p.coord());
-          if (held)
+          const auto equal = [](const QRNReal2D& u, const QRNReal2D& v) { return planePointsEqual(u, v); };
+          if (holdsAlready(points, shared, j, b, p, equal))
             continue;
-          const char out = cutsOut ? (*cutsOut)[i][a][x] : 0;
-          shared.push_back({j, b, p, static_cast<int>(i), out});
-          shared.push_back({j, b, p, metBy[i][a][x], out});
+          shareOnto(shared, j, b, p, static_cast<int>(i), metBy[i][a][x], cutsOut ? (*cutsOut)[i][a][x] : char(0));
         }
       }
     addShared(shared, points, metBy, cutsOut);
