@@ -2093,7 +2093,16 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   for (int s = 0; s < 2; ++s)
     if (ownSegments[s] && ownSegments[s]->size() != (s ? boundaryB : boundaryA).size())
       ownSegments[s] = nullptr;
+  // Pieces of one boundary that run out and back along each other at a narrow
+  // corner (the second a turned-round twin of the first): a loop can keep
+  // neither once, so both go; marked here, taken out at the end.
+  std::vector<char> spike;
+  const auto turnedRound = [quasi](const Curve2D& first, const Curve2D& second) {
+    return second.endPoint().equals(first.startPoint()) && second.startPoint().equals(first.endPoint()) &&
+           lengthsClose(first, second) && first.quasiEquals(second, quasi);
+  };
   for (const bool second : {false, true}) {
+    const std::size_t passStart = pieces.size();
     const IShape2D& other = second ? a : b;
     const RegionLocator& otherLocator = second ? locatorA : locatorB;
     const std::vector<Curve2D>& boundary = second ? boundaryB : boundaryA;
@@ -2120,6 +2129,20 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         const std::vector<SegmentEuclidean2D>* own = uncut ? ownSegments[second ? 1 : 0] : nullptr;
         const PlanarCurve view = own ? PlanarCurve{&(*own)[ci], nullptr, nullptr, true} : planarCurveOf(piece);
         bool dropped = false;
+        // Only the piece this one follows is asked: the twin of a spike's
+        // second piece is the one kept just before it.
+        if (pieces.size() > passStart) {
+          std::size_t before = pieces.size() - 1;
+          while (!spike.empty() && spike[before] && before > passStart)
+            --before;
+          const Curve2D& previous = pieces[before];
+          if ((spike.empty() || !spike[before]) && turnedRound(previous, piece)) {
+            spike.resize(expected, 0);
+            spike[before] = 1;
+            inRun = false;
+            continue;
+          }
+        }
         // A piece of a far curve of the first boundary is never asked for its box.
         const bool unindexed = fresh && alone && !second;
         // An uncut curve's box is the one the pair search made of it.
@@ -2131,7 +2154,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         if (second && !(fresh && alone))
           for (const std::uint32_t i : index.near(pieceBox)) {
             const Curve2D& existing = pieces[i];
-            if (planarBoxesApart(pieceBoxes[i], pieceBox))
+            if (planarBoxesApart(pieceBoxes[i], pieceBox) || (!spike.empty() && spike[i]))
               continue;
             if (sameObject(existing, piece) || existing.equals(piece)) {
               dropped = true;
@@ -2179,10 +2202,48 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
           index.add(pieceBox);
       }
     }
+    // A spike at the loop's start: its first and last pieces are the pair.
+    if (pieces.size() > passStart + 1) {
+      std::size_t front = passStart, back = pieces.size() - 1;
+      const auto kept = [&spike](std::size_t i) { return spike.empty() || !spike[i]; };
+      while (true) {
+        while (front < back && !kept(front))
+          ++front;
+        while (back > front && !kept(back))
+          --back;
+        if (front >= back || !turnedRound(pieces[back], pieces[front]))
+          break;
+        spike.resize(expected, 0);
+        spike[front] = spike[back] = 1;
+      }
+    }
   }
   if (origins) {
     origins->code.resize(pieces.size());
     origins->apart.resize(pieces.size());
+  }
+  if (!spike.empty()) {
+    // A dropped piece's label, origin code and flag go with it.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      if (spike[i])
+        continue;
+      if (kept != i) {
+        pieces[kept] = std::move(pieces[i]);
+        labels[kept] = labels[i];
+        if (origins) {
+          origins->code[kept] = origins->code[i];
+          origins->apart[kept] = origins->apart[i];
+        }
+      }
+      ++kept;
+    }
+    pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(kept), pieces.end());
+    labels.resize(kept);
+    if (origins) {
+      origins->code.resize(kept);
+      origins->apart.resize(kept);
+    }
   }
 }
 
