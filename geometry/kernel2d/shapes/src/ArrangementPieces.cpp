@@ -302,6 +302,13 @@ bool sameObject(const Curve2D& a, const Curve2D& b)
   return a.implementation() == b.implementation() && a.isValid();
 }
 
+// Whether two plane points may pass for one: a box around the tolerance,
+// wider than it, so that it rules out only points that are not equal.
+bool nearPoint(const QRNReal2D& p, const QRNReal2D& q)
+{
+  return std::abs(p.x - q.x) <= 2.0 * tolerance && std::abs(p.y - q.y) <= 2.0 * tolerance;
+}
+
 bool lengthsClose(const Curve2D& existing, const Curve2D& piece)
 {
   const double ratio = existing.length() / piece.length();
@@ -2103,6 +2110,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   };
   for (const bool second : {false, true}) {
     const std::size_t passStart = pieces.size();
+    // The piece kept last: 0 none or a far curve's, 1 a plane curve's with
+    // its start, 2 another.
+    int previousKind = 0;
+    QRNReal2D previousStart{0.0, 0.0};
     const IShape2D& other = second ? a : b;
     const RegionLocator& otherLocator = second ? locatorA : locatorB;
     const std::vector<Curve2D>& boundary = second ? boundaryB : boundaryA;
@@ -2131,7 +2142,11 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         bool dropped = false;
         // Only the piece this one follows is asked: the twin of a spike's
         // second piece is the one kept just before it.
-        if (pieces.size() > passStart) {
+        // Both pieces of a spike lie at a point of the other boundary: a
+        // piece of a far curve is none. Plane ends are compared as they are.
+        if (!alone && pieces.size() > passStart &&
+            ((!spike.empty() && spike[pieces.size() - 1]) || previousKind == 2 ||
+             (previousKind == 1 && (!view.planar || nearPoint(planarEnd(piece, view), previousStart))))) {
           std::size_t before = pieces.size() - 1;
           while (!spike.empty() && spike[before] && before > passStart)
             --before;
@@ -2190,6 +2205,9 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         if (inRun)
           runEnd = PointEuclidean2D(planarEnd(piece, view));
         labels.push_back(pieceLabels);
+        previousKind = alone ? 0 : view.planar ? 1 : 2;
+        if (previousKind == 1)
+          previousStart = planarStart(piece, view);
         if (code && cuts.empty() && checkedSides[second ? 1 : 0]) {
           code[pieces.size()] = LoopOrigins::codeOf(second ? 2u : 1u, static_cast<std::uint32_t>(ci));
           origins->apart[pieces.size()] = alone ? 1 : 0;
