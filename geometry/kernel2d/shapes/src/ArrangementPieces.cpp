@@ -302,6 +302,13 @@ bool sameObject(const Curve2D& a, const Curve2D& b)
   return a.implementation() == b.implementation() && a.isValid();
 }
 
+// Whether two plane points may pass for one: a box around the tolerance,
+// wider than it, so that it rules out only points that are not equal.
+bool nearPoint(const QRNReal2D& p, const QRNReal2D& q)
+{
+  return std::abs(p.x - q.x) <= 2.0 * tolerance && std::abs(p.y - q.y) <= 2.0 * tolerance;
+}
+
 bool lengthsClose(const Curve2D& existing, const Curve2D& piece)
 {
   const double ratio = existing.length() / piece.length();
@@ -2093,7 +2100,20 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   for (int s = 0; s < 2; ++s)
     if (ownSegments[s] && ownSegments[s]->size() != (s ? boundaryB : boundaryA).size())
       ownSegments[s] = nullptr;
+  // Pieces of one boundary that run out and back along each other at a narrow
+  // corner (the second a turned-round twin of the first): a loop can keep
+  // neither once, so both go; marked here, taken out at the end.
+  std::vector<char> spike;
+  const auto turnedRound = [quasi](const Curve2D& first, const Curve2D& second) {
+    return second.endPoint().equals(first.startPoint()) && second.startPoint().equals(first.endPoint()) &&
+           lengthsClose(first, second) && first.quasiEquals(second, quasi);
+  };
   for (const bool second : {false, true}) {
+    const std::size_t passStart = pieces.size();
+    // The piece kept last: 0 none or a far curve's, 1 a plane curve's with
+    // its start, 2 another.
+    int previousKind = 0;
+    QRNReal2D previousStart{0.0, 0.0};
     const IShape2D& other = second ? a : b;
     const RegionLocator& otherLocator = second ? locatorA : locatorB;
     const std::vector<Curve2D>& boundary = second ? boundaryB : boundaryA;
@@ -2120,6 +2140,24 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         const std::vector<SegmentEuclidean2D>* own = uncut ? ownSegments[second ? 1 : 0] : nullptr;
         const PlanarCurve view = own ? PlanarCurve{&(*own)[ci], nullptr, nullptr, true} : planarCurveOf(piece);
         bool dropped = false;
+        // Only the piece this one follows is asked: the twin of a spike's
+        // second piece is the one kept just before it.
+        // Both pieces of a spike lie at a point of the other boundary: a
+        // piece of a far curve is none. Plane ends are compared as they are.
+        if (!alone && pieces.size() > passStart &&
+            ((!spike.empty() && spike[pieces.size() - 1]) || previousKind == 2 ||
+             (previousKind == 1 && (!view.planar || nearPoint(planarEnd(piece, view), previousStart))))) {
+          std::size_t before = pieces.size() - 1;
+          while (!spike.empty() && spike[before] && before > passStart)
+            --before;
+          const Curve2D& previous = pieces[before];
+          if ((spike.empty() || !spike[before]) && turnedRound(previous, piece)) {
+            spike.resize(expected, 0);
+            spike[before] = 1;
+            inRun = false;
+            continue;
+          }
+        }
         // A piece of a far curve of the first boundary is never asked for its box.
         const bool unindexed = fresh && alone && !second;
         // An uncut curve's box is the one the pair search made of it.
@@ -2131,7 +2169,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         if (second && !(fresh && alone))
           for (const std::uint32_t i : index.near(pieceBox)) {
             const Curve2D& existing = pieces[i];
-            if (planarBoxesApart(pieceBoxes[i], pieceBox))
+            if (planarBoxesApart(pieceBoxes[i], pieceBox) || (!spike.empty() && spike[i]))
               continue;
             if (sameObject(existing, piece) || existing.equals(piece)) {
               dropped = true;
@@ -2167,6 +2205,9 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         if (inRun)
           runEnd = PointEuclidean2D(planarEnd(piece, view));
         labels.push_back(pieceLabels);
+        previousKind = alone ? 0 : view.planar ? 1 : 2;
+        if (previousKind == 1)
+          previousStart = planarStart(piece, view);
         if (code && cuts.empty() && checkedSides[second ? 1 : 0]) {
           code[pieces.size()] = LoopOrigins::codeOf(second ? 2u : 1u, static_cast<std::uint32_t>(ci));
           origins->apart[pieces.size()] = alone ? 1 : 0;
@@ -2179,10 +2220,48 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
           index.add(pieceBox);
       }
     }
+    // A spike at the loop's start: its first and last pieces are the pair.
+    if (pieces.size() > passStart + 1) {
+      std::size_t front = passStart, back = pieces.size() - 1;
+      const auto kept = [&spike](std::size_t i) { return spike.empty() || !spike[i]; };
+      while (true) {
+        while (front < back && !kept(front))
+          ++front;
+        while (back > front && !kept(back))
+          --back;
+        if (front >= back || !turnedRound(pieces[back], pieces[front]))
+          break;
+        spike.resize(expected, 0);
+        spike[front] = spike[back] = 1;
+      }
+    }
   }
   if (origins) {
     origins->code.resize(pieces.size());
     origins->apart.resize(pieces.size());
+  }
+  if (!spike.empty()) {
+    // A dropped piece's label, origin code and flag go with it.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      if (spike[i])
+        continue;
+      if (kept != i) {
+        pieces[kept] = std::move(pieces[i]);
+        labels[kept] = labels[i];
+        if (origins) {
+          origins->code[kept] = origins->code[i];
+          origins->apart[kept] = origins->apart[i];
+        }
+      }
+      ++kept;
+    }
+    pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(kept), pieces.end());
+    labels.resize(kept);
+    if (origins) {
+      origins->code.resize(kept);
+      origins->apart.resize(kept);
+    }
   }
 }
 

@@ -1368,7 +1368,7 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {-0x1.88d19f6c60de9p+1, 0x1.2cd59964a7776p+1}, {-0x1.44f860fa74a9ep+1, 0x1.c58f3794caeb8p-2},
        {-0x1.6f2a6801409d3p-1, -0x1.53d1995297d44p-2}}}},
     {"a hexagon with its odd vertices beside a triangle's sides, the triangle's corner beyond the hexagon's",
-     false,
+     true,
      {{{-0x1.7071ce0303d29p+0, -0x1.0bcc069588036p+2}, {-0x1.605930760698ep+0, -0x1.28116412b2685p+1},
        {-0x1.504096c2f4584p+0, -0x1.c455d74e247a4p-2}, {-0x1.7b95f74f8cf3dp+1, -0x1.52ab902a27a9dp+0},
        {-0x1.2785d12abe914p+2, -0x1.1a20d6f395727p+1}, {-0x1.83a2452de8f7ap+1, -0x1.98dc72e0a3cb9p+1}},
