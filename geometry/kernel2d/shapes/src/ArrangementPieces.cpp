@@ -2104,6 +2104,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   // corner (the second a turned-round twin of the first): a loop can keep
   // neither once, so both go; marked here, taken out at the end.
   std::vector<char> spike;
+  const auto inSpike = [&spike](std::size_t i) { return !spike.empty() && spike[i] != 0; };
   const auto turnedRound = [quasi](const Curve2D& first, const Curve2D& second) {
     return second.endPoint().equals(first.startPoint()) && second.startPoint().equals(first.endPoint()) &&
            lengthsClose(first, second) && first.quasiEquals(second, quasi);
@@ -2145,13 +2146,13 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         // Both pieces of a spike lie at a point of the other boundary: a
         // piece of a far curve is none. Plane ends are compared as they are.
         if (!alone && pieces.size() > passStart &&
-            ((!spike.empty() && spike[pieces.size() - 1]) || previousKind == 2 ||
+            (inSpike(pieces.size() - 1) || previousKind == 2 ||
              (previousKind == 1 && (!view.planar || nearPoint(planarEnd(piece, view), previousStart))))) {
           std::size_t before = pieces.size() - 1;
-          while (!spike.empty() && spike[before] && before > passStart)
+          while (inSpike(before) && before > passStart)
             --before;
           const Curve2D& previous = pieces[before];
-          if ((spike.empty() || !spike[before]) && turnedRound(previous, piece)) {
+          if (!inSpike(before) && turnedRound(previous, piece)) {
             spike.resize(expected, 0);
             spike[before] = 1;
             inRun = false;
@@ -2169,7 +2170,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         if (second && !(fresh && alone))
           for (const std::uint32_t i : index.near(pieceBox)) {
             const Curve2D& existing = pieces[i];
-            if (planarBoxesApart(pieceBoxes[i], pieceBox) || (!spike.empty() && spike[i]))
+            if (planarBoxesApart(pieceBoxes[i], pieceBox) || inSpike(i))
               continue;
             if (sameObject(existing, piece) || existing.equals(piece)) {
               dropped = true;
@@ -2223,11 +2224,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     // A spike at the loop's start: its first and last pieces are the pair.
     if (pieces.size() > passStart + 1) {
       std::size_t front = passStart, back = pieces.size() - 1;
-      const auto kept = [&spike](std::size_t i) { return spike.empty() || !spike[i]; };
       while (true) {
-        while (front < back && !kept(front))
+        while (front < back && inSpike(front))
           ++front;
-        while (back > front && !kept(back))
+        while (back > front && inSpike(back))
           --back;
         if (front >= back || !turnedRound(pieces[back], pieces[front]))
           break;
