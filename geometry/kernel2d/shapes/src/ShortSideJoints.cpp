@@ -108,6 +108,20 @@ bool joined(const PointEuclidean2D& from, const PointEuclidean2D& joint, const P
   return true;
 }
 
+// Whether the loop check refuses a and c, the neighbours of a short side
+// between them: c's segment, answering a's question, meets a (or overlaps
+// it), which only neighbours may do at their joint.
+bool meetAcross(const SegmentEuclidean2D& a, const SegmentEuclidean2D& c)
+{
+  bool overlapping = false;
+  PointEuclidean2D p;
+  const int crossings = c.crossingOrOverlap(a, overlapping, p);
+  // Three pieces in all: a and c are neighbours through the loop's closing joint.
+  if (!overlapping && crossings > 0 && (p.equals(a.startPoint()) && p.equals(c.endPoint())))
+    return false;
+  return overlapping || crossings > 0;
+}
+
 // A joined piece is no longer an operand's own side.
 void forget(LoopOrigins& origins, std::size_t i)
 {
@@ -135,6 +149,25 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
       done = overlie(sm, sc) && joined(j0, j1, sc.endPoint(), kept[c]);
       if (done && origins)
         forget(*origins, c);
+    }
+  // Neither neighbour overlies it, but they meet each other across it: the
+  // short side goes into the one it runs on, so that they become neighbours.
+  if (!done)
+    if (const std::uint32_t a = ends.only(j0, false), c = ends.only(j1, true);
+        a != kNone && c != kNone && a != m && c != m && a != c && ends.only(j0, true) == m &&
+        ends.only(j1, false) == m && segmentOf(kept[a]) && segmentOf(kept[c])) {
+      const SegmentEuclidean2D sa = *segmentOf(kept[a]), sc = *segmentOf(kept[c]);
+      if (meetAcross(sa, sc)) {
+        if (joined(sa.startPoint(), j0, j1, kept[a])) {
+          done = true;
+          if (origins)
+            forget(*origins, a);
+        } else if (joined(j0, j1, sc.endPoint(), kept[c])) {
+          done = true;
+          if (origins)
+            forget(*origins, c);
+        }
+      }
     }
   if (done) {
     kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(m));
