@@ -48,6 +48,7 @@ std::vector<Curve2D> keptPieces(const Shape2D& a, const Shape2D& b, const Keep& 
   origins.code.resize(kept);
   origins.apart.resize(kept);
   details::joinShortSides(pieces, &origins);
+  details::trimCrossedJoints(pieces, &origins);
   return pieces;
 }
 

@@ -33,9 +33,13 @@ const SegmentEuclidean2D* segmentOf(const Curve2D& c)
 class SegmentEnds
 {
 public:
-  explicit SegmentEnds(const std::vector<Curve2D>& kept)
+  // origins, where given: only the pieces without a code (an operand's own
+  // side, uncut, meets nothing of the other operand).
+  explicit SegmentEnds(const std::vector<Curve2D>& kept, const LoopOrigins* origins = nullptr)
   {
     for (std::size_t i = 0; i < kept.size(); ++i) {
+      if (origins && origins->code[i] != 0)
+        continue;
       const auto index = static_cast<std::uint32_t>(i);
       if (const SegmentEuclidean2D* s = segmentOf(kept[i])) {
         m_ends.push_back({s->startPoint().coord().x, index, true, s->startPoint()});
@@ -55,6 +59,20 @@ public:
 
   // Every piece's ends are of the plane.
   bool planar() const { return m_planar; }
+
+  // Each pair of ends of two pieces that pass for one point without being the
+  // same coordinates: f(piece, start, other piece, other start).
+  template <class F>
+  void forEachUnequalPair(F f) const
+  {
+    for (std::size_t k = 0; k < m_ends.size(); ++k)
+      for (std::size_t m = k + 1; m < m_ends.size() && m_ends[m].x <= m_ends[k].x + 2.0 * tolerance; ++m) {
+        const End &e = m_ends[k], &g = m_ends[m];
+        const QRNReal2D a = e.point.coord(), b = g.point.coord();
+        if (e.index != g.index && (a.x != b.x || a.y != b.y) && e.point.equals(g.point))
+          f(e.index, e.start, g.index, g.start);
+      }
+  }
 
   // The one piece starting (start) or ending at p where exactly one starts
   // and one ends there; none otherwise.
@@ -180,6 +198,55 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
 }
 
 }  // namespace
+
+void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigins* origins)
+{
+  const SegmentEnds ends(kept, origins);
+  if (!ends.planar())
+    return;
+  struct Trim
+  {
+    std::uint32_t piece;
+    bool start;
+    PointEuclidean2D to;
+  };
+  std::vector<Trim> trims;
+  ends.forEachUnequalPair([&](std::uint32_t i, bool iStart, std::uint32_t j, bool jStart) {
+    const SegmentEuclidean2D* si = segmentOf(kept[i]);
+    const SegmentEuclidean2D* sj = segmentOf(kept[j]);
+    if (!si || !sj)
+      return;
+    bool overlapping = false;
+    PointEuclidean2D x;
+    if (sj->crossingOrOverlap(*si, overlapping, x) != 1 || overlapping)
+      return;
+    const PointEuclidean2D ei = iStart ? si->startPoint() : si->endPoint();
+    const PointEuclidean2D ej = jStart ? sj->startPoint() : sj->endPoint();
+    const PointEuclidean2D fi = iStart ? si->endPoint() : si->startPoint();
+    const PointEuclidean2D fj = jStart ? sj->endPoint() : sj->startPoint();
+    // The crossing passes for neither end, lies within the meetings' reach of
+    // both, and leaves each piece longer than the tolerance.
+    if (x.equals(ei) || x.equals(ej) || x.distance(ei) >= 2.0 * tolerance || x.distance(ej) >= 2.0 * tolerance ||
+        x.equals(fi) || x.equals(fj))
+      return;
+    trims.push_back({i, iStart, x});
+    trims.push_back({j, jStart, x});
+  });
+  if (trims.empty())
+    return;
+  // A piece trimmed at both ends, or twice at one, is left as it is.
+  std::vector<int> count(kept.size(), 0);
+  for (const Trim& t : trims)
+    ++count[t.piece];
+  for (const Trim& t : trims) {
+    if (count[t.piece] != 1)
+      continue;
+    const SegmentEuclidean2D s = *segmentOf(kept[t.piece]);
+    kept[t.piece] = Curve2D(t.start ? SegmentEuclidean2D(t.to, s.endPoint()) : SegmentEuclidean2D(s.startPoint(), t.to));
+    if (origins)
+      forget(*origins, t.piece);
+  }
+}
 
 void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins)
 {

@@ -1292,7 +1292,9 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 // refused them as sides that are not neighbours). Or a piece of the first
 // shape that the second one's boundary runs along was found inside the second
 // shape on both sides, or on neither, by its side tests a tolerance from that
-// boundary: the two-shape forms gave a result in one operand order only.
+// boundary: the two-shape forms gave a result in one operand order only. Or
+// two sides of a loop ended at points passing for one and crossed each other
+// just past them, a tolerance and a half away, which the loop check refused.
 TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 {
   struct Row
@@ -1403,6 +1405,12 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {0x1.c779b7b41779bp+0, -0x1.f1873682ab06cp+1}, {0x1.1f5954bfb3631p+1, -0x1.e17de80645bbep+1}},
       {{0x1.54070495fa043p+1, -0x1.c14f8d0a5b787p+1}, {0x1.155d939d7ce9fp+1, -0x1.3bb4765afe6bp-1},
        {-0x1.821c0c48452ep-4, -0x1.3e62a101b46dfp+1}}}},
+    {"a square and a triangle sharing a corner, a side of each crossing the other's just past it",
+     true,
+     {{{-0x1.00b2b6ad684a8p+1, 0x1.0edf5fbe853cp-1}, {-0x1.8acef7f0fa1c8p-3, -0x1.c8c5f656c2d9cp+0},
+       {0x1.0f6de39bf31ap+1, 0x1.d166017b9deap-6}, {0x1.3b40e36cd38a7p-2, 0x1.2bbd9f1df9f7ap+1}},
+      {{-0x1.00b2b9913d415p+1, 0x1.0edf58693e479p-1}, {0x1.be98741e388c7p-1, -0x1.a20ef97412202p+0},
+       {0x1.4e4a8d707af1cp+0, 0x1.f0af439585075p+0}}}},
     {"two dodecagons a millionth apart",
      true,
      {{{0x1.9911594d91d24p-2, 0x1.062481667f1b2p-1}, {-0x1.b69efec37747dp-1, 0x1.088655496c2c1p+0},
