@@ -33,14 +33,13 @@ const SegmentEuclidean2D* segmentOf(const Curve2D& c)
 class SegmentEnds
 {
 public:
-  // origins, where given: only the pieces without a code (an operand's own
-  // side, uncut, meets nothing of the other operand).
-  explicit SegmentEnds(const std::vector<Curve2D>& kept, const LoopOrigins* origins = nullptr)
+  // among, where given: only those pieces.
+  explicit SegmentEnds(const std::vector<Curve2D>& kept, const std::vector<std::uint32_t>* among = nullptr)
   {
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-      if (origins && origins->code[i] != 0)
-        continue;
-      const auto index = static_cast<std::uint32_t>(i);
+    const std::size_t n = among ? among->size() : kept.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::uint32_t index = among ? (*among)[k] : static_cast<std::uint32_t>(k);
+      const std::size_t i = index;
       if (const SegmentEuclidean2D* s = segmentOf(kept[i])) {
         m_ends.push_back({s->startPoint().coord().x, index, true, s->startPoint()});
         m_ends.push_back({s->endPoint().coord().x, index, false, s->endPoint()});
@@ -197,11 +196,45 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
   return done;
 }
 
-}  // namespace
-
-void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigins* origins)
+// The pieces without a code: an operand's own side, uncut, meets nothing of
+// the other operand.
+std::vector<std::uint32_t> uncoded(const std::vector<Curve2D>& kept, const LoopOrigins* origins)
 {
-  const SegmentEnds ends(kept, origins);
+  std::vector<std::uint32_t> out;
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    if (!origins || origins->code[i] == 0)
+      out.push_back(static_cast<std::uint32_t>(i));
+  return out;
+}
+
+bool isShortSide(const Curve2D& c)
+{
+  const SegmentEuclidean2D* s = segmentOf(c);
+  return s && s->length() <= kShortSide * tolerance;
+}
+
+// joinShortSides once some piece is short: whether any was joined.
+bool joinAll(std::vector<Curve2D>& kept, LoopOrigins* origins)
+{
+  const auto isShort = [&](std::size_t i) { return (!origins || origins->code[i] == 0) && isShortSide(kept[i]); };
+  bool any = false;
+  // One mend at a time, the ends read again after it: each drops a piece.
+  for (bool mended = true; mended;) {
+    mended = false;
+    const SegmentEnds ends(kept);
+    if (!ends.planar())
+      return any;
+    for (std::size_t m = 0; m < kept.size() && !mended; ++m)
+      mended = isShort(m) && mendAt(kept, origins, ends, m);
+    any = any || mended;
+  }
+  return any;
+}
+
+// trimCrossedJoints among the pieces listed.
+void trimAmong(std::vector<Curve2D>& kept, LoopOrigins* origins, const std::vector<std::uint32_t>& among)
+{
+  const SegmentEnds ends(kept, &among);
   if (!ends.planar())
     return;
   struct Trim
@@ -248,31 +281,34 @@ void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigins* origins)
   }
 }
 
+}  // namespace
+
+void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigins* origins)
+{
+  trimAmong(kept, origins, uncoded(kept, origins));
+}
+
 void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins)
 {
-  const double shortSide = kShortSide * tolerance;
   // An operand's own side, uncut (a code), is asked as a neighbour only: the
   // walk reads it from the operand, and most pieces of large operands are such.
-  const auto isShort = [&](std::size_t i) {
-    if (origins && origins->code[i] != 0)
-      return false;
-    const SegmentEuclidean2D* s = segmentOf(kept[i]);
-    return s && s->length() <= shortSide;
-  };
   bool any = false;
   for (std::size_t i = 0; i < kept.size() && !any; ++i)
-    any = isShort(i);
-  if (!any)
-    return;
-  // One mend at a time, the ends read again after it: each drops a piece.
-  for (bool mended = true; mended;) {
-    mended = false;
-    const SegmentEnds ends(kept);
-    if (!ends.planar())
-      return;
-    for (std::size_t m = 0; m < kept.size() && !mended; ++m)
-      mended = isShort(m) && mendAt(kept, origins, ends, m);
-  }
+    any = (!origins || origins->code[i] == 0) && isShortSide(kept[i]);
+  if (any)
+    joinAll(kept, origins);
+}
+
+void mendJoints(std::vector<Curve2D>& kept, LoopOrigins& origins)
+{
+  // Both ask only the pieces without a code: one pass finds them.
+  std::vector<std::uint32_t> among = uncoded(kept, &origins);
+  bool any = false;
+  for (std::size_t k = 0; k < among.size() && !any; ++k)
+    any = isShortSide(kept[among[k]]);
+  if (any && joinAll(kept, &origins))
+    among = uncoded(kept, &origins);
+  trimAmong(kept, &origins, among);
 }
 
 }  // namespace details

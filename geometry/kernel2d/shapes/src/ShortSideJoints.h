@@ -40,6 +40,10 @@ SHAPEKERNEL_EXPORT void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* 
 // for joinShortSides.
 SHAPEKERNEL_EXPORT void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigins* origins = nullptr);
 
+// joinShortSides, then trimCrossedJoints, of the pieces of a two-shape
+// operation, its pieces without a code found once for both.
+SHAPEKERNEL_EXPORT void mendJoints(std::vector<Curve2D>& kept, LoopOrigins& origins);
+
 }  // namespace details
 }  // namespace ShapeKernel
 }  // namespace QRN
