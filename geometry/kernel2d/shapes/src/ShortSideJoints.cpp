@@ -171,8 +171,7 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
   // short side goes into the one it runs on, so that they become neighbours.
   if (!done)
     if (const std::uint32_t a = ends.only(j0, false), c = ends.only(j1, true);
-        a != kNone && c != kNone && a != m && c != m && a != c && ends.only(j0, true) == m &&
-        ends.only(j1, false) == m && segmentOf(kept[a]) && segmentOf(kept[c])) {
+        a != kNone && c != kNone && a != m && c != m && a != c && segmentOf(kept[a]) && segmentOf(kept[c])) {
       const SegmentEuclidean2D sa = *segmentOf(kept[a]), sc = *segmentOf(kept[c]);
       if (meetAcross(sa, sc)) {
         if (joined(sa.startPoint(), j0, j1, kept[a])) {
@@ -275,7 +274,8 @@ void trimAmong(std::vector<Curve2D>& kept, LoopOrigins* origins, const std::vect
     if (count[t.piece] != 1)
       continue;
     const SegmentEuclidean2D s = *segmentOf(kept[t.piece]);
-    kept[t.piece] = Curve2D(t.start ? SegmentEuclidean2D(t.to, s.endPoint()) : SegmentEuclidean2D(s.startPoint(), t.to));
+    kept[t.piece] =
+      Curve2D(t.start ? SegmentEuclidean2D(t.to, s.endPoint()) : SegmentEuclidean2D(s.startPoint(), t.to));
     if (origins)
       forget(*origins, t.piece);
   }

@@ -26,16 +26,16 @@ struct LoopOrigins;
 // that segment as the kernel's tests see it. Where neither neighbour overlies
 // the short side but the two meet each other across it (a cut a tolerance or
 // so before a corner), the short side goes into the neighbour it lies on by
-// the same rule. Joints where more pieces meet, and pieces of other kinds, stay. origins, where given, holds a code per
-// piece: a joined piece's becomes 0, a dropped
-// piece's goes with it; the same for their apart flags, which a joined piece
-// loses.
+// the same rule. Joints where more pieces meet, and pieces of other kinds,
+// stay. origins, where given, holds a code per piece: a joined piece's becomes
+// 0, a dropped piece's goes with it; the same for their apart flags, which a
+// joined piece loses.
 SHAPEKERNEL_EXPORT void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins = nullptr);
 
 // Where two kept plane segments end at points that pass for one without being
 // the same, and cross each other a tolerance or two from there, at a point
-// that passes for neither end (their lines meet at a hair's angle past the
-// joint), the loop check refuses them whether they are neighbours or not:
+// that passes for neither end (their lines meet at a narrow angle just past
+// the joint), the loop check refuses them whether they are neighbours or not:
 // both are cut back to their crossing, which becomes their joint. origins as
 // for joinShortSides.
 SHAPEKERNEL_EXPORT void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigins* origins = nullptr);
