@@ -2109,6 +2109,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     return second.endPoint().equals(first.startPoint()) && second.startPoint().equals(first.endPoint()) &&
            lengthsClose(first, second) && first.quasiEquals(second, quasi);
   };
+  // The first of the pieces made here (the caller's come before).
+  const std::size_t ownStart = pieces.size();
   for (const bool second : {false, true}) {
     const std::size_t passStart = pieces.size();
     // The piece kept last: 0 none or a far curve's, 1 a plane curve's with
@@ -2174,6 +2176,21 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
               continue;
             if (sameObject(existing, piece) || existing.equals(piece)) {
               dropped = true;
+              // A piece of the first boundary that the second one runs along
+              // has the second shape on one side of it: where its own side
+              // tests, a tolerance or so from that boundary, found the shape on
+              // both sides or on neither, the twin says which.
+              if (i >= ownStart && i < passStart) {
+                const bool left = (labels[i].first & 2) != 0, right = (labels[i].second & 2) != 0;
+                if (left == right) {
+                  const bool sameWay = piece.startPoint().equals(existing.startPoint()) &&
+                                       piece.endPoint().equals(existing.endPoint());
+                  const bool otherWay = piece.startPoint().equals(existing.endPoint()) &&
+                                        piece.endPoint().equals(existing.startPoint());
+                  labels[i] = runSameWay(existing, piece, sameWay, otherWay) ? std::make_pair(3, 0)
+                                                                             : std::make_pair(1, 2);
+                }
+              }
             } else if (lengthsClose(existing, piece)) {
               const bool startsMeet = piece.startPoint().equals(existing.startPoint());
               const bool endsMeet = piece.endPoint().equals(existing.endPoint());

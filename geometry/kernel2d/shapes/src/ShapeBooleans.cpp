@@ -47,7 +47,7 @@ std::vector<Curve2D> keptPieces(const Shape2D& a, const Shape2D& b, const Keep& 
   pieces.resize(kept);
   origins.code.resize(kept);
   origins.apart.resize(kept);
-  details::joinShortSides(pieces, &origins);
+  details::mendJoints(pieces, origins);
   return pieces;
 }
 

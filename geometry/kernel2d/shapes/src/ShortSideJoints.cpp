@@ -33,10 +33,13 @@ const SegmentEuclidean2D* segmentOf(const Curve2D& c)
 class SegmentEnds
 {
 public:
-  explicit SegmentEnds(const std::vector<Curve2D>& kept)
+  // among, where given: only those pieces.
+  explicit SegmentEnds(const std::vector<Curve2D>& kept, const std::vector<std::uint32_t>* among = nullptr)
   {
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-      const auto index = static_cast<std::uint32_t>(i);
+    const std::size_t n = among ? among->size() : kept.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::uint32_t index = among ? (*among)[k] : static_cast<std::uint32_t>(k);
+      const std::size_t i = index;
       if (const SegmentEuclidean2D* s = segmentOf(kept[i])) {
         m_ends.push_back({s->startPoint().coord().x, index, true, s->startPoint()});
         m_ends.push_back({s->endPoint().coord().x, index, false, s->endPoint()});
@@ -55,6 +58,20 @@ public:
 
   // Every piece's ends are of the plane.
   bool planar() const { return m_planar; }
+
+  // Each pair of ends of two pieces that pass for one point without being the
+  // same coordinates: f(piece, start, other piece, other start).
+  template <class F>
+  void forEachUnequalPair(F f) const
+  {
+    for (std::size_t k = 0; k < m_ends.size(); ++k)
+      for (std::size_t m = k + 1; m < m_ends.size() && m_ends[m].x <= m_ends[k].x + 2.0 * tolerance; ++m) {
+        const End &e = m_ends[k], &g = m_ends[m];
+        const QRNReal2D a = e.point.coord(), b = g.point.coord();
+        if (e.index != g.index && (a.x != b.x || a.y != b.y) && e.point.equals(g.point))
+          f(e.index, e.start, g.index, g.start);
+      }
+  }
 
   // The one piece starting (start) or ending at p where exactly one starts
   // and one ends there; none otherwise.
@@ -108,6 +125,20 @@ bool joined(const PointEuclidean2D& from, const PointEuclidean2D& joint, const P
   return true;
 }
 
+// Whether the loop check refuses a and c, the neighbours of a short side
+// between them: c's segment, answering a's question, meets a (or overlaps
+// it), which only neighbours may do at their joint.
+bool meetAcross(const SegmentEuclidean2D& a, const SegmentEuclidean2D& c)
+{
+  bool overlapping = false;
+  PointEuclidean2D p;
+  const int crossings = c.crossingOrOverlap(a, overlapping, p);
+  // Three pieces in all: a and c are neighbours through the loop's closing joint.
+  if (!overlapping && crossings > 0 && (p.equals(a.startPoint()) && p.equals(c.endPoint())))
+    return false;
+  return overlapping || crossings > 0;
+}
+
 // A joined piece is no longer an operand's own side.
 void forget(LoopOrigins& origins, std::size_t i)
 {
@@ -136,6 +167,24 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
       if (done && origins)
         forget(*origins, c);
     }
+  // Neither neighbour overlies it, but they meet each other across it: the
+  // short side goes into the one it runs on, so that they become neighbours.
+  if (!done)
+    if (const std::uint32_t a = ends.only(j0, false), c = ends.only(j1, true);
+        a != kNone && c != kNone && a != m && c != m && a != c && segmentOf(kept[a]) && segmentOf(kept[c])) {
+      const SegmentEuclidean2D sa = *segmentOf(kept[a]), sc = *segmentOf(kept[c]);
+      if (meetAcross(sa, sc)) {
+        if (joined(sa.startPoint(), j0, j1, kept[a])) {
+          done = true;
+          if (origins)
+            forget(*origins, a);
+        } else if (joined(j0, j1, sc.endPoint(), kept[c])) {
+          done = true;
+          if (origins)
+            forget(*origins, c);
+        }
+      }
+    }
   if (done) {
     kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(m));
     if (origins) {
@@ -146,33 +195,120 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
   return done;
 }
 
-}  // namespace
-
-void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins)
+// The pieces without a code: an operand's own side, uncut, meets nothing of
+// the other operand.
+std::vector<std::uint32_t> uncoded(const std::vector<Curve2D>& kept, const LoopOrigins* origins)
 {
-  const double shortSide = kShortSide * tolerance;
-  // An operand's own side, uncut (a code), is asked as a neighbour only: the
-  // walk reads it from the operand, and most pieces of large operands are such.
-  const auto isShort = [&](std::size_t i) {
-    if (origins && origins->code[i] != 0)
-      return false;
-    const SegmentEuclidean2D* s = segmentOf(kept[i]);
-    return s && s->length() <= shortSide;
-  };
+  std::vector<std::uint32_t> out;
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    if (!origins || origins->code[i] == 0)
+      out.push_back(static_cast<std::uint32_t>(i));
+  return out;
+}
+
+bool isShortSide(const Curve2D& c)
+{
+  const SegmentEuclidean2D* s = segmentOf(c);
+  return s && s->length() <= kShortSide * tolerance;
+}
+
+// joinShortSides once some piece is short: whether any was joined.
+bool joinAll(std::vector<Curve2D>& kept, LoopOrigins* origins)
+{
+  const auto isShort = [&](std::size_t i) { return (!origins || origins->code[i] == 0) && isShortSide(kept[i]); };
   bool any = false;
-  for (std::size_t i = 0; i < kept.size() && !any; ++i)
-    any = isShort(i);
-  if (!any)
-    return;
   // One mend at a time, the ends read again after it: each drops a piece.
   for (bool mended = true; mended;) {
     mended = false;
     const SegmentEnds ends(kept);
     if (!ends.planar())
-      return;
+      return any;
     for (std::size_t m = 0; m < kept.size() && !mended; ++m)
       mended = isShort(m) && mendAt(kept, origins, ends, m);
+    any = any || mended;
   }
+  return any;
+}
+
+// trimCrossedJoints among the pieces listed.
+void trimAmong(std::vector<Curve2D>& kept, LoopOrigins* origins, const std::vector<std::uint32_t>& among)
+{
+  const SegmentEnds ends(kept, &among);
+  if (!ends.planar())
+    return;
+  struct Trim
+  {
+    std::uint32_t piece;
+    bool start;
+    PointEuclidean2D to;
+  };
+  std::vector<Trim> trims;
+  ends.forEachUnequalPair([&](std::uint32_t i, bool iStart, std::uint32_t j, bool jStart) {
+    const SegmentEuclidean2D* si = segmentOf(kept[i]);
+    const SegmentEuclidean2D* sj = segmentOf(kept[j]);
+    if (!si || !sj)
+      return;
+    bool overlapping = false;
+    PointEuclidean2D x;
+    if (sj->crossingOrOverlap(*si, overlapping, x) != 1 || overlapping)
+      return;
+    const PointEuclidean2D ei = iStart ? si->startPoint() : si->endPoint();
+    const PointEuclidean2D ej = jStart ? sj->startPoint() : sj->endPoint();
+    const PointEuclidean2D fi = iStart ? si->endPoint() : si->startPoint();
+    const PointEuclidean2D fj = jStart ? sj->endPoint() : sj->startPoint();
+    // The crossing passes for neither end, lies within the meetings' reach of
+    // both, and leaves each piece longer than the tolerance.
+    if (x.equals(ei) || x.equals(ej) || x.distance(ei) >= 2.0 * tolerance || x.distance(ej) >= 2.0 * tolerance ||
+        x.equals(fi) || x.equals(fj))
+      return;
+    trims.push_back({i, iStart, x});
+    trims.push_back({j, jStart, x});
+  });
+  if (trims.empty())
+    return;
+  // A piece trimmed at both ends, or twice at one, is left as it is.
+  std::vector<int> count(kept.size(), 0);
+  for (const Trim& t : trims)
+    ++count[t.piece];
+  for (const Trim& t : trims) {
+    if (count[t.piece] != 1)
+      continue;
+    const SegmentEuclidean2D s = *segmentOf(kept[t.piece]);
+    kept[t.piece] =
+      Curve2D(t.start ? SegmentEuclidean2D(t.to, s.endPoint()) : SegmentEuclidean2D(s.startPoint(), t.to));
+    if (origins)
+      forget(*origins, t.piece);
+  }
+}
+
+}  // namespace
+
+void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigins* origins)
+{
+  trimAmong(kept, origins, uncoded(kept, origins));
+}
+
+void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins)
+{
+  // An operand's own side, uncut (a code), is asked as a neighbour only: the
+  // walk reads it from the operand, and most pieces of large operands are such.
+  bool any = false;
+  for (std::size_t i = 0; i < kept.size() && !any; ++i)
+    any = (!origins || origins->code[i] == 0) && isShortSide(kept[i]);
+  if (any)
+    joinAll(kept, origins);
+}
+
+void mendJoints(std::vector<Curve2D>& kept, LoopOrigins& origins)
+{
+  // Both ask only the pieces without a code: one pass finds them.
+  std::vector<std::uint32_t> among = uncoded(kept, &origins);
+  bool any = false;
+  for (std::size_t k = 0; k < among.size() && !any; ++k)
+    any = isShortSide(kept[among[k]]);
+  if (any && joinAll(kept, &origins))
+    among = uncoded(kept, &origins);
+  trimAmong(kept, &origins, among);
 }
 
 }  // namespace details

@@ -23,12 +23,26 @@ struct LoopOrigins;
 // starts, both plane segments and one at most a few tolerances long, two that
 // overlie are joined into the segment from the first's start to the second's
 // end where the joint lies within the tolerance of it: the joint is a point of
-// that segment as the kernel's tests see it. Joints where more pieces meet,
-// and pieces of other kinds, stay. origins, where given, holds a code per
-// piece: a joined piece's becomes 0, a dropped
-// piece's goes with it; the same for their apart flags, which a joined piece
-// loses.
+// that segment as the kernel's tests see it. Where neither neighbour overlies
+// the short side but the two meet each other across it (a cut a tolerance or
+// so before a corner), the short side goes into the neighbour it lies on by
+// the same rule. Joints where more pieces meet, and pieces of other kinds,
+// stay. origins, where given, holds a code per piece: a joined piece's becomes
+// 0, a dropped piece's goes with it; the same for their apart flags, which a
+// joined piece loses.
 SHAPEKERNEL_EXPORT void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins = nullptr);
+
+// Where two kept plane segments end at points that pass for one without being
+// the same, and cross each other a tolerance or two from there, at a point
+// that passes for neither end (their lines meet at a narrow angle just past
+// the joint), the loop check refuses them whether they are neighbours or not:
+// both are cut back to their crossing, which becomes their joint. origins as
+// for joinShortSides.
+SHAPEKERNEL_EXPORT void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigins* origins = nullptr);
+
+// joinShortSides, then trimCrossedJoints, of the pieces of a two-shape
+// operation, its pieces without a code found once for both.
+SHAPEKERNEL_EXPORT void mendJoints(std::vector<Curve2D>& kept, LoopOrigins& origins);
 
 }  // namespace details
 }  // namespace ShapeKernel

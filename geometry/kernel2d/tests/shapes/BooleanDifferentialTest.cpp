@@ -1287,7 +1287,14 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 // geometric object", "Intersection between overlying objects requested").
 // Or a corner narrower than the tolerance had both its sides cut at one point
 // beside them: the piece from there to the corner was kept once, though it
-// runs out and back, and the loops did not close.
+// runs out and back, and the loops did not close. Or a side a tolerance or so
+// long lay between two sides that met each other across it (the loop check
+// refused them as sides that are not neighbours). Or a piece of the first
+// shape that the second one's boundary runs along was found inside the second
+// shape on both sides, or on neither, by its side tests a tolerance from that
+// boundary: the two-shape forms gave a result in one operand order only. Or
+// two sides of a loop ended at points passing for one and crossed each other
+// just past them, a tolerance and a half away, which the loop check refused.
 TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 {
   struct Row
@@ -1383,6 +1390,50 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {-0x1.0056a81898d2p-2, 0x1.5e14f7168c7fbp+1}},
       {{-0x1.8d96ea14ec384p+1, 0x1.0ec933e2a9972p+0}, {-0x1.6f6f6b00df924p-3, -0x1.b3451d016fa74p+2},
        {0x1.4a717437b78a3p+2, -0x1.591c708bd5ebcp-2}}}},
+    {"a 22-gon and a triangle sharing a corner, a short side between two sides that meet across it",
+     true,
+     {{{0x1.54070c65fb8dp+1, -0x1.c14f858b36741p+1}, {0x1.7d817a7322d2fp+1, -0x1.93977bd9d5db8p+1},
+       {0x1.986c60f0df73ap+1, -0x1.5c09fbfaf98b9p+1}, {0x1.a2997d5f3a70ep+1, -0x1.1f272a1b8e94p+1},
+       {0x1.9b35c2c9c424ap+1, -0x1.c3bb8d344eb15p+0}, {0x1.82da72e25b2bp+1, -0x1.5249c22424c0dp+0},
+       {0x1.5b80b38622648p+1, -0x1.e6537c41972ep-1}, {0x1.2858a22d0eb7cp+1, -0x1.5c20b85666acep-1},
+       {0x1.db0e6c078cb15p+0, -0x1.112d65e10cb92p-1}, {0x1.5fa097d84cdd4p+0, -0x1.0b8bf637fcf4ep-1},
+       {0x1.d0cf4c19fb21ap-1, -0x1.4bb130299220ap-1}, {0x1.fc30db01b4f48p-2, -0x1.cc6aba15cf3fcp-1},
+       {0x1.60bad530f5898p-3, -0x1.41a5706da8d0ep+0}, {-0x1.37ce4aab5208p-5, -0x1.b0c0702b6170cp+0},
+       {-0x1.e18ab32108abp-4, -0x1.154309f51bbp+1}, {-0x1.ea26c0e47e4ep-5, -0x1.528c6d7682eb2p+1},
+       {0x1.0b2b4e3d7009p-3, -0x1.8b4552fe97e3cp+1}, {0x1.c063a2007e368p-2, -0x1.bad5550044786p+1},
+       {0x1.acd216648dcfdp-1, -0x1.dd6205fb1098ep+1}, {0x1.4c0be384d7a4dp+0, -0x1.f01eda986715ap+1},
+       {0x1.c779b7b41779bp+0, -0x1.f1873682ab06cp+1}, {0x1.1f5954bfb3631p+1, -0x1.e17de80645bbep+1}},
+      {{0x1.54070495fa043p+1, -0x1.c14f8d0a5b787p+1}, {0x1.155d939d7ce9fp+1, -0x1.3bb4765afe6bp-1},
+       {-0x1.821c0c48452ep-4, -0x1.3e62a101b46dfp+1}}}},
+    {"a square and a triangle sharing a corner, a side of each crossing the other's just past it",
+     true,
+     {{{-0x1.00b2b6ad684a8p+1, 0x1.0edf5fbe853cp-1}, {-0x1.8acef7f0fa1c8p-3, -0x1.c8c5f656c2d9cp+0},
+       {0x1.0f6de39bf31ap+1, 0x1.d166017b9deap-6}, {0x1.3b40e36cd38a7p-2, 0x1.2bbd9f1df9f7ap+1}},
+      {{-0x1.00b2b9913d415p+1, 0x1.0edf58693e479p-1}, {0x1.be98741e388c7p-1, -0x1.a20ef97412202p+0},
+       {0x1.4e4a8d707af1cp+0, 0x1.f0af439585075p+0}}}},
+    {"two dodecagons a millionth apart",
+     true,
+     {{{0x1.9911594d91d24p-2, 0x1.062481667f1b2p-1}, {-0x1.b69efec37747dp-1, 0x1.088655496c2c1p+0},
+       {-0x1.1a4408f7d08b9p+1, 0x1.b69ec12c60682p-1}, {-0x1.a4727978c29bep+1, 0x1.e2b8a79dd7c8p-6},
+       {-0x1.e72c83c3d8eb2p+1, -0x1.3a08f316a8b94p+0}, {-0x1.d091096a3aef2p+1, -0x1.49a0c2d247166p+1},
+       {-0x1.66aeca6e5e84cp+1, -0x1.d3cf33533926ap+1}, {-0x1.8bc9bf279cf16p+0, -0x1.0b449ecf27baep+2},
+       {-0x1.948964cdbbee8p-3, -0x1.ffedc344b179ep+1}, {0x1.c39768d05945ap-1, -0x1.960b8448d50f6p+1},
+       {0x1.673fc8fe59417p+0, -0x1.ea8332dc8a062p+0}, {0x1.3a08d44b1d499p+0, -0x1.2295409d49268p-1}},
+      {{0x1.991169fc8c84cp-2, 0x1.0624950867332p-1}, {-0x1.b69f13334abacp-1, 0x1.08865ebb76ff9p+0},
+       {-0x1.1a4414371d2e6p+1, 0x1.b69ec50869a42p-1}, {-0x1.a4728827e056fp+1, 0x1.e2b5f9b8ce1cp-6},
+       {-0x1.e72c92438209ep+1, -0x1.3a090c31e545cp+0}, {-0x1.d0911427e0f32p+1, -0x1.49a0d5833d22bp+1},
+       {-0x1.66aeced938266p+1, -0x1.d3cf4974004b4p+1}, {-0x1.8bc9b999a7ce8p+0, -0x1.0b44a9c7d0ff2p+2},
+       {-0x1.9488d62896768p-3, -0x1.ffedd57400e78p+1}, {0x1.c3979a38e7048p-1, -0x1.960b9025581abp+1},
+       {0x1.673fe153b6e86p+0, -0x1.ea833c31e7b6ap+0}, {0x1.3a08e51c74bacp+0, -0x1.22953abaa56f2p-1}}}},
+    {"an octagon and a hexagon sharing a corner, a side of each running along the other's",
+     true,
+     {{{0x1.20f7b4a8f4ae8p+2, -0x1.0c2a5498ab198p+1}, {0x1.a7028c1b3aaddp+2, 0x1.d95778ce33eep-5},
+       {0x1.a45dd75507e9p+2, 0x1.87cfceca49718p+1}, {0x1.1a95fe1715f45p+2, 0x1.49f2bed76ab82p+2},
+       {0x1.6983168e368eap+0, 0x1.474e0a1137f36p+2}, {-0x1.5d508e75c2df4p-1, 0x1.7b0c61a68bfd4p+1},
+       {-0x1.482ae8442cb8p-1, -0x1.5783d021293ep-5}, {0x1.8309f0d5b176p+0, -0x1.1173be2510a34p+1}},
+      {{0x1.20f7b4695cf97p+2, -0x1.0c2a5e1cc862p+1}, {0x1.b71b62da37b0ep+2, 0x1.0d061c9de9713p+0},
+       {0x1.53cfedd867fc4p+2, 0x1.29f3290bee12ap+2}, {0x1.69832996f6407p+0, 0x1.474e14ba833b5p+2},
+       {-0x1.de172058e938cp-1, 0x1.f7dd7a1292b89p+0}, {0x1.3c4487b5946bcp-1, -0x1.a2e90d7f3c20dp+0}}}},
   };
   const Geos g;
   for (const Row& row : lists) {

@@ -73,3 +73,32 @@ TEST(ShortSideJoints, JoinsOnlyAShortSideOverlyingItsNeighbour)
     EXPECT_TRUE(row.pieces[1].endPoint().equals(pt(3.771836290, 3.129661193)));
   }
 }
+
+// A corner where a square and a triangle met in a difference, their corners
+// 0.41 tolerances apart: the square's side from its corner and the triangle's
+// side into its own cross 1.5 tolerances from both, and the loop check
+// refused the wedge between them. Cut back to the crossing, the two sides
+// join there; where they end at the very same point nothing changes.
+TEST(ShortSideJoints, TrimsOnlySidesCrossingPastAJointOfUnequalEnds)
+{
+  const XY square = {-2.0054539057460552, 0.52904795838059471}, triangle = {-2.005454250257126, 0.52904773983676912};
+  const auto wedge = [](XY end) {
+    return std::vector<Curve2D>{seg(-2.0054539057460552, 0.52904795838059471, -0.19277757362512049, -1.7842706643885782),
+                                seg(-0.19277757362512049, -1.7842706643885782, 0.42707438344962145, -1.2985654264896049),
+                                seg(0.42707438344962145, -1.2985654264896049, end.first, end.second)};
+  };
+  std::vector<Curve2D> pieces = wedge(triangle);
+  EXPECT_THROW(Shape2D(pieces, true, true), QRN::EXCEPTION::GeometricException);
+  QRN::ShapeKernel::details::trimCrossedJoints(pieces);
+  ASSERT_EQ(pieces.size(), 3u);
+  EXPECT_NO_THROW(Shape2D(pieces, true, true));
+  const QRNReal2D joint = pieces[0].startPoint().coord(), end = pieces[2].endPoint().coord();
+  EXPECT_TRUE(joint.x == end.x && joint.y == end.y);
+  EXPECT_FALSE(pieces[0].startPoint().equals(pt(square.first, square.second)));
+
+  const std::vector<Curve2D> exact = wedge(square);
+  std::vector<Curve2D> same = exact;
+  QRN::ShapeKernel::details::trimCrossedJoints(same);
+  for (std::size_t i = 0; i < exact.size(); ++i)
+    EXPECT_TRUE(same[i].equals(exact[i]) && same[i].startPoint().coord().x == exact[i].startPoint().coord().x) << i;
+}
