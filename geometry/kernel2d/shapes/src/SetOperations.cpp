@@ -2,6 +2,7 @@
 // and the multi-shape buffers built on them.
 #include <ShapeKernel/SetOperations.h>
 
+#include <ShapeKernel/Box2D.h>
 #include <ShapeKernel/BufferCurve2D.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Settings.h>
@@ -11,6 +12,7 @@
 #include "ArrangementPieces.h"
 #include "BufferHooks.h"
 #include "ShortSideJoints.h"
+#include "SideTests.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,10 +128,10 @@ MultiShape2D loopBand(const Shape2D& disc, double w, bool pockets)
 // The offset loops of a region's boundary loops, each with the count it adds
 // inside it: +1 for a loop running as the one it came from (the outline, a core),
 // -1 for one running the other way (a pocket its offsets close round), negated
-// for a hole's. The region is where the counts add up to more than 0. Apart,
-// nested or crossing, the loops' curves alone do not tell it where they cross (a
-// hole grown past the shrunk outer loop, outer loops grown into each other): the
-// loops made of the cut pieces would be every face between them.
+// for a hole's. The region is where the counts add up to more than 0. Where
+// loops cross (a hole grown past the shrunk outer loop, outer loops grown into
+// each other) or a hole's loop holds the outer one, their curves alone do not
+// make it: cut where they cross, they close round every face between them.
 class OffsetLoops
 {
 public:
@@ -139,7 +141,6 @@ public:
       return;
     const bool sense = counterClockWiseOrientation(from);
     for (const std::vector<Curve2D>& loop : loops) {
-      m_curves.insert(m_curves.end(), loop.begin(), loop.end());
       m_loops.push_back(loop);
       m_counts.push_back(counterClockWiseOrientation(loop) == sense ? sign : -sign);
     }
@@ -148,11 +149,14 @@ public:
   MultiShape2D region() const
   {
     // Every region shrunk away.
-    if (m_curves.empty())
+    if (m_loops.empty())
       return MultiShape2D();
-    // A single loop crosses nothing.
+    // Loops apart from each other, each counting +1 (a single loop, outer
+    // loops shrunk or grown apart): their curves make the region as they are.
+    if (std::all_of(m_counts.begin(), m_counts.end(), [](int c) { return c > 0; }) && boxesApart())
+      return MultiShape2D(joined(m_loops));
     if (m_loops.size() == 1)
-      return m_counts.front() > 0 ? MultiShape2D(m_curves) : MultiShape2D();
+      return MultiShape2D();
     std::vector<Shape2D> discs;
     discs.reserve(m_loops.size());
     for (const std::vector<Curve2D>& loop : m_loops)
@@ -168,7 +172,34 @@ public:
   }
 
 private:
-  std::vector<Curve2D> m_curves;
+  // Whether no two loops' boxes meet (nor come within the tolerance).
+  bool boxesApart() const
+  {
+    struct Extent
+    {
+      QRNReal2D min, max;
+    };
+    std::vector<Extent> extents;
+    extents.reserve(m_loops.size());
+    for (const std::vector<Curve2D>& loop : m_loops) {
+      Extent e{{HUGE_VAL, HUGE_VAL}, {-HUGE_VAL, -HUGE_VAL}};
+      for (const Curve2D& c : loop) {
+        const Box2D box = c.getBoundingBox();
+        const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
+        e.min = {std::min(e.min.x, lo.x), std::min(e.min.y, lo.y)};
+        e.max = {std::max(e.max.x, hi.x), std::max(e.max.y, hi.y)};
+      }
+      extents.push_back(e);
+    }
+    std::sort(extents.begin(), extents.end(), [](const Extent& a, const Extent& b) { return a.min.x < b.min.x; });
+    const double margin = details::metricTolerance(m_loops.front().front());
+    for (std::size_t i = 0; i < extents.size(); ++i)
+      for (std::size_t j = i + 1; j < extents.size() && extents[j].min.x <= extents[i].max.x + margin; ++j)
+        if (extents[j].min.y <= extents[i].max.y + margin && extents[i].min.y <= extents[j].max.y + margin)
+          return false;
+    return true;
+  }
+
   std::vector<std::vector<Curve2D>> m_loops;
   std::vector<int> m_counts;
 };
