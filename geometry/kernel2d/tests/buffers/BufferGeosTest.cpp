@@ -532,30 +532,18 @@ TEST(BufferAgainstGeos, MultiShapeRingsFromEveryVertex)
 
 namespace {
 
-// The region of the outer loop less the hole (none where empty) buffered by d,
-// by either algorithm of the multi-shape buffer, against GEOS: its parts and
-// holes wider than the band the clean-up may move an outline by, and the area
-// within that band and GEOS's chords times the outline's length.
-void expectRegionBuffersAsGeos(const Geos& geos, const std::vector<XY>& outerLoop, const std::vector<XY>& holeLoop,
-                               double d, const std::string& label)
+// The region (GEOS's geometry, consumed, and the kernel's shape) buffered by d, by
+// either algorithm of the multi-shape buffer, against GEOS: its parts and holes
+// wider than the band the clean-up may move an outline by, and the area within
+// that band and GEOS's chords times the outline's length.
+void expectBuffersAsGeos(const Geos& geos, GEOSGeometry* region, const MultiShape2D& shape, double d,
+                         const std::string& label)
 {
   const double band = 2 * std::max(10 * tolerance, 0.001 * std::fabs(d));
-  GEOSGeometry* outer = geos.polygon(outerLoop);
-  GEOSGeometry* shell = GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, outer));
-  GEOSGeom_destroy_r(geos.h, outer);
-  GEOSGeometry* holes[1] = {nullptr};
-  if (!holeLoop.empty()) {
-    GEOSGeometry* inner = geos.polygon(holeLoop);
-    holes[0] = GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, inner));
-    GEOSGeom_destroy_r(geos.h, inner);
-  }
-  GEOSGeometry* region = GEOSGeom_createPolygon_r(geos.h, shell, holes, holeLoop.empty() ? 0 : 1);
   int parts = 0, geosHoles = 0;
   double area = 0.0;
   geos.wideParts(GEOSBuffer_r(geos.h, region, d, kQuadrantSegments), band, parts, geosHoles, area);
   GEOSGeom_destroy_r(geos.h, region);
-  const MultiShape2D shape = holeLoop.empty() ? MultiShape2D(polygon(outerLoop))
-                                              : MultiShape2D(ComplexShape2D(polygon(outerLoop), {polygon(holeLoop)}));
   const Config::MultiBufferizeAlgorithm before = Config::getMultiBufferizeAlgorithm();
   for (const Config::MultiBufferizeAlgorithm algorithm : {Config::MULTI_BUFFER_BANDS, Config::MULTI_BUFFER_OFFSET}) {
     SCOPED_TRACE(label + ", algorithm " + std::to_string(algorithm));
@@ -578,6 +566,26 @@ void expectRegionBuffersAsGeos(const Geos& geos, const std::vector<XY>& outerLoo
                 (band + std::fabs(d) * (1 - std::cos(M_PI / (4 * kQuadrantSegments)))) * length + 1e-9 * area);
   }
   Config::setMultiBufferizeAlgorithm(before);
+}
+
+// expectBuffersAsGeos of the outer loop less the hole (none where empty).
+void expectRegionBuffersAsGeos(const Geos& geos, const std::vector<XY>& outerLoop, const std::vector<XY>& holeLoop,
+                               double d, const std::string& label)
+{
+  GEOSGeometry* outer = geos.polygon(outerLoop);
+  GEOSGeometry* shell = GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, outer));
+  GEOSGeom_destroy_r(geos.h, outer);
+  GEOSGeometry* holes[1] = {nullptr};
+  if (!holeLoop.empty()) {
+    GEOSGeometry* inner = geos.polygon(holeLoop);
+    holes[0] = GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, inner));
+    GEOSGeom_destroy_r(geos.h, inner);
+  }
+  GEOSGeometry* region = GEOSGeom_createPolygon_r(geos.h, shell, holes, holeLoop.empty() ? 0 : 1);
+  expectBuffersAsGeos(geos, region,
+                      holeLoop.empty() ? MultiShape2D(polygon(outerLoop))
+                                       : MultiShape2D(ComplexShape2D(polygon(outerLoop), {polygon(holeLoop)})),
+                      d, label);
 }
 
 }  // namespace
@@ -668,7 +676,7 @@ TEST(BufferAgainstGeos, MultiShapesWhoseGrownHolePassesTheShrunkOuterLoop)
   // pass each other the region is what lies inside the one and outside the
   // other, cut apart where the hole reaches through (GEOS's parts), and nothing
   // where the hole covers the whole shrunk loop. The two loops' curves alone,
-  // cut where they cross, make every face between them.
+  // cut where they cross, close round every face between them.
   const std::vector<XY> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
   const std::vector<XY> nearTheSide = {{3, 1}, {7, 1}, {7, 4}, {3, 4}};
   const std::vector<XY> nearTwoSides = {{1, 1}, {9, 1}, {9, 4}, {1, 4}};
@@ -686,6 +694,13 @@ TEST(BufferAgainstGeos, MultiShapesWhoseGrownHolePassesTheShrunkOuterLoop)
                       {"a hole that stays inside", middle, -0.5}};
   for (const Row& row : rows)
     expectRegionBuffersAsGeos(geos, square, row.hole, row.d, row.what);
+  // Two squares grown into each other: one part, as their loops' curves alone,
+  // cut where they cross, do not make it either.
+  const std::vector<XY> left = {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, right = {{3, 0}, {5, 0}, {5, 2}, {3, 2}};
+  GEOSGeometry* pair[2] = {geos.polygon(left), geos.polygon(right)};
+  expectBuffersAsGeos(geos, GEOSGeom_createCollection_r(geos.h, GEOS_MULTIPOLYGON, pair, 2),
+                      MultiShape2D(std::vector<ComplexShape2D>{ComplexShape2D(polygon(left)), ComplexShape2D(polygon(right))}),
+                      1.0, "two squares grown into each other");
   // Star holes a little inside a square (the probe's family: margin and distance
   // drawn from the seed), whose arms reach through its sides.
   struct Star
