@@ -265,7 +265,7 @@ inline PointEllipsoidic2D segmentVertex(const QRNReal2D& c, PointEllipsoidic2D*)
   Shape2D BufferCurve##M##2D::bufferize(double distance) const                                                 \
   {                                                                                                            \
     impl();                                                                                                    \
-    return bufferizeToShape({Curve2D(*this), Curve2D(inverse())}, distance);                                   \
+    return bufferizeCurveToShape(Curve2D(*this), Curve2D(inverse()), distance);                                \
   }                                                                                                            \
   Curve2D BufferCurve##M##2D::parallel(double distance) const                                                  \
   {                                                                                                            \

@@ -7,6 +7,8 @@
 #include <ShapeKernel/BufferCurve2D.h>
 #include <ShapeKernel/PolyLine2D.h>
 #include <ShapeKernel/ShapeFactories.h>
+#include <ShapeKernel/ShapeFunctions.h>
+#include <ShapeKernel/Shape2D.h>
 
 #include "BufferSteps.h"
 #include "PlanarCurves.h"
@@ -161,6 +163,42 @@ Shape2D bufferizeToShape(const std::vector<Curve2D>& chain, double distance)
   if (outline.empty() && !chain.empty())
     return Shape2D();
   return makeEasilySatisfiedShape(outline);
+}
+
+Shape2D bufferizeLoopToShape(const std::vector<Curve2D>& loop, double r)
+{
+  details::refuseNonFinite(loop, r);
+  const double w = std::fabs(r);
+  // Offset to the right of a counter-clockwise loop, its outside; a clockwise
+  // loop is taken the other way round, so that the outline runs as the traced
+  // outer boundary expects.
+  if (counterClockWiseOrientation(loop))
+    return bufferizeToShape(loop, w);
+  std::vector<Curve2D> back;
+  back.reserve(loop.size());
+  for (auto c = loop.rbegin(); c != loop.rend(); ++c)
+    back.push_back(c->inverse());
+  return bufferizeToShape(back, w);
+}
+
+bool isSimpleLoop(const std::vector<Curve2D>& chain)
+{
+  if (chain.empty() || !chain.front().startPoint().equals(chain.back().endPoint()))
+    return false;
+  // The boundary check tests curves against each other, not a polyline against
+  // itself: its sides are curves of their own here.
+  std::vector<Curve2D> loop = details::explodePolyLines(chain);
+  return Shape2D::checkBoundary(loop, true);
+}
+
+Shape2D bufferizeCurveToShape(const Curve2D& curve, const Curve2D& reversed, double r)
+{
+  if (r != 0.0 && curve.startPoint().equals(curve.endPoint())) {
+    details::refuseNonFinite({curve}, r);
+    if (isSimpleLoop({curve}))
+      return bufferizeLoopToShape({curve}, r);
+  }
+  return bufferizeToShape({curve, reversed}, r);
 }
 
 }  // namespace ShapeKernel

@@ -432,7 +432,7 @@ Curve2D ArcEllipsoidic2D::parallel(double d) const
 
 Shape2D ArcEllipsoidic2D::bufferize(double d) const
 {
-  return bufferizeToShape({Curve2D(*this), Curve2D(inverse())}, d);
+  return bufferizeCurveToShape(Curve2D(*this), Curve2D(inverse()), d);
 }
 
 bool ArcEllipsoidic2D::isUnderDist(double t0, double t1, double maxDeviation) const

@@ -576,7 +576,7 @@ Curve2D ArcEuclidean2D::parallel(double d) const
 
 Shape2D ArcEuclidean2D::bufferize(double d) const
 {
-  return bufferizeToShape({Curve2D(*this), Curve2D(inverse())}, d);
+  return bufferizeCurveToShape(Curve2D(*this), Curve2D(inverse()), d);
 }
 
 bool ArcEuclidean2D::isUnderDist(double a0, double a1, double maxDistance) const

@@ -299,6 +299,9 @@ Shape2D MultiCurve2D::bufferize(double r) const
   if (!(startPoint() == endPoint())) {
     const std::vector<Curve2D> back = inverse().getCurves();
     chain.insert(chain.end(), back.begin(), back.end());
+  } else if (isSimpleLoop(chain)) {
+    // Grown outwards whichever way the loop runs.
+    return bufferizeLoopToShape(chain, r);
   }
   return bufferizeToShape(chain, r);
 }

@@ -488,7 +488,7 @@ Curve2D PolyLineEllipsoidic2D::parallel(double d) const
 
 Shape2D PolyLineEllipsoidic2D::bufferize(double d) const
 {
-  return bufferizeToShape({Curve2D(*this), Curve2D(inverse())}, d);
+  return bufferizeCurveToShape(Curve2D(*this), Curve2D(inverse()), d);
 }
 
 template <class Call>

@@ -651,7 +651,7 @@ Curve2D PolyLineEuclidean2D::parallel(double d) const
 
 Shape2D PolyLineEuclidean2D::bufferize(double d) const
 {
-  return bufferizeToShape({Curve2D(*this), Curve2D(inverse())}, d);
+  return bufferizeCurveToShape(Curve2D(*this), Curve2D(inverse()), d);
 }
 
 namespace details {

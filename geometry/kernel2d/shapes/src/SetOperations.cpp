@@ -2,6 +2,7 @@
 // and the multi-shape buffers built on them.
 #include <ShapeKernel/SetOperations.h>
 
+#include <ShapeKernel/Box2D.h>
 #include <ShapeKernel/BufferCurve2D.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Settings.h>
@@ -11,6 +12,7 @@
 #include "ArrangementPieces.h"
 #include "BufferHooks.h"
 #include "ShortSideJoints.h"
+#include "SideTests.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,9 +84,7 @@ std::vector<Curve2D> joined(const std::vector<std::vector<Curve2D>>& loops)
 // region erased (d <= 0); and less every hole of the grown disc, where its
 // offsets close round a pocket, or the pocket would be filled (d > 0) or an
 // island in a hole erased (d <= 0). The loop is closed, so its grown outline has
-// no ends to cap: the outline of the loop there and back had two half circles
-// about its first vertex, and from a convex corner there the trace could leave
-// the outer side along one of them, tangent to the next offset.
+// no ends to cap (bufferizeLoopToShape).
 // pockets: whether those count, false where the result covers them anyway (an
 // outer loop's, d <= 0; a hole's, d > 0).
 MultiShape2D loopBand(const Shape2D& disc, double w, bool pockets)
@@ -95,7 +95,7 @@ MultiShape2D loopBand(const Shape2D& disc, double w, bool pockets)
   std::vector<std::vector<Curve2D>> zone;
   if (pockets)
     zone = details::bufferLoops(loop, outward, [&](const Point2D& p) { return !details::containsOnce(disc, p); });
-  const Shape2D outer = !pockets ? bufferizeToShape(loop, outward)
+  const Shape2D outer = !pockets ? bufferizeLoopToShape(loop, w)
                         : zone.empty() ? Shape2D()
                                        : makeEasilySatisfiedShape(zone.front());
   std::vector<std::vector<Curve2D>> holes;
@@ -124,6 +124,85 @@ MultiShape2D loopBand(const Shape2D& disc, double w, bool pockets)
   }
   return makeDifference(outer, hole);
 }
+
+// The offset loops of a region's boundary loops, each with the count it adds
+// inside it: +1 for a loop running as the one it came from (the outline, a core),
+// -1 for one running the other way (a pocket its offsets close round), negated
+// for a hole's. The region is where the counts add up to more than 0. Where
+// loops cross (a hole grown past the shrunk outer loop, outer loops grown into
+// each other) or a hole's loop holds the outer one, their curves alone do not
+// make it: cut where they cross, they close round every face between them.
+class OffsetLoops
+{
+public:
+  void add(const std::vector<Curve2D>& from, const std::vector<std::vector<Curve2D>>& loops, int sign)
+  {
+    if (loops.empty())
+      return;
+    const bool sense = counterClockWiseOrientation(from);
+    for (const std::vector<Curve2D>& loop : loops) {
+      m_loops.push_back(loop);
+      m_counts.push_back(counterClockWiseOrientation(loop) == sense ? sign : -sign);
+    }
+  }
+
+  MultiShape2D region() const
+  {
+    // Every region shrunk away.
+    if (m_loops.empty())
+      return MultiShape2D();
+    // Loops apart from each other, each counting +1 (a single loop, outer
+    // loops shrunk or grown apart): their curves make the region as they are.
+    if (std::all_of(m_counts.begin(), m_counts.end(), [](int c) { return c > 0; }) && boxesApart())
+      return MultiShape2D(joined(m_loops));
+    if (m_loops.size() == 1)
+      return MultiShape2D();
+    std::vector<Shape2D> discs;
+    discs.reserve(m_loops.size());
+    for (const std::vector<Curve2D>& loop : m_loops)
+      discs.push_back(makeEasilySatisfiedShape(loop));
+    const auto inside = [&](const std::vector<int>& discsHere) {
+      int count = 0;
+      for (const int i : discsHere)
+        count += m_counts[static_cast<std::size_t>(i)];
+      return count > 0;
+    };
+    return keptPieces(details::decidedArrangement(IShape2DList(discs), details::SideQuestion::Sets),
+                      [&](const ArrangementPiece& p) { return oneSide(inside(p.leftShapes), inside(p.rightShapes)); });
+  }
+
+private:
+  // Whether no two loops' boxes meet (nor come within the tolerance).
+  bool boxesApart() const
+  {
+    struct Extent
+    {
+      QRNReal2D min, max;
+    };
+    std::vector<Extent> extents;
+    extents.reserve(m_loops.size());
+    for (const std::vector<Curve2D>& loop : m_loops) {
+      Extent e{{HUGE_VAL, HUGE_VAL}, {-HUGE_VAL, -HUGE_VAL}};
+      for (const Curve2D& c : loop) {
+        const Box2D box = c.getBoundingBox();
+        const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
+        e.min = {std::min(e.min.x, lo.x), std::min(e.min.y, lo.y)};
+        e.max = {std::max(e.max.x, hi.x), std::max(e.max.y, hi.y)};
+      }
+      extents.push_back(e);
+    }
+    std::sort(extents.begin(), extents.end(), [](const Extent& a, const Extent& b) { return a.min.x < b.min.x; });
+    const double margin = details::metricTolerance(m_loops.front().front());
+    for (std::size_t i = 0; i < extents.size(); ++i)
+      for (std::size_t j = i + 1; j < extents.size() && extents[j].min.x <= extents[i].max.x + margin; ++j)
+        if (extents[j].min.y <= extents[i].max.y + margin && extents[i].min.y <= extents[j].max.y + margin)
+          return false;
+    return true;
+  }
+
+  std::vector<std::vector<Curve2D>> m_loops;
+  std::vector<int> m_counts;
+};
 
 }  // namespace
 
@@ -181,19 +260,13 @@ MultiShape2D MultiShape2D::bufferize(double d) const
     return d > 0.0 ? makeUnion(*this, bands) : makeDifference(*this, bands);
   }
   // A loop shrunk may fall apart: every core counts.
-  std::vector<Curve2D> outline;
+  OffsetLoops offsets;
   for (const BoundaryComponent2D& component : ShapeKernel::getBoundaryLoops(*this)) {
-    const std::vector<Curve2D> outer = joined(details::bufferLoops(component.external, d));
-    outline.insert(outline.end(), outer.begin(), outer.end());
-    for (const std::vector<Curve2D>& hole : component.internals) {
-      const std::vector<Curve2D> h = joined(details::bufferLoops(hole, -d));
-      outline.insert(outline.end(), h.begin(), h.end());
-    }
+    offsets.add(component.external, details::bufferLoops(component.external, d), 1);
+    for (const std::vector<Curve2D>& hole : component.internals)
+      offsets.add(hole, details::bufferLoops(hole, -d), -1);
   }
-  // Every region shrunk away.
-  if (outline.empty())
-    return MultiShape2D();
-  return MultiShape2D(outline);
+  return offsets.region();
 }
 
 MultiShape2D MultiShape2D::bufferize(double dInside, double dOutside, const IShape2D& region) const

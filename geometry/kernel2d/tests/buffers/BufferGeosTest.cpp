@@ -6,6 +6,7 @@
 #include <ShapeKernel/ComplexShape2D.h>
 #include <ShapeKernel/Corridors.h>
 #include <ShapeKernel/Factories.h>
+#include <ShapeKernel/MultiCurve2D.h>
 #include <ShapeKernel/MultiShape2D.h>
 #include <ShapeKernel/PolyLine2D.h>
 #include <ShapeKernel/Settings.h>
@@ -529,6 +530,107 @@ TEST(BufferAgainstGeos, MultiShapeRingsFromEveryVertex)
   }
 }
 
+namespace {
+
+// The region (GEOS's geometry, consumed, and the kernel's shape) buffered by d, by
+// either algorithm of the multi-shape buffer, against GEOS: its parts and holes
+// wider than the band the clean-up may move an outline by, and the area within
+// that band and GEOS's chords times the outline's length.
+void expectBuffersAsGeos(const Geos& geos, GEOSGeometry* region, const MultiShape2D& shape, double d,
+                         const std::string& label)
+{
+  const double band = 2 * std::max(10 * tolerance, 0.001 * std::fabs(d));
+  int parts = 0, geosHoles = 0;
+  double area = 0.0;
+  geos.wideParts(GEOSBuffer_r(geos.h, region, d, kQuadrantSegments), band, parts, geosHoles, area);
+  GEOSGeom_destroy_r(geos.h, region);
+  const Config::MultiBufferizeAlgorithm before = Config::getMultiBufferizeAlgorithm();
+  for (const Config::MultiBufferizeAlgorithm algorithm : {Config::MULTI_BUFFER_BANDS, Config::MULTI_BUFFER_OFFSET}) {
+    SCOPED_TRACE(label + ", algorithm " + std::to_string(algorithm));
+    Config::setMultiBufferizeAlgorithm(algorithm);
+    MultiShape2D zone;
+    try {
+      zone = shape.bufferize(d);
+    } catch (const QRN::EXCEPTION::GeometricException& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    std::size_t ours = 0;
+    for (const ComplexShape2D& component : zone.getComponents())
+      ours += component.getInternalBoundaries().size();
+    EXPECT_EQ(zone.getComponents().size(), std::size_t(parts));
+    EXPECT_EQ(ours, std::size_t(geosHoles));
+    double length = 0.0;
+    const double ourArea = exactArea(zone, length);
+    EXPECT_NEAR(ourArea, area,
+                (band + std::fabs(d) * (1 - std::cos(M_PI / (4 * kQuadrantSegments)))) * length + 1e-9 * area);
+  }
+  Config::setMultiBufferizeAlgorithm(before);
+}
+
+// expectBuffersAsGeos of the outer loop less the hole (none where empty).
+void expectRegionBuffersAsGeos(const Geos& geos, const std::vector<XY>& outerLoop, const std::vector<XY>& holeLoop,
+                               double d, const std::string& label)
+{
+  GEOSGeometry* outer = geos.polygon(outerLoop);
+  GEOSGeometry* shell = GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, outer));
+  GEOSGeom_destroy_r(geos.h, outer);
+  GEOSGeometry* holes[1] = {nullptr};
+  if (!holeLoop.empty()) {
+    GEOSGeometry* inner = geos.polygon(holeLoop);
+    holes[0] = GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, inner));
+    GEOSGeom_destroy_r(geos.h, inner);
+  }
+  GEOSGeometry* region = GEOSGeom_createPolygon_r(geos.h, shell, holes, holeLoop.empty() ? 0 : 1);
+  expectBuffersAsGeos(geos, region,
+                      holeLoop.empty() ? MultiShape2D(polygon(outerLoop))
+                                       : MultiShape2D(ComplexShape2D(polygon(outerLoop), {polygon(holeLoop)})),
+                      d, label);
+}
+
+}  // namespace
+
+TEST(BufferAgainstGeos, ClosedPolylinesFromEveryVertex)
+{
+  // A closed polyline has no ends: its zone is the region it bounds grown, its
+  // pockets filled (one loop), the widest outer ring of GEOS's buffer of the
+  // closed line, from whichever vertex it starts and whichever way it runs; so
+  // is a closed multi-curve's. Each of these rings once gave a smaller zone from
+  // one of its first twelve vertices, at a convex tip, where the curve there and
+  // back had its two round caps.
+  struct Row
+  {
+    Radii radii;
+    double times;
+    unsigned seed;
+  };
+  const Row rows[] = {{Radii::Alternating, 1, 17},  {Radii::Alternating, 1, 108}, {Radii::Alternating, 1, 141},
+                      {Radii::Alternating, 4, 15},  {Radii::Alternating, 4, 19}};
+  Geos geos;
+  for (const Row& row : rows) {
+    double d = row.times;
+    const std::vector<XY> ring = starRing(row.seed, row.radii, d);
+    for (const bool clockwise : {false, true})
+      for (std::size_t start = 0; start < std::min<std::size_t>(ring.size(), 12); ++start) {
+        std::vector<XY> v = ring;
+        if (clockwise)
+          std::reverse(v.begin(), v.end());
+        std::rotate(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(start), v.end());
+        v.push_back(v.front());
+        SCOPED_TRACE("seed " + std::to_string(row.seed) + " from vertex " + std::to_string(start) +
+                     (clockwise ? " clockwise" : "") + " " + describe(v, d));
+        const std::vector<double> expected = geos.outerAreas(GEOSBuffer_r(geos.h, geos.line(v), d, kQuadrantSegments));
+        expectWidestPart(Curve2D(makePolyLine(points(v))).bufferize(d), expected, d, 2);
+        if (start % 8 == 0) {
+          std::vector<Curve2D> sides;
+          for (std::size_t i = 0; i + 1 < v.size(); ++i)
+            sides.push_back(Curve2D(makeSegment(pt(v[i].first, v[i].second), pt(v[i + 1].first, v[i + 1].second))));
+          expectWidestPart(MultiCurve2D(sides).bufferize(d), expected, d, 2);
+        }
+      }
+  }
+}
+
 TEST(BufferAgainstGeos, MultiShapesGrownPastAPocketsMouth)
 {
   // Where the offsets of a narrow mouth cross, they close round the pocket behind
@@ -564,39 +666,61 @@ TEST(BufferAgainstGeos, MultiShapesGrownPastAPocketsMouth)
                       {"a slit ring closing round its hole", slitRing, {}, 1.0},
                       {"a C-shaped hole of a square, shrunk", square, cInSquare, -1.5}};
   Geos geos;
-  const Config::MultiBufferizeAlgorithm before = Config::getMultiBufferizeAlgorithm();
-  for (const Row& row : rows) {
-    const double band = 2 * std::max(10 * tolerance, 0.001 * std::fabs(row.d));
-    GEOSGeometry* outer = geos.polygon(row.outer);
-    GEOSGeometry* shell = GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, outer));
-    GEOSGeom_destroy_r(geos.h, outer);
-    GEOSGeometry* holes[1] = {nullptr};
-    if (!row.hole.empty()) {
-      GEOSGeometry* inner = geos.polygon(row.hole);
-      holes[0] = GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, inner));
-      GEOSGeom_destroy_r(geos.h, inner);
-    }
-    GEOSGeometry* region = GEOSGeom_createPolygon_r(geos.h, shell, holes, row.hole.empty() ? 0 : 1);
-    int parts = 0, geosHoles = 0;
-    double area = 0.0;
-    geos.wideParts(GEOSBuffer_r(geos.h, region, row.d, kQuadrantSegments), band, parts, geosHoles, area);
-    GEOSGeom_destroy_r(geos.h, region);
-    const MultiShape2D shape = row.hole.empty() ? MultiShape2D(polygon(row.outer))
-                                                : MultiShape2D(ComplexShape2D(polygon(row.outer), {polygon(row.hole)}));
-    for (const Config::MultiBufferizeAlgorithm algorithm : {Config::MULTI_BUFFER_BANDS, Config::MULTI_BUFFER_OFFSET}) {
-      SCOPED_TRACE(std::string(row.what) + ", algorithm " + std::to_string(algorithm));
-      Config::setMultiBufferizeAlgorithm(algorithm);
-      const MultiShape2D zone = shape.bufferize(row.d);
-      std::size_t ours = 0;
-      for (const ComplexShape2D& component : zone.getComponents())
-        ours += component.getInternalBoundaries().size();
-      EXPECT_EQ(zone.getComponents().size(), std::size_t(parts));
-      EXPECT_EQ(ours, std::size_t(geosHoles));
-      double length = 0.0;
-      const double ourArea = exactArea(zone, length);
-      EXPECT_NEAR(ourArea, area,
-                  (band + std::fabs(row.d) * (1 - std::cos(M_PI / (4 * kQuadrantSegments)))) * length + 1e-9 * area);
-    }
+  for (const Row& row : rows)
+    expectRegionBuffersAsGeos(geos, row.outer, row.hole, row.d, row.what);
+}
+
+TEST(BufferAgainstGeos, MultiShapesWhoseGrownHolePassesTheShrunkOuterLoop)
+{
+  // Shrunk, a region's outer loop moves in and its hole's loop out; where they
+  // pass each other the region is what lies inside the one and outside the
+  // other, cut apart where the hole reaches through (GEOS's parts), and nothing
+  // where the hole covers the whole shrunk loop. The two loops' curves alone,
+  // cut where they cross, close round every face between them.
+  const std::vector<XY> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  const std::vector<XY> nearTheSide = {{3, 1}, {7, 1}, {7, 4}, {3, 4}};
+  const std::vector<XY> nearTwoSides = {{1, 1}, {9, 1}, {9, 4}, {1, 4}};
+  const std::vector<XY> middle = {{2, 2}, {8, 2}, {8, 8}, {2, 8}};
+  Geos geos;
+  struct Row
+  {
+    const char* what;
+    std::vector<XY> hole;
+    double d;
+  };
+  const Row rows[] = {{"a hole reaching through one side", nearTheSide, -0.75},
+                      {"a hole cutting the square in two", nearTwoSides, -0.75},
+                      {"a hole covering the shrunk square", middle, -2.5},
+                      {"a hole that stays inside", middle, -0.5}};
+  for (const Row& row : rows)
+    expectRegionBuffersAsGeos(geos, square, row.hole, row.d, row.what);
+  // Two squares grown into each other: one part, as their loops' curves alone,
+  // cut where they cross, do not make it either.
+  const std::vector<XY> left = {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, right = {{3, 0}, {5, 0}, {5, 2}, {3, 2}};
+  GEOSGeometry* pair[2] = {geos.polygon(left), geos.polygon(right)};
+  expectBuffersAsGeos(geos, GEOSGeom_createCollection_r(geos.h, GEOS_MULTIPOLYGON, pair, 2),
+                      MultiShape2D(std::vector<ComplexShape2D>{ComplexShape2D(polygon(left)), ComplexShape2D(polygon(right))}),
+                      1.0, "two squares grown into each other");
+  // Star holes a little inside a square (the probe's family: margin and distance
+  // drawn from the seed), whose arms reach through its sides.
+  struct Star
+  {
+    Radii radii;
+    unsigned seed;
+  };
+  const Star stars[] = {{Radii::Alternating, 4}, {Radii::Alternating, 10}, {Radii::Random, 7}, {Radii::Waves, 3}};
+  for (const Star& star : stars) {
+    double unused = 1.0;
+    const std::vector<XY> ring = starRing(star.seed, star.radii, unused);
+    std::mt19937 random(1000 + star.seed);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    double reach = 0.0;
+    for (const XY& p : ring)
+      reach = std::max({reach, std::fabs(p.first), std::fabs(p.second)});
+    const double margin = 0.2 + 2 * u(random), s = reach + margin;
+    const double d = -margin * (0.3 + 1.5 * u(random));
+    expectRegionBuffersAsGeos(geos, {{-s, -s}, {s, -s}, {s, s}, {-s, s}}, ring, d,
+                              "star seed " + std::to_string(star.seed) + " radii " +
+                                std::to_string(static_cast<int>(star.radii)));
   }
-  Config::setMultiBufferizeAlgorithm(before);
 }

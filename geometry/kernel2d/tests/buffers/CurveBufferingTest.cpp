@@ -1,8 +1,10 @@
 // The buffer outline of a chain: offsets, caps, joins, the clean-up passes and the
 // start point, and the zones against the exact areas and Boost.Geometry.
+#include <ShapeKernel/ArcEuclidean2D.h>
 #include <ShapeKernel/Corridors.h>
 #include <ShapeKernel/CurveBuffering.h>
 #include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/MultiCurve2D.h>
 #include <ShapeKernel/PointEllipsoidic2D.h>
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/ShapeFactories.h>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -417,6 +420,55 @@ TEST(CurveBuffering, ZonesAgainstBoostGeometry)
     if (r.exact > 0.0)
       EXPECT_NEAR(loopArea(r.outline), r.exact, 1e-4 * r.exact);
     EXPECT_LT(symmetricDifference(got, r.expected), 1e-3 * area);
+  }
+}
+
+TEST(CurveBuffering, ClosedCurvesGrowTheRegionTheyBound)
+{
+  // A closed curve has no ends to round: its zone is the region it bounds grown
+  // by the distance, wherever it starts and whichever way it runs (a closed
+  // multi-curve running clockwise too, once shrunk). A closed polyline that
+  // crosses itself keeps the zone of the curve there and back: offset on one
+  // side, one of its lobes would shrink.
+  const double d = 0.5;
+  const double rounded = 4 + 4 * 2 * d + M_PI * d * d;
+  const auto closedPolyline = [](const std::vector<XY>& corners, std::size_t start, bool clockwise) {
+    std::vector<XY> v = corners;
+    std::rotate(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(start), v.end());
+    if (clockwise)
+      std::reverse(v.begin(), v.end());
+    v.push_back(v.front());
+    return v;
+  };
+  struct Row
+  {
+    std::string name;
+    std::function<Shape2D()> zone;
+    double area;
+  };
+  std::vector<Row> rows;
+  for (std::size_t start = 0; start < 4; ++start)
+    for (const bool clockwise : {false, true}) {
+      const std::vector<XY> v = closedPolyline(square(0, 0, 2), start, clockwise);
+      const std::string name = "square from vertex " + std::to_string(start) + (clockwise ? ", clockwise" : "");
+      rows.push_back({name + " as a polyline", [v, d] { return Curve2D(makePolyLine(points(v))).bufferize(d); }, rounded});
+      rows.push_back({name + " as a polyline, -d", [v, d] { return Curve2D(makePolyLine(points(v))).bufferize(-d); },
+                      rounded});
+      rows.push_back({name + " as a multi-curve", [v, d] { return MultiCurve2D(path(v)).bufferize(d); }, rounded});
+    }
+  for (const bool clockwise : {false, true})
+    rows.push_back({std::string("full circle") + (clockwise ? ", clockwise" : ""),
+                    [clockwise, d] { return Curve2D(ArcEuclidean2D(PointEuclidean2D(1, 2), 1.0, clockwise)).bufferize(d); },
+                    M_PI * (1 + d) * (1 + d)});
+  const std::vector<XY> eight = {{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}};
+  BgMulti eightZone = bgBuffer(bgLine(eight), 0.2, false);
+  rows.push_back({"figure eight", [eight] { return Curve2D(makePolyLine(points(eight))).bufferize(0.2); },
+                  bg::area(eightZone.front().outer())});
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const Shape2D zone = r.zone();
+    ASSERT_TRUE(zone.isValid());
+    EXPECT_NEAR(loopArea(zone.getBoundary()), r.area, 2e-3 * r.area);
   }
 }
 
