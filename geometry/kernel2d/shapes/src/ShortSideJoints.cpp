@@ -7,6 +7,7 @@
 #include "PlaneSweep.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -146,10 +147,46 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
   return done;
 }
 
+// A plane arc cut where the feet of two meeting points on it are equal (the
+// points themselves up to a tolerance off it, and apart): its ends are one
+// point, and as a loop of its own or a side it would make no region. Its
+// neighbours' ends are equal then, so the loop closes without it.
+bool pointArc(const Curve2D& c, double tol)
+{
+  const ArcEuclidean2D* arc = planarCurveOf(c).arc;
+  return arc && arc->length() <= 2.0 * tol && std::fabs(arc->sweepRad()) < M_PI &&
+         arc->startPoint().equals(arc->endPoint());
+}
+
+void dropPointArcs(std::vector<Curve2D>& kept, LoopOrigins* origins)
+{
+  std::size_t to = 0;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (pointArc(kept[i], tolerance))
+      continue;
+    if (to != i) {
+      kept[to] = std::move(kept[i]);
+      if (origins) {
+        origins->code[to] = origins->code[i];
+        origins->apart[to] = origins->apart[i];
+      }
+    }
+    ++to;
+  }
+  kept.resize(to);
+  if (origins) {
+    origins->code.resize(to);
+    origins->apart.resize(to);
+  }
+}
+
 }  // namespace
 
 void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins)
 {
+  // Where other pieces are left, an arc piece whose ends are one point goes.
+  if (kept.size() > 1 && std::any_of(kept.begin(), kept.end(), [](const Curve2D& c) { return pointArc(c, tolerance); }))
+    dropPointArcs(kept, origins);
   const double shortSide = kShortSide * tolerance;
   // An operand's own side, uncut (a code), is asked as a neighbour only: the
   // walk reads it from the operand, and most pieces of large operands are such.
