@@ -2006,6 +2006,18 @@ std::optional<ChainedPoints> chainsOfSegments(std::initializer_list<const std::v
   return chains;
 }
 
+// Whether two equal curves run the same way: by their ends, or where both
+// pairs of ends meet (closed or short curves), by the order in which the first
+// holds two points of the second.
+bool sameWay(const Curve2D& first, const Curve2D& second)
+{
+  const bool along = second.startPoint().equals(first.startPoint()) && second.endPoint().equals(first.endPoint());
+  const bool back = second.startPoint().equals(first.endPoint()) && second.endPoint().equals(first.startPoint());
+  if (along != back)
+    return along;
+  return first.parameterAt(second.evaluateAt(0.25)) < first.parameterAt(second.evaluateAt(0.5));
+}
+
 }  // namespace
 
 void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces, PieceLabels& labels)
@@ -2172,7 +2184,13 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
             const Curve2D& existing = pieces[i];
             if (planarBoxesApart(pieceBoxes[i], pieceBox) || inSpike(i))
               continue;
-            if (sameObject(existing, piece) || existing.equals(piece)) {
+            if (sameObject(existing, piece)) {
+              dropped = true;
+            } else if (existing.equals(piece)) {
+              // Equal within the tolerance only, the existing piece's side
+              // labels are arbitrary where the other boundary runs that close:
+              // a twin's, by the way the two run.
+              labels[i] = sameWay(existing, piece) ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
               dropped = true;
             } else if (lengthsClose(existing, piece)) {
               const bool startsMeet = piece.startPoint().equals(existing.startPoint());
