@@ -780,6 +780,15 @@ bool runSameWay(const Curve2D& a, const Curve2D& b, bool sameWay, bool otherWay)
   return q.distance(b.evaluateAt(0.25)) <= q.distance(b.evaluateAt(0.75));
 }
 
+// A whole closed curve (a circle uncut): its ends are one point of no corner,
+// chosen where the curve was made, so two such pieces along each other are
+// twins by their points alone, wherever each starts. A piece no longer than
+// two tolerances whose ends are one point is a point, not a loop.
+bool closedPiece(const Curve2D& c)
+{
+  return c.startPoint().equals(c.endPoint()) && c.length() > 2.0 * metricTolerance(c);
+}
+
 // The ray tests of both sides of a piece against one shape, where the prepared
 // test could not place the piece.
 void raySides(const Curve2D& piece, const IShape2D& shape, int k, std::vector<int>& left, std::vector<int>& right)
@@ -2006,18 +2015,6 @@ std::optional<ChainedPoints> chainsOfSegments(std::initializer_list<const std::v
   return chains;
 }
 
-// Whether two equal curves run the same way: by their ends, or where both
-// pairs of ends meet (closed or short curves), by the order in which the first
-// holds two points of the second.
-bool sameWay(const Curve2D& first, const Curve2D& second)
-{
-  const bool along = second.startPoint().equals(first.startPoint()) && second.endPoint().equals(first.endPoint());
-  const bool back = second.startPoint().equals(first.endPoint()) && second.endPoint().equals(first.startPoint());
-  if (along != back)
-    return along;
-  return first.parameterAt(second.evaluateAt(0.25)) < first.parameterAt(second.evaluateAt(0.5));
-}
-
 }  // namespace
 
 void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces, PieceLabels& labels)
@@ -2190,7 +2187,9 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
               // Equal within the tolerance only, the existing piece's side
               // labels are arbitrary where the other boundary runs that close:
               // a twin's, by the way the two run.
-              labels[i] = sameWay(existing, piece) ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
+              const bool along = piece.startPoint().equals(existing.startPoint()) && piece.endPoint().equals(existing.endPoint());
+              const bool back = piece.startPoint().equals(existing.endPoint()) && piece.endPoint().equals(existing.startPoint());
+              labels[i] = runSameWay(existing, piece, along, back) ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
               dropped = true;
             } else if (lengthsClose(existing, piece)) {
               const bool startsMeet = piece.startPoint().equals(existing.startPoint());
@@ -2203,6 +2202,9 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
               } else if (piece.endPoint().equals(existing.startPoint()) &&
                          piece.startPoint().equals(existing.endPoint()) && existing.quasiEquals(piece, quasi)) {
                 labels[i] = {1, 2};
+                dropped = true;
+              } else if (closedPiece(existing) && closedPiece(piece) && existing.quasiEquals(piece, quasi)) {
+                labels[i] = runSameWay(existing, piece, true, true) ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
                 dropped = true;
               }
             }
@@ -3027,7 +3029,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
             };
             const QRNReal2D& e0 = endXY[k].first;
             const QRNReal2D& e1 = endXY[k].second;
-            if (!((close(e0, s0) && close(e1, s1)) || (close(e0, s1) && close(e1, s0))))
+            if (!((close(e0, s0) && close(e1, s1)) || (close(e0, s1) && close(e1, s0))) &&
+                !(planePointsEqual(s0, s1) && planePointsEqual(e0, e1)))
               continue;
           }
           const ArrangementPiece& e = result[k];
@@ -3051,6 +3054,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
               sameWay = theirs.first.equals(mine.first) && theirs.second.equals(mine.second);
               otherWay = theirs.first.equals(mine.second) && theirs.second.equals(mine.first);
             }
+            // Two whole closed curves: by their points alone (closedPiece).
+            const bool closed = !sameWay && !otherWay && closedPiece(e.piece) && closedPiece(piece);
+            if (closed)
+              sameWay = otherWay = true;
             same = same || ((sameWay || otherWay) && e.piece.quasiEquals(piece, quasi));
           }
           if (same) {
