@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -1479,6 +1480,40 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
       list.push_back(multi(arcShape(s)));
     std::string failures = checkList(g, 0, list, listSlack(g, list));
     failures += checkCase(g, 0, fromShapes(what, arcShape(shapes[0]), arcShape(shapes[1]), 2e-6));
+    EXPECT_TRUE(failures.empty()) << failures;
+  }
+}
+
+// Pairs of near-coincident shapes with arcs in every two-shape form, both
+// orders: discs whose circles, a tolerance or so apart, are cut where the feet
+// of two meeting points 1.2 tolerances apart fall within the tolerance of each
+// other (an arc piece with its ends one point: a loop of its own); circles
+// that nothing cuts, equal within the tolerance (one dropped with the other's
+// labels, arbitrary that close: an empty union) or only quasi-equal with their
+// starts apart (both kept: a ring a tolerance wide); rounded rectangles whose
+// corners' pieces, a tolerance or two long, are equal to the other's with
+// labels of both kinds among them.
+TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
+{
+  const std::vector<std::pair<const char*, std::array<ArcShape, 2>>> pairs = {
+    {"discs cut where two meeting points have one foot",
+     {{{1, {0x1.3ccaafc3ad3d8p-1, -0x1.fb2c7ac199a53p+0}, 0x1.6d83074281256p+1, 0, 0, 0, 0},
+       {1, {0x1.3cca8ed88ed83p-1, -0x1.fb2c7683c8cc7p+0}, 0x1.6d830b0d75bfap+1, 0, 0, 0, 0}}}},
+    {"discs equal within the tolerance",
+     {{{1, {-0x1.41b125b36399p-4, -0x1.94298c89c60dcp+0}, 0x1.e5130689e6ae2p+0, 0, 0, 0, 0},
+       {1, {-0x1.41b171664c7f8p-4, -0x1.9429932c5fc91p+0}, 0x1.e5130f438266bp+0, 0, 0, 0, 0}}}},
+    {"discs along each other, their starts 1.2 tolerances apart",
+     {{{1, {0x1.7ccb0d69ed45cp+0, 0x1.73638928f4dd4p+0}, 0x1.3f40fec7dbabp+1, 0, 0, 0, 0},
+       {1, {0x1.7ccb0e7d03decp+0, 0x1.73637d7f5640ap+0}, 0x1.3f40fa8d1788dp+1, 0, 0, 0, 0}}}},
+    {"rounded rectangles a millionth apart",
+     {{{2, {-0x1.b37c9f171c97bp+0, 0x1.c0ffc70b00b7p-2}, 0x1.30d7688c2a9adp+1, 0x1.8d62a9e222ed9p+2, 0, 0x1.5d976a9cd28f3p+1,
+        0x1.788fa22212b98p+1},
+       {2, {-0x1.b37c9c5d3650ep+0, 0x1.c0ffca02de3f4p-2}, 0x1.30d76d3d9d9eep+1, 0x1.8d62a50ec9aedp+2, 0, 0x1.5d976a9cd28f3p+1,
+        0x1.788fa22212b98p+1}}}}};
+  const Geos g;
+  for (const auto& [what, shapes] : pairs) {
+    SCOPED_TRACE(what);
+    const std::string failures = checkCase(g, 0, fromShapes(what, arcShape(shapes[0]), arcShape(shapes[1]), 2e-6));
     EXPECT_TRUE(failures.empty()) << failures;
   }
 }
