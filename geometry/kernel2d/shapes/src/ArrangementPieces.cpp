@@ -2203,7 +2203,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                          piece.startPoint().equals(existing.endPoint()) && existing.quasiEquals(piece, quasi)) {
                 labels[i] = {1, 2};
                 dropped = true;
-              } else if (closedPiece(existing) && closedPiece(piece) && existing.quasiEquals(piece, quasi)) {
+              } else if (!view.segment && closedPiece(piece) && closedPiece(existing) && existing.quasiEquals(piece, quasi)) {
                 labels[i] = runSameWay(existing, piece, true, true) ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
                 dropped = true;
               }
@@ -3029,8 +3029,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
             };
             const QRNReal2D& e0 = endXY[k].first;
             const QRNReal2D& e1 = endXY[k].second;
-            if (!((close(e0, s0) && close(e1, s1)) || (close(e0, s1) && close(e1, s0))) &&
-                !(planePointsEqual(s0, s1) && planePointsEqual(e0, e1)))
+            if (!((close(e0, s0) && close(e1, s1)) || (close(e0, s1) && close(e1, s0))))
               continue;
           }
           const ArrangementPiece& e = result[k];
@@ -3054,10 +3053,6 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
               sameWay = theirs.first.equals(mine.first) && theirs.second.equals(mine.second);
               otherWay = theirs.first.equals(mine.second) && theirs.second.equals(mine.first);
             }
-            // Two whole closed curves: by their points alone (closedPiece).
-            const bool closed = !sameWay && !otherWay && closedPiece(e.piece) && closedPiece(piece);
-            if (closed)
-              sameWay = otherWay = true;
             same = same || ((sameWay || otherWay) && e.piece.quasiEquals(piece, quasi));
           }
           if (same) {
@@ -3066,6 +3061,21 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
             twinOtherWay = otherWay;
           }
         }
+        // A whole closed curve (closedPiece) may have a twin starting anywhere
+        // along it: asked of the earlier closed pieces of other shapes alone.
+        if (twin == std::numeric_limits<std::uint32_t>::max() && !pieceView.segment &&
+            (endsTell ? planePointsEqual(s0, s1) : pointsOf().first.equals(pointsOf().second)) && closedPiece(piece))
+          for (std::uint32_t k = 0; k < result.size(); ++k) {
+            const bool closed = endAt[k] < 0 ? planePointsEqual(endXY[k].first, endXY[k].second)
+                                             : ends[static_cast<std::size_t>(endAt[k])].first.equals(
+                                                 ends[static_cast<std::size_t>(endAt[k])].second);
+            if (closed && origins[k] != static_cast<int>(i) && closedPiece(result[k].piece) &&
+                lengthsClose(result[k].piece, piece) && result[k].piece.quasiEquals(piece, quasi)) {
+              twin = k;
+              twinSameWay = twinOtherWay = true;
+              break;
+            }
+          }
         if (twin != std::numeric_limits<std::uint32_t>::max()) {
           // A stretch of this shape's boundary: its inside lies on the side of the
           // piece it lies on for this shape's loop (left of an outer loop).

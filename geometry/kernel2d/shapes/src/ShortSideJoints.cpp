@@ -151,10 +151,9 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
 // points themselves up to a tolerance off it, and apart): its ends are one
 // point, and as a loop of its own or a side it would make no region. Its
 // neighbours' ends are equal then, so the loop closes without it.
-bool pointArc(const Curve2D& c, double tol)
+bool pointArc(const ArcEuclidean2D* arc)
 {
-  const ArcEuclidean2D* arc = planarCurveOf(c).arc;
-  return arc && arc->length() <= 2.0 * tol && std::fabs(arc->sweepRad()) < M_PI &&
+  return arc && arc->length() <= 2.0 * tolerance && std::fabs(arc->sweepRad()) < M_PI &&
          arc->startPoint().equals(arc->endPoint());
 }
 
@@ -162,7 +161,7 @@ void dropPointArcs(std::vector<Curve2D>& kept, LoopOrigins* origins)
 {
   std::size_t to = 0;
   for (std::size_t i = 0; i < kept.size(); ++i) {
-    if (pointArc(kept[i], tolerance))
+    if ((!origins || origins->code[i] == 0) && pointArc(planarCurveOf(kept[i]).arc))
       continue;
     if (to != i) {
       kept[to] = std::move(kept[i]);
@@ -184,9 +183,6 @@ void dropPointArcs(std::vector<Curve2D>& kept, LoopOrigins* origins)
 
 void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins)
 {
-  // Where other pieces are left, an arc piece whose ends are one point goes.
-  if (kept.size() > 1 && std::any_of(kept.begin(), kept.end(), [](const Curve2D& c) { return pointArc(c, tolerance); }))
-    dropPointArcs(kept, origins);
   const double shortSide = kShortSide * tolerance;
   // An operand's own side, uncut (a code), is asked as a neighbour only: the
   // walk reads it from the operand, and most pieces of large operands are such.
@@ -196,9 +192,23 @@ void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins)
     const SegmentEuclidean2D* s = segmentOf(kept[i]);
     return s && s->length() <= shortSide;
   };
-  bool any = false;
-  for (std::size_t i = 0; i < kept.size() && !any; ++i)
-    any = isShort(i);
+  // One look at each piece: a short side, or an arc piece whose ends are one
+  // point (it goes where other pieces are left).
+  bool any = false, points = false;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (origins && origins->code[i] != 0)
+      continue;
+    const PlanarCurve view = planarCurveOf(kept[i]);
+    if (view.segment)
+      any = any || view.segment->length() <= shortSide;
+    else
+      points = points || pointArc(view.arc);
+  }
+  if (points && kept.size() > 1) {
+    dropPointArcs(kept, origins);
+    for (std::size_t i = 0; i < kept.size() && !any; ++i)
+      any = isShort(i);
+  }
   if (!any)
     return;
   // One mend at a time, the ends read again after it: each drops a piece.

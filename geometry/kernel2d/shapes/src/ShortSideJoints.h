@@ -27,7 +27,10 @@ struct LoopOrigins;
 // and pieces of other kinds, stay. origins, where given, holds a code per
 // piece: a joined piece's becomes 0, a dropped
 // piece's goes with it; the same for their apart flags, which a joined piece
-// loses.
+// loses. A plane arc piece whose ends are one point (an arc cut where the
+// feet of two meeting points fall within the tolerance of each other) is
+// dropped first: its neighbours' ends are equal, and on its own it would close
+// a loop of no region.
 SHAPEKERNEL_EXPORT void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins = nullptr);
 
 }  // namespace details
