@@ -789,6 +789,17 @@ bool closedPiece(const Curve2D& c)
   return c.startPoint().equals(c.endPoint()) && c.length() > 2.0 * metricTolerance(c);
 }
 
+// Whether two closed pieces run the same way, wherever each starts: two plane
+// arcs (circles) by the signs of their sweeps.
+bool closedSameWay(const Curve2D& a, const Curve2D& b)
+{
+  const ArcEuclidean2D* x = planarCurveOf(a).arc;
+  const ArcEuclidean2D* y = planarCurveOf(b).arc;
+  if (x && y)
+    return (x->sweepRad() < 0.0) == (y->sweepRad() < 0.0);
+  return runSameWay(a, b, true, true);
+}
+
 // The ray tests of both sides of a piece against one shape, where the prepared
 // test could not place the piece.
 void raySides(const Curve2D& piece, const IShape2D& shape, int k, std::vector<int>& left, std::vector<int>& right)
@@ -2204,7 +2215,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                 labels[i] = {1, 2};
                 dropped = true;
               } else if (!view.segment && closedPiece(piece) && closedPiece(existing) && existing.quasiEquals(piece, quasi)) {
-                labels[i] = runSameWay(existing, piece, true, true) ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
+                labels[i] = closedSameWay(existing, piece) ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
                 dropped = true;
               }
             }
@@ -3072,7 +3083,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
             if (closed && origins[k] != static_cast<int>(i) && closedPiece(result[k].piece) &&
                 lengthsClose(result[k].piece, piece) && result[k].piece.quasiEquals(piece, quasi)) {
               twin = k;
-              twinSameWay = twinOtherWay = true;
+              twinSameWay = closedSameWay(result[k].piece, piece);
+              twinOtherWay = !twinSameWay;
               break;
             }
           }
