@@ -1471,7 +1471,13 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
      {{1, {-0x1.93b0992cc2356p-1, 0x1.cfee02238990dp+0}, 0x1.cb22f9447bad7p+1, 0x1.4f4e01f6cdc62p+2, 0x1.ad5f73fe115e7p+1, 0x1.03fc8bf6199cdp+1, 0x1.a0797668c5dfap+0},
       {3, {-0x1.93b0b5228ab1dp-1, 0x1.cfedef46987b7p+0}, 0x1.cb23074aaa6bbp+1, 0x1.988c7d69f2961p+1, 0x1.61b7ba8d02efcp-1, 0x1.3b7b031eed9ffp+1, 0x1.ca3d267306216p+0},
       {1, {-0x1.93b0c2520f9p-1, 0x1.cfee0937200dep+0}, 0x1.cb22f4a1a263fp+1, 0x1.4f4df75e53931p+2, 0x1.ad5f23fda0894p+1, 0x1.03fc8bf6199cdp+1, 0x1.a0797668c5dfap+0},
-      {1, {-0x1.93b09ba79c5d5p-1, 0x1.cfedec788d9c2p+0}, 0x1.cb22f02bc5c89p+1, 0x1.4f4e0268b5d09p+2, 0x1.ad5f9af834035p+1, 0x1.03fc8bf6199cdp+1, 0x1.a0797668c5dfap+0}}}};
+      {1, {-0x1.93b09ba79c5d5p-1, 0x1.cfedec788d9c2p+0}, 0x1.cb22f02bc5c89p+1, 0x1.4f4e0268b5d09p+2, 0x1.ad5f9af834035p+1, 0x1.03fc8bf6199cdp+1, 0x1.a0797668c5dfap+0}}},
+    // Nothing cuts them: the three circles are twins by their points alone,
+    // each started elsewhere, and all run the same way.
+    {"three discs equal within a tolerance or two, uncut",
+     {{1, {-0x1.618a413ccf5c2p-1, 0x1.ba4830ea06008p-2}, 0x1.06b0b64804f54p+1, 0, 0, 0, 0},
+      {1, {-0x1.618a53cb9e88fp-1, 0x1.ba48605c3b946p-2}, 0x1.06b0bd036eca9p+1, 0, 0, 0, 0},
+      {1, {-0x1.618a530a7eea6p-1, 0x1.ba480cfdc88e2p-2}, 0x1.06b0b14ca1448p+1, 0, 0, 0, 0}}}};
   const Geos g;
   for (const auto& [what, shapes] : lists) {
     SCOPED_TRACE(what);
