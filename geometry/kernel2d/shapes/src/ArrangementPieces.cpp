@@ -2198,8 +2198,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
               // Equal within the tolerance only, the existing piece's side
               // labels are arbitrary where the other boundary runs that close:
               // a twin's, by the way the two run.
-              const bool along = piece.startPoint().equals(existing.startPoint()) && piece.endPoint().equals(existing.endPoint());
-              const bool back = piece.startPoint().equals(existing.endPoint()) && piece.endPoint().equals(existing.startPoint());
+              const bool along =
+                piece.startPoint().equals(existing.startPoint()) && piece.endPoint().equals(existing.endPoint());
+              const bool back =
+                piece.startPoint().equals(existing.endPoint()) && piece.endPoint().equals(existing.startPoint());
               labels[i] = runSameWay(existing, piece, along, back) ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
               dropped = true;
             } else if (lengthsClose(existing, piece)) {
@@ -2214,7 +2216,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                          piece.startPoint().equals(existing.endPoint()) && existing.quasiEquals(piece, quasi)) {
                 labels[i] = {1, 2};
                 dropped = true;
-              } else if (!view.segment && closedPiece(piece) && closedPiece(existing) && existing.quasiEquals(piece, quasi)) {
+              } else if (!view.segment && closedPiece(piece) && closedPiece(existing) &&
+                         existing.quasiEquals(piece, quasi)) {
                 labels[i] = closedSameWay(existing, piece) ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
                 dropped = true;
               }
