@@ -780,6 +780,26 @@ bool runSameWay(const Curve2D& a, const Curve2D& b, bool sameWay, bool otherWay)
   return q.distance(b.evaluateAt(0.25)) <= q.distance(b.evaluateAt(0.75));
 }
 
+// A whole closed curve (a circle uncut): its ends are one point of no corner,
+// chosen where the curve was made, so two such pieces along each other are
+// twins by their points alone, wherever each starts. A piece no longer than
+// two tolerances whose ends are one point is a point, not a loop.
+bool closedPiece(const Curve2D& c)
+{
+  return c.startPoint().equals(c.endPoint()) && c.length() > 2.0 * metricTolerance(c);
+}
+
+// Whether two closed pieces run the same way, wherever each starts: two plane
+// arcs (circles) by the signs of their sweeps.
+bool closedSameWay(const Curve2D& a, const Curve2D& b)
+{
+  const ArcEuclidean2D* x = planarCurveOf(a).arc;
+  const ArcEuclidean2D* y = planarCurveOf(b).arc;
+  if (x && y)
+    return (x->sweepRad() < 0.0) == (y->sweepRad() < 0.0);
+  return runSameWay(a, b, true, true);
+}
+
 // The ray tests of both sides of a piece against one shape, where the prepared
 // test could not place the piece.
 void raySides(const Curve2D& piece, const IShape2D& shape, int k, std::vector<int>& left, std::vector<int>& right)
@@ -2174,23 +2194,24 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
             const Curve2D& existing = pieces[i];
             if (planarBoxesApart(pieceBoxes[i], pieceBox) || inSpike(i))
               continue;
-            if (sameObject(existing, piece) || existing.equals(piece)) {
-              dropped = true;
-              // A piece of the first boundary that the second one runs along
-              // has the second shape on one side of it: where its own side
-              // tests, a tolerance or so from that boundary, found the shape on
-              // both sides or on neither, the twin says which.
-              if (i >= ownStart && i < passStart) {
-                const bool left = (labels[i].first & 2) != 0, right = (labels[i].second & 2) != 0;
-                if (left == right) {
-                  const bool sameWay = piece.startPoint().equals(existing.startPoint()) &&
-                                       piece.endPoint().equals(existing.endPoint());
-                  const bool otherWay = piece.startPoint().equals(existing.endPoint()) &&
-                                        piece.endPoint().equals(existing.startPoint());
-                  labels[i] = runSameWay(existing, piece, sameWay, otherWay) ? std::make_pair(3, 0)
-                                                                             : std::make_pair(1, 2);
-                }
+            if (const bool same = sameObject(existing, piece); same || existing.equals(piece)) {
+              // Equal within the tolerance only, the existing piece's side
+              // labels are arbitrary where the other boundary runs that close:
+              // a twin's, by the way the two run. The same object: a piece of
+              // the first boundary that the second one runs along has the
+              // second shape on one side of it, and where its own side tests,
+              // a tolerance or so from that boundary, found the shape on both
+              // sides or on neither, the twin says which.
+              const bool twinSays =
+                !same || (i >= ownStart && i < passStart && ((labels[i].first & 2) != 0) == ((labels[i].second & 2) != 0));
+              if (twinSays) {
+                const bool along =
+                  piece.startPoint().equals(existing.startPoint()) && piece.endPoint().equals(existing.endPoint());
+                const bool back =
+                  piece.startPoint().equals(existing.endPoint()) && piece.endPoint().equals(existing.startPoint());
+                labels[i] = runSameWay(existing, piece, along, back) ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
               }
+              dropped = true;
             } else if (lengthsClose(existing, piece)) {
               const bool startsMeet = piece.startPoint().equals(existing.startPoint());
               const bool endsMeet = piece.endPoint().equals(existing.endPoint());
@@ -2202,6 +2223,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
               } else if (piece.endPoint().equals(existing.startPoint()) &&
                          piece.startPoint().equals(existing.endPoint()) && existing.quasiEquals(piece, quasi)) {
                 labels[i] = {1, 2};
+                dropped = true;
+              } else if (!view.segment && closedPiece(piece) && closedPiece(existing) &&
+                         existing.quasiEquals(piece, quasi)) {
+                labels[i] = closedSameWay(existing, piece) ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
                 dropped = true;
               }
             }
@@ -3058,6 +3083,22 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
             twinOtherWay = otherWay;
           }
         }
+        // A whole closed curve (closedPiece) may have a twin starting anywhere
+        // along it: asked of the earlier closed pieces of other shapes alone.
+        if (twin == std::numeric_limits<std::uint32_t>::max() && !pieceView.segment &&
+            (endsTell ? planePointsEqual(s0, s1) : pointsOf().first.equals(pointsOf().second)) && closedPiece(piece))
+          for (std::uint32_t k = 0; k < result.size(); ++k) {
+            const bool closed = endAt[k] < 0 ? planePointsEqual(endXY[k].first, endXY[k].second)
+                                             : ends[static_cast<std::size_t>(endAt[k])].first.equals(
+                                                 ends[static_cast<std::size_t>(endAt[k])].second);
+            if (closed && origins[k] != static_cast<int>(i) && closedPiece(result[k].piece) &&
+                lengthsClose(result[k].piece, piece) && result[k].piece.quasiEquals(piece, quasi)) {
+              twin = k;
+              twinSameWay = closedSameWay(result[k].piece, piece);
+              twinOtherWay = !twinSameWay;
+              break;
+            }
+          }
         if (twin != std::numeric_limits<std::uint32_t>::max()) {
           // A stretch of this shape's boundary: its inside lies on the side of the
           // piece it lies on for this shape's loop (left of an outer loop).

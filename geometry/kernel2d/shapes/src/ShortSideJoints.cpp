@@ -7,6 +7,7 @@
 #include "PlaneSweep.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -195,6 +196,38 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
   return done;
 }
 
+// A plane arc cut where the feet of two meeting points on it are equal (the
+// points themselves up to a tolerance off it, and apart): its ends are one
+// point, and as a loop of its own or a side it would make no region. Its
+// neighbours' ends are equal then, so the loop closes without it.
+bool pointArc(const ArcEuclidean2D* arc)
+{
+  return arc && arc->length() <= 2.0 * tolerance && std::fabs(arc->sweepRad()) < M_PI &&
+         arc->startPoint().equals(arc->endPoint());
+}
+
+void dropPointArcs(std::vector<Curve2D>& kept, LoopOrigins* origins)
+{
+  std::size_t to = 0;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if ((!origins || origins->code[i] == 0) && pointArc(planarCurveOf(kept[i]).arc))
+      continue;
+    if (to != i) {
+      kept[to] = std::move(kept[i]);
+      if (origins) {
+        origins->code[to] = origins->code[i];
+        origins->apart[to] = origins->apart[i];
+      }
+    }
+    ++to;
+  }
+  kept.resize(to);
+  if (origins) {
+    origins->code.resize(to);
+    origins->apart.resize(to);
+  }
+}
+
 // The pieces without a code: an operand's own side, uncut, meets nothing of
 // the other operand.
 std::vector<std::uint32_t> uncoded(const std::vector<Curve2D>& kept, const LoopOrigins* origins)
@@ -281,6 +314,31 @@ void trimAmong(std::vector<Curve2D>& kept, LoopOrigins* origins, const std::vect
   }
 }
 
+// joinShortSides: the pieces without a code afterwards.
+std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* origins)
+{
+  // An operand's own side, uncut (a code), is asked as a neighbour only: the
+  // walk reads it from the operand, and most pieces of large operands are such.
+  std::vector<std::uint32_t> among = uncoded(kept, origins);
+  // One look at each: a short side, or an arc piece whose ends are one point
+  // (it goes first; dropping it leaves every segment as it was).
+  bool any = false, points = false;
+  for (const std::uint32_t i : among) {
+    const PlanarCurve view = planarCurveOf(kept[i]);
+    if (view.segment)
+      any = any || view.segment->length() <= kShortSide * tolerance;
+    else
+      points = points || pointArc(view.arc);
+  }
+  if (points && kept.size() > 1) {
+    dropPointArcs(kept, origins);
+    among = uncoded(kept, origins);
+  }
+  if (any && joinAll(kept, origins))
+    among = uncoded(kept, origins);
+  return among;
+}
+
 }  // namespace
 
 void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigins* origins)
@@ -290,24 +348,13 @@ void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigins* origins)
 
 void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins)
 {
-  // An operand's own side, uncut (a code), is asked as a neighbour only: the
-  // walk reads it from the operand, and most pieces of large operands are such.
-  bool any = false;
-  for (std::size_t i = 0; i < kept.size() && !any; ++i)
-    any = (!origins || origins->code[i] == 0) && isShortSide(kept[i]);
-  if (any)
-    joinAll(kept, origins);
+  joinAmong(kept, origins);
 }
 
 void mendJoints(std::vector<Curve2D>& kept, LoopOrigins& origins)
 {
   // Both ask only the pieces without a code: one pass finds them.
-  std::vector<std::uint32_t> among = uncoded(kept, &origins);
-  bool any = false;
-  for (std::size_t k = 0; k < among.size() && !any; ++k)
-    any = isShortSide(kept[among[k]]);
-  if (any && joinAll(kept, &origins))
-    among = uncoded(kept, &origins);
+  const std::vector<std::uint32_t> among = joinAmong(kept, &origins);
   trimAmong(kept, &origins, among);
 }
 

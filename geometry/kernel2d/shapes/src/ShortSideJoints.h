@@ -27,9 +27,12 @@ struct LoopOrigins;
 // the short side but the two meet each other across it (a cut a tolerance or
 // so before a corner), the short side goes into the neighbour it lies on by
 // the same rule. Joints where more pieces meet, and pieces of other kinds,
-// stay. origins, where given, holds a code per piece: a joined piece's becomes
-// 0, a dropped piece's goes with it; the same for their apart flags, which a
-// joined piece loses.
+// stay. A plane arc piece whose ends are one point (an arc cut where the feet
+// of two meeting points fall within the tolerance of each other) is dropped
+// first: its neighbours' ends are equal, and on its own it would close a loop
+// of no region. origins, where given, holds a code per piece: a joined
+// piece's becomes 0, a dropped piece's goes with it; the same for their apart
+// flags, which a joined piece loses.
 SHAPEKERNEL_EXPORT void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins = nullptr);
 
 // Where two kept plane segments end at points that pass for one without being

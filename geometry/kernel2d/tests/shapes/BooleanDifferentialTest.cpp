@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -1521,7 +1522,13 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
      {{1, {-0x1.93b0992cc2356p-1, 0x1.cfee02238990dp+0}, 0x1.cb22f9447bad7p+1, 0x1.4f4e01f6cdc62p+2, 0x1.ad5f73fe115e7p+1, 0x1.03fc8bf6199cdp+1, 0x1.a0797668c5dfap+0},
       {3, {-0x1.93b0b5228ab1dp-1, 0x1.cfedef46987b7p+0}, 0x1.cb23074aaa6bbp+1, 0x1.988c7d69f2961p+1, 0x1.61b7ba8d02efcp-1, 0x1.3b7b031eed9ffp+1, 0x1.ca3d267306216p+0},
       {1, {-0x1.93b0c2520f9p-1, 0x1.cfee0937200dep+0}, 0x1.cb22f4a1a263fp+1, 0x1.4f4df75e53931p+2, 0x1.ad5f23fda0894p+1, 0x1.03fc8bf6199cdp+1, 0x1.a0797668c5dfap+0},
-      {1, {-0x1.93b09ba79c5d5p-1, 0x1.cfedec788d9c2p+0}, 0x1.cb22f02bc5c89p+1, 0x1.4f4e0268b5d09p+2, 0x1.ad5f9af834035p+1, 0x1.03fc8bf6199cdp+1, 0x1.a0797668c5dfap+0}}}};
+      {1, {-0x1.93b09ba79c5d5p-1, 0x1.cfedec788d9c2p+0}, 0x1.cb22f02bc5c89p+1, 0x1.4f4e0268b5d09p+2, 0x1.ad5f9af834035p+1, 0x1.03fc8bf6199cdp+1, 0x1.a0797668c5dfap+0}}},
+    // Nothing cuts them: the three circles are twins by their points alone,
+    // each started elsewhere, and all run the same way.
+    {"three discs equal within a tolerance or two, uncut",
+     {{1, {-0x1.618a413ccf5c2p-1, 0x1.ba4830ea06008p-2}, 0x1.06b0b64804f54p+1, 0, 0, 0, 0},
+      {1, {-0x1.618a53cb9e88fp-1, 0x1.ba48605c3b946p-2}, 0x1.06b0bd036eca9p+1, 0, 0, 0, 0},
+      {1, {-0x1.618a530a7eea6p-1, 0x1.ba480cfdc88e2p-2}, 0x1.06b0b14ca1448p+1, 0, 0, 0, 0}}}};
   const Geos g;
   for (const auto& [what, shapes] : lists) {
     SCOPED_TRACE(what);
@@ -1530,6 +1537,40 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
       list.push_back(multi(arcShape(s)));
     std::string failures = checkList(g, 0, list, listSlack(g, list));
     failures += checkCase(g, 0, fromShapes(what, arcShape(shapes[0]), arcShape(shapes[1]), 2e-6));
+    EXPECT_TRUE(failures.empty()) << failures;
+  }
+}
+
+// Pairs of near-coincident shapes with arcs in every two-shape form, both
+// orders: discs whose circles, a tolerance or so apart, are cut where the feet
+// of two meeting points 1.2 tolerances apart fall within the tolerance of each
+// other (an arc piece with its ends one point: a loop of its own); circles
+// that nothing cuts, equal within the tolerance (one dropped with the other's
+// labels, arbitrary that close: an empty union) or only quasi-equal with their
+// starts apart (both kept: a ring a tolerance wide); rounded rectangles whose
+// corners' pieces, a tolerance or two long, are equal to the other's with
+// labels of both kinds among them.
+TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
+{
+  const std::vector<std::pair<const char*, std::array<ArcShape, 2>>> pairs = {
+    {"discs cut where two meeting points have one foot",
+     {{{1, {0x1.3ccaafc3ad3d8p-1, -0x1.fb2c7ac199a53p+0}, 0x1.6d83074281256p+1, 0, 0, 0, 0},
+       {1, {0x1.3cca8ed88ed83p-1, -0x1.fb2c7683c8cc7p+0}, 0x1.6d830b0d75bfap+1, 0, 0, 0, 0}}}},
+    {"discs equal within the tolerance",
+     {{{1, {-0x1.41b125b36399p-4, -0x1.94298c89c60dcp+0}, 0x1.e5130689e6ae2p+0, 0, 0, 0, 0},
+       {1, {-0x1.41b171664c7f8p-4, -0x1.9429932c5fc91p+0}, 0x1.e5130f438266bp+0, 0, 0, 0, 0}}}},
+    {"discs along each other, their starts 1.2 tolerances apart",
+     {{{1, {0x1.7ccb0d69ed45cp+0, 0x1.73638928f4dd4p+0}, 0x1.3f40fec7dbabp+1, 0, 0, 0, 0},
+       {1, {0x1.7ccb0e7d03decp+0, 0x1.73637d7f5640ap+0}, 0x1.3f40fa8d1788dp+1, 0, 0, 0, 0}}}},
+    {"rounded rectangles a millionth apart",
+     {{{2, {-0x1.b37c9f171c97bp+0, 0x1.c0ffc70b00b7p-2}, 0x1.30d7688c2a9adp+1, 0x1.8d62a9e222ed9p+2, 0, 0x1.5d976a9cd28f3p+1,
+        0x1.788fa22212b98p+1},
+       {2, {-0x1.b37c9c5d3650ep+0, 0x1.c0ffca02de3f4p-2}, 0x1.30d76d3d9d9eep+1, 0x1.8d62a50ec9aedp+2, 0, 0x1.5d976a9cd28f3p+1,
+        0x1.788fa22212b98p+1}}}}};
+  const Geos g;
+  for (const auto& [what, shapes] : pairs) {
+    SCOPED_TRACE(what);
+    const std::string failures = checkCase(g, 0, fromShapes(what, arcShape(shapes[0]), arcShape(shapes[1]), 2e-6));
     EXPECT_TRUE(failures.empty()) << failures;
   }
 }
