@@ -1823,6 +1823,20 @@ std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point
   std::vector<Curve2D> pieces =
     view.arc && !cuts.empty() ? arcPiecesAtMeetings(curve, *view.arc, cuts)
                               : piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
+  // Two cuts that are not equal as points may land on the arc within the
+  // tolerance of each other (they lie off it on either side): the piece between
+  // them is shorter than the tolerance with equal ends and stands for one point,
+  // as a segment's does. Kept, it passes for no other boundary's piece, and its
+  // side sets, asked within the tolerance of every boundary there, keep it for
+  // a loop it cannot close.
+  if (view.arc && pieces.size() > 1)
+    pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
+                                [](const Curve2D& piece) {
+                                  const PlanarCurve v = planarCurveOf(piece);
+                                  return v.arc && v.arc->length() < tolerance &&
+                                         planePointsEqual(v.arc->startPoint().coord(), v.arc->endPoint().coord());
+                                }),
+                 pieces.end());
   if (away.test)
     pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
                                 [&](const Curve2D& piece) {
