@@ -1758,6 +1758,15 @@ std::vector<Point> pointsHeldBy(const Curve& curve, const std::vector<Point>& cu
   return held;
 }
 
+// The arc's pieces at the cuts it holds; none where it holds none.
+std::vector<ArcEuclidean2D> arcSplitAtMeetings(const ArcEuclidean2D& arc, const std::vector<PointEuclidean2D>& cuts)
+{
+  const std::vector<PointEuclidean2D> held = pointsHeldBy(arc, cuts);
+  if (held.empty())
+    return {};
+  return arc.split(held);
+}
+
 }  // namespace
 
 // The pieces of a curve at its meeting points: the curve itself when nothing
@@ -1782,10 +1791,9 @@ std::vector<Curve2D> piecesAtMeetings(const Curve2D& curve, const std::vector<Po
 std::vector<Curve2D> arcPiecesAtMeetings(const Curve2D& curve, const ArcEuclidean2D& arc,
                                          const std::vector<PointEuclidean2D>& cuts)
 {
-  const std::vector<PointEuclidean2D> held = pointsHeldBy(arc, cuts);
-  if (held.empty())
+  const std::vector<ArcEuclidean2D> arcs = arcSplitAtMeetings(arc, cuts);
+  if (arcs.empty())
     return {curve};
-  const std::vector<ArcEuclidean2D> arcs = arc.split(held);
   return std::vector<Curve2D>(arcs.begin(), arcs.end());
 }
 
@@ -1820,23 +1828,25 @@ std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point
     if ((&a1 != &a || &b1 != &b) && a1.equals(b1))
       return {};
   }
-  std::vector<Curve2D> pieces =
-    view.arc && !cuts.empty() ? arcPiecesAtMeetings(curve, *view.arc, cuts)
-                              : piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
-  // Two cuts that are not equal as points may land on the arc within the
-  // tolerance of each other (they lie off it on either side): the piece between
-  // them is shorter than the tolerance with equal ends and stands for one point,
-  // as a segment's does. Kept, it passes for no other boundary's piece, and its
-  // side sets, asked within the tolerance of every boundary there, keep it for
-  // a loop it cannot close.
-  if (view.arc && pieces.size() > 1)
-    pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
-                                [](const Curve2D& piece) {
-                                  const PlanarCurve v = planarCurveOf(piece);
-                                  return v.arc && v.arc->length() < tolerance &&
-                                         planePointsEqual(v.arc->startPoint().coord(), v.arc->endPoint().coord());
-                                }),
-                 pieces.end());
+  std::vector<Curve2D> pieces;
+  if (view.arc && !cuts.empty()) {
+    const std::vector<ArcEuclidean2D> arcs = arcSplitAtMeetings(*view.arc, cuts);
+    if (arcs.empty())
+      pieces.push_back(curve);
+    pieces.reserve(arcs.size());
+    // Two cuts that are not equal as points may land on the arc within the
+    // tolerance of each other (they lie off it on either side): the piece
+    // between them is shorter than the tolerance with equal ends and stands for
+    // one point, as a segment's does. Kept, it passes for no other boundary's
+    // piece, and its side sets, asked within the tolerance of every boundary
+    // there, keep it for a loop it cannot close.
+    for (const ArcEuclidean2D& arc : arcs)
+      if (arcs.size() == 1 || arc.length() >= tolerance ||
+          !planePointsEqual(arc.startPoint().coord(), arc.endPoint().coord()))
+        pieces.emplace_back(arc);
+  } else {
+    pieces = piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
+  }
   if (away.test)
     pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
                                 [&](const Curve2D& piece) {
