@@ -1809,6 +1809,28 @@ std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point
   return piecesAtMeetings(curve, cuts);
 }
 
+// arcPiecesAtMeetings without the pieces that stand for one point. Two cuts
+// that are not equal as points may land on the arc within the tolerance of
+// each other (they lie off it on either side): the piece between them is
+// shorter than the tolerance with equal ends, as a segment's between cuts that
+// stand for one point is. Kept, it passes for no other boundary's piece, and
+// its side sets, asked within the tolerance of every boundary there, keep it
+// for a loop it cannot close.
+std::vector<Curve2D> arcPiecesWithLength(const Curve2D& curve, const ArcEuclidean2D& arc,
+                                         const std::vector<PointEuclidean2D>& cuts)
+{
+  const std::vector<ArcEuclidean2D> arcs = arcSplitAtMeetings(arc, cuts);
+  if (arcs.empty())
+    return {curve};
+  std::vector<Curve2D> pieces;
+  pieces.reserve(arcs.size());
+  for (const ArcEuclidean2D& piece : arcs)
+    if (arcs.size() == 1 || piece.length() >= tolerance ||
+        !planePointsEqual(piece.startPoint().coord(), piece.endPoint().coord()))
+      pieces.emplace_back(piece);
+  return pieces;
+}
+
 // chains: where given, every curve is a segment or an arc; an arc keeps its
 // ends, or is left out where both stand for one point.
 std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cuts, OutsideEnds away,
@@ -1828,25 +1850,9 @@ std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point
     if ((&a1 != &a || &b1 != &b) && a1.equals(b1))
       return {};
   }
-  std::vector<Curve2D> pieces;
-  if (view.arc && !cuts.empty()) {
-    const std::vector<ArcEuclidean2D> arcs = arcSplitAtMeetings(*view.arc, cuts);
-    if (arcs.empty())
-      pieces.push_back(curve);
-    pieces.reserve(arcs.size());
-    // Two cuts that are not equal as points may land on the arc within the
-    // tolerance of each other (they lie off it on either side): the piece
-    // between them is shorter than the tolerance with equal ends and stands for
-    // one point, as a segment's does. Kept, it passes for no other boundary's
-    // piece, and its side sets, asked within the tolerance of every boundary
-    // there, keep it for a loop it cannot close.
-    for (const ArcEuclidean2D& arc : arcs)
-      if (arcs.size() == 1 || arc.length() >= tolerance ||
-          !planePointsEqual(arc.startPoint().coord(), arc.endPoint().coord()))
-        pieces.emplace_back(arc);
-  } else {
-    pieces = piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
-  }
+  std::vector<Curve2D> pieces =
+    view.arc && !cuts.empty() ? arcPiecesWithLength(curve, *view.arc, cuts)
+                              : piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
   if (away.test)
     pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
                                 [&](const Curve2D& piece) {
