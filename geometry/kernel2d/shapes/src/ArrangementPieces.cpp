@@ -1778,6 +1778,15 @@ std::vector<Point> pointsHeldBy(const Curve& curve, const std::vector<Point>& cu
   return held;
 }
 
+// The arc's pieces at the cuts it holds; none where it holds none.
+std::vector<ArcEuclidean2D> arcSplitAtMeetings(const ArcEuclidean2D& arc, const std::vector<PointEuclidean2D>& cuts)
+{
+  const std::vector<PointEuclidean2D> held = pointsHeldBy(arc, cuts);
+  if (held.empty())
+    return {};
+  return arc.split(held);
+}
+
 }  // namespace
 
 // The pieces of a curve at its meeting points: the curve itself when nothing
@@ -1802,10 +1811,9 @@ std::vector<Curve2D> piecesAtMeetings(const Curve2D& curve, const std::vector<Po
 std::vector<Curve2D> arcPiecesAtMeetings(const Curve2D& curve, const ArcEuclidean2D& arc,
                                          const std::vector<PointEuclidean2D>& cuts)
 {
-  const std::vector<PointEuclidean2D> held = pointsHeldBy(arc, cuts);
-  if (held.empty())
+  const std::vector<ArcEuclidean2D> arcs = arcSplitAtMeetings(arc, cuts);
+  if (arcs.empty())
     return {curve};
-  const std::vector<ArcEuclidean2D> arcs = arc.split(held);
   return std::vector<Curve2D>(arcs.begin(), arcs.end());
 }
 
@@ -1819,6 +1827,28 @@ std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point
                                    const ChainedPoints*)
 {
   return piecesAtMeetings(curve, cuts);
+}
+
+// arcPiecesAtMeetings without the pieces that stand for one point. Two cuts
+// that are not equal as points may land on the arc within the tolerance of
+// each other (they lie off it on either side): the piece between them is
+// shorter than the tolerance with equal ends, as a segment's between cuts that
+// stand for one point is. Kept, it passes for no other boundary's piece, and
+// its side sets, asked within the tolerance of every boundary there, keep it
+// for a loop it cannot close.
+std::vector<Curve2D> arcPiecesWithLength(const Curve2D& curve, const ArcEuclidean2D& arc,
+                                         const std::vector<PointEuclidean2D>& cuts)
+{
+  const std::vector<ArcEuclidean2D> arcs = arcSplitAtMeetings(arc, cuts);
+  if (arcs.empty())
+    return {curve};
+  std::vector<Curve2D> pieces;
+  pieces.reserve(arcs.size());
+  for (const ArcEuclidean2D& piece : arcs)
+    if (arcs.size() == 1 || piece.length() >= tolerance ||
+        !planePointsEqual(piece.startPoint().coord(), piece.endPoint().coord()))
+      pieces.emplace_back(piece);
+  return pieces;
 }
 
 // chains: where given, every curve is a segment or an arc; an arc keeps its
@@ -1841,7 +1871,7 @@ std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point
       return {};
   }
   std::vector<Curve2D> pieces =
-    view.arc && !cuts.empty() ? arcPiecesAtMeetings(curve, *view.arc, cuts)
+    view.arc && !cuts.empty() ? arcPiecesWithLength(curve, *view.arc, cuts)
                               : piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
   if (away.test)
     pieces.erase(std::remove_if(pieces.begin(), pieces.end(),

@@ -1528,7 +1528,29 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
     {"three discs equal within a tolerance or two, uncut",
      {{1, {-0x1.618a413ccf5c2p-1, 0x1.ba4830ea06008p-2}, 0x1.06b0b64804f54p+1, 0, 0, 0, 0},
       {1, {-0x1.618a53cb9e88fp-1, 0x1.ba48605c3b946p-2}, 0x1.06b0bd036eca9p+1, 0, 0, 0, 0},
-      {1, {-0x1.618a530a7eea6p-1, 0x1.ba480cfdc88e2p-2}, 0x1.06b0b14ca1448p+1, 0, 0, 0, 0}}}};
+      {1, {-0x1.618a530a7eea6p-1, 0x1.ba480cfdc88e2p-2}, 0x1.06b0b14ca1448p+1, 0, 0, 0, 0}}},
+    // Cuts of one circle that are not equal as points but land on it within the
+    // tolerance of each other: the piece between them was kept for the union or
+    // the intersection.
+    {"three discs, two cuts landing together",
+     {{1, {-0x1.8abe7c0fe42cbp-1, 0x1.88c688257042ap-2}, 0x1.088a20743ed1dp+1, 0x1.6b015e25a5f97p+2, 0x1.415f9a7b05d1ep+1, 0x1.0070fe8f25862p+1, 0x1.3c463308c6a06p+1},
+      {1, {-0x1.8abe914a613e4p-1, 0x1.88c6cd30f304cp-2}, 0x1.088a204725943p+1, 0x1.6b0185c87f091p+2, 0x1.415fa865281e1p+1, 0x1.0070fe8f25862p+1, 0x1.3c463308c6a06p+1},
+      {1, {-0x1.8abe79e176526p-1, 0x1.88c6eab614f5ep-2}, 0x1.088a1bcdd4934p+1, 0x1.6b019c5b9b09ep+2, 0x1.415fa0bd3cf02p+1, 0x1.0070fe8f25862p+1, 0x1.3c463308c6a06p+1}}},
+    {"four discs, two cuts landing together",
+     {{1, {-0x1.2eb9a494bd76fp-1, -0x1.c00a1196362fbp+0}, 0x1.210bfb3226393p+1, 0x1.b9444e6c4f7b5p+1, 0x1.d6e9a190a1c2dp-1, 0x1.c2674fafb76cp+0, 0x1.87576bcddf205p+0},
+      {1, {-0x1.2eb9941b901a2p-1, -0x1.c00a196dfd5acp+0}, 0x1.210c085870862p+1, 0x1.b944859da33b2p+1, 0x1.46cbae9b99a7ap+1, 0x1.c2674fafb76cp+0, 0x1.87576bcddf205p+0},
+      {1, {-0x1.2eb98699bfa83p-1, -0x1.c00a242b8d744p+0}, 0x1.210c081a47579p+1, 0x1.b94471f50ffabp+1, 0x1.46cbb14e06512p+1, 0x1.c2674fafb76cp+0, 0x1.87576bcddf205p+0},
+      {1, {-0x1.2eb996f9f3b6ep-1, -0x1.c00a15ec3f3f7p+0}, 0x1.210c062eadecp+1, 0x1.b944481b05febp+1, 0x1.d6e9c1678fdd9p-1, 0x1.c2674fafb76cp+0, 0x1.87576bcddf205p+0}}},
+    {"a touching square and three discs, two cuts landing together",
+     {{3, {-0x1.b3a48a4aed28p-2, -0x1.4a172a0fde89fp-1}, 0x1.0f47358e05635p+1, 0x1.15237a457c56cp-1, 0x1.adaaafdd76b51p+0, 0x1.0df11fb01ff46p+1, 0x1.61e7e184ca293p+1},
+      {1, {-0x1.b3a4f26566452p-2, -0x1.4a17273cc0b7dp-1}, 0x1.0f472c6e66ddep+1, 0x1.1252f10b6b5f6p+1, 0x1.25051dcf4863p+0, 0x1.45d2acea3fdabp+1, 0x1.6bc14ef635d0dp+1},
+      {1, {-0x1.b3a4f17ce2585p-2, -0x1.4a1714591286bp-1}, 0x1.0f473039a0f91p+1, 0x1.1252cab667d19p+1, 0x1.25050f5043cacp+0, 0x1.45d2acea3fdabp+1, 0x1.6bc14ef635d0dp+1},
+      {1, {-0x1.b3a4c4101d4e1p-2, -0x1.4a170e9d60029p-1}, 0x1.0f472a5a5d621p+1, 0x1.1252727df06cbp+1, 0x1.25050f2286472p+0, 0x1.45d2acea3fdabp+1, 0x1.6bc14ef635d0dp+1}}},
+    {"two sectors and two discs, two cuts landing together",
+     {{0, {-0x1.d7b4d536a3f18p-3, 0x1.900577cb4c9e7p+0}, 0x1.b2043dab5cb36p+0, 0x1.58b45af640a61p+2, 0x1.7c0ee0953bee5p+1, 0x1.4375d163f1b77p+1, 0x1.02d7ae396c4b2p+1},
+      {1, {-0x1.d7b4aff60465bp-3, 0x1.90056cb24984dp+0}, 0x1.b2043b42f9314p+0, 0x1.58b472343c9a2p+2, 0x1.7c0eeb1ef2efep+1, 0x1.4375d163f1b77p+1, 0x1.02d7ae396c4b2p+1},
+      {0, {-0x1.d7b51d9879244p-3, 0x1.900564461bc57p+0}, 0x1.b2043bcd1b95p+0, 0x1.58b468859825bp+2, 0x1.7c0eebc079d86p+1, 0x1.4375d163f1b77p+1, 0x1.02d7ae396c4b2p+1},
+      {1, {-0x1.d7b4ab836cc96p-3, 0x1.90056b3238944p+0}, 0x1.b2045aa376382p+0, 0x1.58b43a862a5bfp+2, 0x1.7c0ee4485b6aep+1, 0x1.4375d163f1b77p+1, 0x1.02d7ae396c4b2p+1}}}};
   const Geos g;
   for (const auto& [what, shapes] : lists) {
     SCOPED_TRACE(what);
