@@ -700,28 +700,39 @@ public:
     m_links.reserve(expected);
   }
 
-  void add(std::uint32_t index, const QRNReal2D& start)
+  // byEnds: the piece is told by the coordinates of its ends (see near).
+  void add(std::uint32_t index, const QRNReal2D& start, bool byEnds)
   {
     if (m_heads.empty())
       return;
     std::uint32_t& head = m_heads[cellOf(column(start.x), row(start.y))];
-    m_links.push_back({index, head});
+    m_links.push_back({start, index, head, byEnds});
     head = static_cast<std::uint32_t>(m_links.size() - 1);
   }
 
   // The pieces whose start may lie within the tolerance of a or b, some twice.
-  const std::vector<std::uint32_t>& near(const QRNReal2D& a, const QRNReal2D& b)
+  // byEnds: the asker is told by the coordinates of its ends, a to b; a piece
+  // told so too is its twin only with its start within the tolerance of a or
+  // b in both coordinates (the asker's own test), and is left out otherwise.
+  const std::vector<std::uint32_t>& near(const QRNReal2D& a, const QRNReal2D& b, bool byEnds)
   {
     m_found.clear();
     if (m_heads.empty())
       return m_found;
+    const auto close = [](const QRNReal2D& p, const QRNReal2D& q) {
+      return std::fabs(p.x - q.x) <= tolerance && std::fabs(p.y - q.y) <= tolerance;
+    };
     const double t = 2.0 * tolerance;
     for (const QRNReal2D& p : {a, b}) {
       const int x0 = column(p.x - t), x1 = column(p.x + t), y0 = row(p.y - t), y1 = row(p.y + t);
       for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-          for (std::uint32_t l = m_heads[cellOf(x, y)]; l != kNone; l = m_links[l].next)
-            m_found.push_back(m_links[l].id);
+          for (std::uint32_t l = m_heads[cellOf(x, y)]; l != kNone; l = m_links[l].next) {
+            const Link& link = m_links[l];
+            if (byEnds && link.byEnds && !close(link.start, a) && !close(link.start, b))
+              continue;
+            m_found.push_back(link.id);
+          }
     }
     return m_found;
   }
@@ -730,8 +741,10 @@ private:
   static constexpr std::uint32_t kNone = 0xffffffffu;
   struct Link
   {
+    QRNReal2D start;
     std::uint32_t id;
     std::uint32_t next;
+    bool byEnds;
   };
   // Scaled by the cells' inverse sides and cut down, not divided and floored:
   // filling and searching share the one monotone mapping, so a start within
@@ -1052,6 +1065,10 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
   // The walk went round from a shape: its shapes in ascending order again, the
   // own one in its place (ascending then has nothing to sort). Most pieces lie
   // in no other shape: nothing to insert.
+  std::vector<int>& own = outer ? left : right;
+  // The own side takes the shapes holding both sides and the own one: its
+  // room for both at once.
+  own.reserve(own.size() + inside.size() + 1);
   if (!inside.empty()) {
     std::rotate(inside.begin(), std::is_sorted_until(inside.begin(), inside.end()), inside.end());
     left.insert(left.end(), inside.begin(), inside.end());
@@ -1059,7 +1076,6 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
   }
   if (!open.empty())
     undecided.insert(undecided.end(), open.begin(), open.end());
-  std::vector<int>& own = outer ? left : right;
   if (own.empty() || own.back() < ownIndex)
     own.push_back(ownIndex);
   else
@@ -2997,7 +3013,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
             points = std::make_unique<std::pair<Point2D, Point2D>>(piece.startPoint(), piece.endPoint());
           return *points;
         };
-        for (const std::uint32_t k : byEndsOnly ? endIndex.near(s0, s1) : index.nearOnce(box)) {
+        for (const std::uint32_t k : byEndsOnly ? endIndex.near(s0, s1, endsTell) : index.nearOnce(box)) {
           if (k >= twin)
             continue;
           const bool byCoordinates = endsTell && endAt[k] < 0;
@@ -3074,7 +3090,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         handleBoxes.push_back(std::move(ownBox));
         pieceCorners.push_back(corners);
         if (byEndsOnly)
-          endIndex.add(static_cast<std::uint32_t>(result.size() - 1), s0);
+          endIndex.add(static_cast<std::uint32_t>(result.size() - 1), s0, endsTell);
         else
           index.add(box);
       }
