@@ -698,6 +698,7 @@ public:
     m_inverseHeight = 1.0 / m_shape.ch;
     m_heads.assign(static_cast<std::size_t>(m_shape.nx) * static_cast<std::size_t>(m_shape.ny), kNone);
     m_links.reserve(expected);
+    m_starts.reserve(expected);
   }
 
   // byEnds: the piece is told by the coordinates of its ends (see near).
@@ -706,7 +707,8 @@ public:
     if (m_heads.empty())
       return;
     std::uint32_t& head = m_heads[cellOf(column(start.x), row(start.y))];
-    m_links.push_back({start, index, head, byEnds});
+    m_links.push_back({index | (byEnds ? kByEnds : 0u), head});
+    m_starts.push_back(start);
     head = static_cast<std::uint32_t>(m_links.size() - 1);
   }
 
@@ -728,10 +730,10 @@ public:
       for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
           for (std::uint32_t l = m_heads[cellOf(x, y)]; l != kNone; l = m_links[l].next) {
-            const Link& link = m_links[l];
-            if (byEnds && link.byEnds && !close(link.start, a) && !close(link.start, b))
+            const std::uint32_t id = m_links[l].id;
+            if (byEnds && (id & kByEnds) && !close(m_starts[l], a) && !close(m_starts[l], b))
               continue;
-            m_found.push_back(link.id);
+            m_found.push_back(id & ~kByEnds);
           }
     }
     return m_found;
@@ -739,12 +741,12 @@ public:
 
 private:
   static constexpr std::uint32_t kNone = 0xffffffffu;
+  // Set in a link's id for a piece told by its ends.
+  static constexpr std::uint32_t kByEnds = 1u << 31;
   struct Link
   {
-    QRNReal2D start;
     std::uint32_t id;
     std::uint32_t next;
-    bool byEnds;
   };
   // Scaled by the cells' inverse sides and cut down, not divided and floored:
   // filling and searching share the one monotone mapping, so a start within
@@ -768,6 +770,8 @@ private:
   GridShape m_shape;
   std::vector<std::uint32_t> m_heads;  // a cell's last link, kNone when empty
   std::vector<Link> m_links;
+  // Each link's start.
+  std::vector<QRNReal2D> m_starts;
   std::vector<std::uint32_t> m_found;
 };
 
@@ -2721,10 +2725,24 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   std::vector<std::vector<std::vector<Point>>> points(lists.size());
   // The shape each meeting point came from.
   std::vector<std::vector<std::vector<int>>> metBy(lists.size());
+  // How many pairs each curve is in (curve a of shape i at curveBase[i] + a): most
+  // pairs that pass the box test below meet once, so a curve's lists get that
+  // much room with their first points (a side crossed by many others is not
+  // moved again and again).
+  std::vector<std::size_t> curveBase(lists.size() + 1, 0);
   for (std::size_t i = 0; i < lists.size(); ++i) {
     points[i].resize(lists[i].size());
     metBy[i].resize(lists[i].size());
+    curveBase[i + 1] = curveBase[i] + lists[i].size();
   }
+  std::vector<std::uint32_t> pairCount(curveBase.back(), 0);
+  for (const auto& pair : pairs) {
+    ++pairCount[curveBase[static_cast<std::size_t>(std::get<0>(pair))] + static_cast<std::size_t>(std::get<2>(pair))];
+    ++pairCount[curveBase[static_cast<std::size_t>(std::get<1>(pair))] + static_cast<std::size_t>(std::get<3>(pair))];
+  }
+  const auto roomFor = [&](std::size_t k, std::size_t c, std::size_t found) {
+    return std::max<std::size_t>({found, kFirstMeetings, pairCount[curveBase[k] + c]});
+  };
   // For the intersection: whether each meeting point lies outside a shape.
   std::optional<OutsideAShape> outside;
   std::vector<std::vector<std::vector<char>>> cutsOut;
@@ -2755,6 +2773,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   // The pairs of segments and of arcs that met, and whether an end of one lay
   // on the other near an end it does not equal.
   std::vector<std::array<std::size_t, 4>> metPairs, arcPairs;
+  // At most one a pair: where many meet, not moved again and again.
+  metPairs.reserve(pairs.size());
   bool nearEnd = false;
   // Crossings left out that join two ends in a chain.
   std::vector<QRNReal2D> bridges;
@@ -2807,6 +2827,9 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       if (outside) {
         // Each meeting point asked once, for both curves.
         outside->setOwn(static_cast<int>(i), static_cast<int>(j));
+        for (const auto& [k, c] : {std::pair(i, a), std::pair(j, b)})
+          if (!found.empty() && cutsOut[k][c].empty())
+            cutsOut[k][c].reserve(roomFor(k, c, found.size()));
         for (const Point& p : found) {
           const char out = (*outside)(p.coord()) ? 1 : 0;
           cutsOut[i][a].push_back(out);
@@ -2817,10 +2840,11 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     // reallocation for each pair that adds some.
     if (!found.empty())
       for (const auto& [k, c] : {std::pair(i, a), std::pair(j, b)}) {
+        const std::size_t room = roomFor(k, c, found.size());
         if (points[k][c].empty())
-          points[k][c].reserve(std::max<std::size_t>(found.size(), kFirstMeetings));
+          points[k][c].reserve(room);
         if (metBy[k][c].empty())
-          metBy[k][c].reserve(std::max<std::size_t>(found.size(), kFirstMeetings));
+          metBy[k][c].reserve(room);
       }
     // Two curves of a pair are two lists: each gets the points in their order.
     for (const Point& p : found) {
