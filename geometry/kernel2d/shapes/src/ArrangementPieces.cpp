@@ -1814,44 +1814,50 @@ namespace {
 // piecesAtMeetings of meeting points as handles, or as plane points: a segment
 // cut on them, any other curve at their handles. With a test of the ends (plane
 // points only), without the pieces with an end it leaves out: a segment's
-// pieces are not made then.
-std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point2D>& cuts, OutsideEnds,
-                                   const ChainedPoints*)
+// pieces are not made then. The pieces go into out (its room kept from one
+// curve to the next).
+void meetingPieces(const Curve2D& curve, const std::vector<Point2D>& cuts, OutsideEnds, const ChainedPoints*,
+                   std::vector<Curve2D>& out)
 {
-  return piecesAtMeetings(curve, cuts);
+  out = piecesAtMeetings(curve, cuts);
 }
 
 // chains: where given, every curve is a segment or an arc; an arc keeps its
 // ends, or is left out where both stand for one point.
-std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cuts, OutsideEnds away,
-                                   const ChainedPoints* chains)
+void meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cuts, OutsideEnds away,
+                   const ChainedPoints* chains, std::vector<Curve2D>& out)
 {
+  out.clear();
   const PlanarCurve view = planarCurveOf(curve);
   if (away.trimmed && cuts.empty()) {
     *away.shortOfCuts = true;
-    return {};
+    return;
   }
-  if (view.segment && (!cuts.empty() || chains))
-    return segmentPieces(curve, *view.segment, cuts, away.test ? &away : nullptr, chains);
+  if (view.segment && (!cuts.empty() || chains)) {
+    out = segmentPieces(curve, *view.segment, cuts, away.test ? &away : nullptr, chains);
+    return;
+  }
   if (view.arc && chains) {
     const PointEuclidean2D a = view.arc->startPoint(), b = view.arc->endPoint();
     const PointEuclidean2D& a1 = chains->of(a);
     const PointEuclidean2D& b1 = chains->of(b);
     if ((&a1 != &a || &b1 != &b) && a1.equals(b1))
-      return {};
+      return;
   }
-  std::vector<Curve2D> pieces =
-    view.arc && !cuts.empty() ? arcPiecesAtMeetings(curve, *view.arc, cuts)
-                              : piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
+  // Uncut, the curve itself (as piecesAtMeetings gives it).
+  if (cuts.empty())
+    out.push_back(curve);
+  else
+    out = view.arc ? arcPiecesAtMeetings(curve, *view.arc, cuts)
+                   : piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
   if (away.test)
-    pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
-                                [&](const Curve2D& piece) {
-                                  const PlanarCurve v = planarCurveOf(piece);
-                                  return v.planar &&
-                                         ((*away.test)(planarStart(piece, v)) || (*away.test)(planarEnd(piece, v)));
-                                }),
-                 pieces.end());
-  return pieces;
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [&](const Curve2D& piece) {
+                               const PlanarCurve v = planarCurveOf(piece);
+                               return v.planar &&
+                                      ((*away.test)(planarStart(piece, v)) || (*away.test)(planarEnd(piece, v)));
+                             }),
+              out.end());
 }
 
 // Meeting points found as handles, in the arrangement's kind.
@@ -2987,6 +2993,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   // one piece stands for two that a loop would have to run out and back: its
   // sides become one set, and no Boolean keeps it.
   std::vector<std::size_t> spikes;
+  // Each curve's pieces in turn.
+  std::vector<Curve2D> curvePieces;
   const auto markSpike = [&](std::size_t k, int shape, bool onLeft) {
     const std::vector<int>& side = onLeft ? result[k].leftShapes : result[k].rightShapes;
     if (std::find(side.begin(), side.end(), shape) == side.end())
@@ -3009,7 +3017,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       bool shortOfCuts = false;
       const OutsideEnds away{outside ? &cutsOut[i][a] : nullptr, outside ? &*outside : nullptr,
                              skipped && trimmed[i][a] != 0, &shortOfCuts};
-      const std::vector<Curve2D> curvePieces = meetingPieces(lists[i][a], points[i][a], away, chains ? &*chains : nullptr);
+      meetingPieces(lists[i][a], points[i][a], away, chains ? &*chains : nullptr, curvePieces);
       if (shortOfCuts)
         return std::nullopt;
       for (const Curve2D& piece : curvePieces) {
