@@ -3164,8 +3164,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       raySides(result[k].piece, shapes.at(static_cast<std::uint32_t>(shape)), shape, result[k].leftShapes,
                result[k].rightShapes);
     }
-    result[k].leftShapes = ascending(std::move(result[k].leftShapes));
-    result[k].rightShapes = ascending(std::move(result[k].rightShapes));
+    // A list of one shape or none is ascending as it stands.
+    for (std::vector<int>* side : {&result[k].leftShapes, &result[k].rightShapes})
+      if (side->size() > 1)
+        *side = ascending(std::move(*side));
   }
   for (const std::size_t k : spikes) {
     std::vector<int>& left = result[k].leftShapes;
