@@ -79,7 +79,13 @@ void OpenCurvesOf<P>::meeting(const P& E, bool both, std::vector<std::pair<std::
     m_found.clear();
     m_startBuckets.equalTo(chainPlaneEnd(E), m_found);
     m_endBuckets.equalTo(chainPlaneEnd(E), m_found);
-    std::sort(m_found.begin(), m_found.end());
+    // Mostly one curve, or two: no sort for those.
+    if (m_found.size() == 2) {
+      if (m_found[1] < m_found[0])
+        std::swap(m_found[0], m_found[1]);
+    } else if (m_found.size() > 2) {
+      std::sort(m_found.begin(), m_found.end());
+    }
     m_found.erase(std::unique(m_found.begin(), m_found.end()), m_found.end());
     for (const std::uint32_t i : m_found)
       if (m_alive[i])
@@ -151,7 +157,8 @@ void CurveChainOf<P>::startingAt(const P& E, std::vector<std::size_t>& out)
       if (at < m_curves.size() && m_serials[at] == serial)
         out.push_back(at);
     }
-    std::sort(out.rbegin(), out.rend());
+    if (out.size() > 1)
+      std::sort(out.rbegin(), out.rend());
     return;
   }
   for (std::size_t h = m_curves.size(); h-- > 0;)
