@@ -1066,13 +1066,13 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
   }, question == SideQuestion::Sets ? -1 : witness);
   if (!walked || (question == SideQuestion::Intersection && met + 1 < locators.size()))
     return false;
+  // The own side takes the shapes holding both sides and the own one: its
+  // room for both at once.
+  std::vector<int>& own = outer ? left : right;
+  own.reserve(own.size() + inside.size() + 1);
   // The walk went round from a shape: its shapes in ascending order again, the
   // own one in its place (ascending then has nothing to sort). Most pieces lie
   // in no other shape: nothing to insert.
-  std::vector<int>& own = outer ? left : right;
-  // The own side takes the shapes holding both sides and the own one: its
-  // room for both at once.
-  own.reserve(own.size() + inside.size() + 1);
   if (!inside.empty()) {
     std::rotate(inside.begin(), std::is_sorted_until(inside.begin(), inside.end()), inside.end());
     left.insert(left.end(), inside.begin(), inside.end());
@@ -2833,9 +2833,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       if (outside) {
         // Each meeting point asked once, for both curves.
         outside->setOwn(static_cast<int>(i), static_cast<int>(j));
-        for (const auto& [k, c] : {std::pair(i, a), std::pair(j, b)})
-          if (!found.empty() && cutsOut[k][c].empty())
-            cutsOut[k][c].reserve(roomFor(k, c, found.size()));
+        if (!found.empty())
+          for (const auto& [k, c] : {std::pair(i, a), std::pair(j, b)})
+            if (cutsOut[k][c].empty())
+              cutsOut[k][c].reserve(roomFor(k, c, found.size()));
         for (const Point& p : found) {
           const char out = (*outside)(p.coord()) ? 1 : 0;
           cutsOut[i][a].push_back(out);

@@ -5,8 +5,8 @@
 #include <ShapeKernel/Shape2D.h>
 
 #include "CurveChains.h"
-#include "PlanarCurves.h"
 #include "HandleSupport.h"
+#include "PlanarCurves.h"
 
 namespace QRN {
 namespace ShapeKernel {
@@ -54,8 +54,14 @@ struct HandleEnds
 struct PlaneEnds
 {
   using Point = PointEuclidean2D;
-  static PointEuclidean2D start(const Curve2D& c) { return PointEuclidean2D(details::planarStart(c, details::planarCurveOf(c))); }
-  static PointEuclidean2D end(const Curve2D& c) { return PointEuclidean2D(details::planarEnd(c, details::planarCurveOf(c))); }
+  static PointEuclidean2D start(const Curve2D& c)
+  {
+    return PointEuclidean2D(details::planarStart(c, details::planarCurveOf(c)));
+  }
+  static PointEuclidean2D end(const Curve2D& c)
+  {
+    return PointEuclidean2D(details::planarEnd(c, details::planarCurveOf(c)));
+  }
 };
 
 // The loops of the curves: the path grows by the leftmost curve meeting its
