@@ -698,36 +698,51 @@ public:
     m_inverseHeight = 1.0 / m_shape.ch;
     m_heads.assign(static_cast<std::size_t>(m_shape.nx) * static_cast<std::size_t>(m_shape.ny), kNone);
     m_links.reserve(expected);
+    m_starts.reserve(expected);
   }
 
-  void add(std::uint32_t index, const QRNReal2D& start)
+  // byEnds: the piece is told by the coordinates of its ends (see near).
+  void add(std::uint32_t index, const QRNReal2D& start, bool byEnds)
   {
     if (m_heads.empty())
       return;
     std::uint32_t& head = m_heads[cellOf(column(start.x), row(start.y))];
-    m_links.push_back({index, head});
+    m_links.push_back({index | (byEnds ? kByEnds : 0u), head});
+    m_starts.push_back(start);
     head = static_cast<std::uint32_t>(m_links.size() - 1);
   }
 
   // The pieces whose start may lie within the tolerance of a or b, some twice.
-  const std::vector<std::uint32_t>& near(const QRNReal2D& a, const QRNReal2D& b)
+  // byEnds: the asker is told by the coordinates of its ends, a to b; a piece
+  // told so too is its twin only with its start within the tolerance of a or
+  // b in both coordinates (the asker's own test), and is left out otherwise.
+  const std::vector<std::uint32_t>& near(const QRNReal2D& a, const QRNReal2D& b, bool byEnds)
   {
     m_found.clear();
     if (m_heads.empty())
       return m_found;
+    const auto close = [](const QRNReal2D& p, const QRNReal2D& q) {
+      return std::fabs(p.x - q.x) <= tolerance && std::fabs(p.y - q.y) <= tolerance;
+    };
     const double t = 2.0 * tolerance;
     for (const QRNReal2D& p : {a, b}) {
       const int x0 = column(p.x - t), x1 = column(p.x + t), y0 = row(p.y - t), y1 = row(p.y + t);
       for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-          for (std::uint32_t l = m_heads[cellOf(x, y)]; l != kNone; l = m_links[l].next)
-            m_found.push_back(m_links[l].id);
+          for (std::uint32_t l = m_heads[cellOf(x, y)]; l != kNone; l = m_links[l].next) {
+            const std::uint32_t id = m_links[l].id;
+            if (byEnds && (id & kByEnds) && !close(m_starts[l], a) && !close(m_starts[l], b))
+              continue;
+            m_found.push_back(id & ~kByEnds);
+          }
     }
     return m_found;
   }
 
 private:
   static constexpr std::uint32_t kNone = 0xffffffffu;
+  // Set in a link's id for a piece told by its ends.
+  static constexpr std::uint32_t kByEnds = 1u << 31;
   struct Link
   {
     std::uint32_t id;
@@ -755,6 +770,8 @@ private:
   GridShape m_shape;
   std::vector<std::uint32_t> m_heads;  // a cell's last link, kNone when empty
   std::vector<Link> m_links;
+  // Each link's start.
+  std::vector<QRNReal2D> m_starts;
   std::vector<std::uint32_t> m_found;
 };
 
@@ -1069,6 +1086,10 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
   }, question == SideQuestion::Sets ? -1 : witness);
   if (!walked || (question == SideQuestion::Intersection && met + 1 < locators.size()))
     return false;
+  // The own side takes the shapes holding both sides and the own one: its
+  // room for both at once.
+  std::vector<int>& own = outer ? left : right;
+  own.reserve(own.size() + inside.size() + 1);
   // The walk went round from a shape: its shapes in ascending order again, the
   // own one in its place (ascending then has nothing to sort). Most pieces lie
   // in no other shape: nothing to insert.
@@ -1079,7 +1100,6 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
   }
   if (!open.empty())
     undecided.insert(undecided.end(), open.begin(), open.end());
-  std::vector<int>& own = outer ? left : right;
   if (own.empty() || own.back() < ownIndex)
     own.push_back(ownIndex);
   else
@@ -1822,11 +1842,12 @@ namespace {
 // piecesAtMeetings of meeting points as handles, or as plane points: a segment
 // cut on them, any other curve at their handles. With a test of the ends (plane
 // points only), without the pieces with an end it leaves out: a segment's
-// pieces are not made then.
-std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<Point2D>& cuts, OutsideEnds,
-                                   const ChainedPoints*)
+// pieces are not made then. The pieces go into out (its room kept from one
+// curve to the next).
+void meetingPieces(const Curve2D& curve, const std::vector<Point2D>& cuts, OutsideEnds, const ChainedPoints*,
+                   std::vector<Curve2D>& out)
 {
-  return piecesAtMeetings(curve, cuts);
+  out = piecesAtMeetings(curve, cuts);
 }
 
 // arcPiecesAtMeetings without the pieces that stand for one point. Two cuts
@@ -1853,35 +1874,40 @@ std::vector<Curve2D> arcPiecesWithLength(const Curve2D& curve, const ArcEuclidea
 
 // chains: where given, every curve is a segment or an arc; an arc keeps its
 // ends, or is left out where both stand for one point.
-std::vector<Curve2D> meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cuts, OutsideEnds away,
-                                   const ChainedPoints* chains)
+void meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cuts, OutsideEnds away,
+                   const ChainedPoints* chains, std::vector<Curve2D>& out)
 {
+  out.clear();
   const PlanarCurve view = planarCurveOf(curve);
   if (away.trimmed && cuts.empty()) {
     *away.shortOfCuts = true;
-    return {};
+    return;
   }
-  if (view.segment && (!cuts.empty() || chains))
-    return segmentPieces(curve, *view.segment, cuts, away.test ? &away : nullptr, chains);
+  if (view.segment && (!cuts.empty() || chains)) {
+    out = segmentPieces(curve, *view.segment, cuts, away.test ? &away : nullptr, chains);
+    return;
+  }
   if (view.arc && chains) {
     const PointEuclidean2D a = view.arc->startPoint(), b = view.arc->endPoint();
     const PointEuclidean2D& a1 = chains->of(a);
     const PointEuclidean2D& b1 = chains->of(b);
     if ((&a1 != &a || &b1 != &b) && a1.equals(b1))
-      return {};
+      return;
   }
-  std::vector<Curve2D> pieces =
-    view.arc && !cuts.empty() ? arcPiecesWithLength(curve, *view.arc, cuts)
-                              : piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
+  // Uncut, the curve itself (as piecesAtMeetings gives it).
+  if (cuts.empty())
+    out.push_back(curve);
+  else
+    out = view.arc ? arcPiecesWithLength(curve, *view.arc, cuts)
+                   : piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
   if (away.test)
-    pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
-                                [&](const Curve2D& piece) {
-                                  const PlanarCurve v = planarCurveOf(piece);
-                                  return v.planar &&
-                                         ((*away.test)(planarStart(piece, v)) || (*away.test)(planarEnd(piece, v)));
-                                }),
-                 pieces.end());
-  return pieces;
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [&](const Curve2D& piece) {
+                               const PlanarCurve v = planarCurveOf(piece);
+                               return v.planar &&
+                                      ((*away.test)(planarStart(piece, v)) || (*away.test)(planarEnd(piece, v)));
+                             }),
+              out.end());
 }
 
 // Meeting points found as handles, in the arrangement's kind.
@@ -2777,10 +2803,24 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   std::vector<std::vector<std::vector<Point>>> points(lists.size());
   // The shape each meeting point came from.
   std::vector<std::vector<std::vector<int>>> metBy(lists.size());
+  // How many pairs each curve is in (curve a of shape i at curveBase[i] + a): most
+  // pairs that pass the box test below meet once, so a curve's lists get that
+  // much room with their first points (a side crossed by many others is not
+  // moved again and again).
+  std::vector<std::size_t> curveBase(lists.size() + 1, 0);
   for (std::size_t i = 0; i < lists.size(); ++i) {
     points[i].resize(lists[i].size());
     metBy[i].resize(lists[i].size());
+    curveBase[i + 1] = curveBase[i] + lists[i].size();
   }
+  std::vector<std::uint32_t> pairCount(curveBase.back(), 0);
+  for (const auto& pair : pairs) {
+    ++pairCount[curveBase[static_cast<std::size_t>(std::get<0>(pair))] + static_cast<std::size_t>(std::get<2>(pair))];
+    ++pairCount[curveBase[static_cast<std::size_t>(std::get<1>(pair))] + static_cast<std::size_t>(std::get<3>(pair))];
+  }
+  const auto roomFor = [&](std::size_t k, std::size_t c, std::size_t found) {
+    return std::max<std::size_t>({found, kFirstMeetings, pairCount[curveBase[k] + c]});
+  };
   // For the intersection: whether each meeting point lies outside a shape.
   std::optional<OutsideAShape> outside;
   std::vector<std::vector<std::vector<char>>> cutsOut;
@@ -2811,6 +2851,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   // The pairs of segments and of arcs that met, and whether an end of one lay
   // on the other near an end it does not equal.
   std::vector<std::array<std::size_t, 4>> metPairs, arcPairs;
+  // At most one a pair: where many meet, not moved again and again.
+  metPairs.reserve(pairs.size());
   bool nearEnd = false;
   // Crossings left out that join two ends in a chain.
   std::vector<QRNReal2D> bridges;
@@ -2863,6 +2905,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       if (outside) {
         // Each meeting point asked once, for both curves.
         outside->setOwn(static_cast<int>(i), static_cast<int>(j));
+        if (!found.empty())
+          for (const auto& [k, c] : {std::pair(i, a), std::pair(j, b)})
+            if (cutsOut[k][c].empty())
+              cutsOut[k][c].reserve(roomFor(k, c, found.size()));
         for (const Point& p : found) {
           const char out = (*outside)(p.coord()) ? 1 : 0;
           cutsOut[i][a].push_back(out);
@@ -2873,10 +2919,11 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     // reallocation for each pair that adds some.
     if (!found.empty())
       for (const auto& [k, c] : {std::pair(i, a), std::pair(j, b)}) {
+        const std::size_t room = roomFor(k, c, found.size());
         if (points[k][c].empty())
-          points[k][c].reserve(std::max<std::size_t>(found.size(), kFirstMeetings));
+          points[k][c].reserve(room);
         if (metBy[k][c].empty())
-          metBy[k][c].reserve(std::max<std::size_t>(found.size(), kFirstMeetings));
+          metBy[k][c].reserve(room);
       }
     // Two curves of a pair are two lists: each gets the points in their order.
     for (const Point& p : found) {
@@ -3019,6 +3066,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   // one piece stands for two that a loop would have to run out and back: its
   // sides become one set, and no Boolean keeps it.
   std::vector<std::size_t> spikes;
+  // Each curve's pieces in turn.
+  std::vector<Curve2D> curvePieces;
   const auto markSpike = [&](std::size_t k, int shape, bool onLeft) {
     const std::vector<int>& side = onLeft ? result[k].leftShapes : result[k].rightShapes;
     if (std::find(side.begin(), side.end(), shape) == side.end())
@@ -3041,7 +3090,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       bool shortOfCuts = false;
       const OutsideEnds away{outside ? &cutsOut[i][a] : nullptr, outside ? &*outside : nullptr,
                              skipped && trimmed[i][a] != 0, &shortOfCuts};
-      const std::vector<Curve2D> curvePieces = meetingPieces(lists[i][a], points[i][a], away, chains ? &*chains : nullptr);
+      meetingPieces(lists[i][a], points[i][a], away, chains ? &*chains : nullptr, curvePieces);
       if (shortOfCuts)
         return std::nullopt;
       for (const Curve2D& piece : curvePieces) {
@@ -3069,7 +3118,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
             points = std::make_unique<std::pair<Point2D, Point2D>>(piece.startPoint(), piece.endPoint());
           return *points;
         };
-        for (const std::uint32_t k : byEndsOnly ? endIndex.near(s0, s1) : index.nearOnce(box)) {
+        for (const std::uint32_t k : byEndsOnly ? endIndex.near(s0, s1, endsTell) : index.nearOnce(box)) {
           if (k >= twin)
             continue;
           const bool byCoordinates = endsTell && endAt[k] < 0;
@@ -3162,7 +3211,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         handleBoxes.push_back(std::move(ownBox));
         pieceCorners.push_back(corners);
         if (byEndsOnly)
-          endIndex.add(static_cast<std::uint32_t>(result.size() - 1), s0);
+          endIndex.add(static_cast<std::uint32_t>(result.size() - 1), s0, endsTell);
         else
           index.add(box);
       }
@@ -3204,8 +3253,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       raySides(result[k].piece, shapes.at(static_cast<std::uint32_t>(shape)), shape, result[k].leftShapes,
                result[k].rightShapes);
     }
-    result[k].leftShapes = ascending(std::move(result[k].leftShapes));
-    result[k].rightShapes = ascending(std::move(result[k].rightShapes));
+    // A list of one shape or none is ascending as it stands.
+    for (std::vector<int>* side : {&result[k].leftShapes, &result[k].rightShapes})
+      if (side->size() > 1)
+        *side = ascending(std::move(*side));
   }
   for (const std::size_t k : spikes) {
     std::vector<int>& left = result[k].leftShapes;

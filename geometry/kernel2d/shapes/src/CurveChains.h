@@ -2,12 +2,15 @@
 // The two lists the loop walks keep: the curves not yet taken, in their input
 // order, and the chain (path) being walked, each asked which of its curves
 // start or end at a point. Ends of the plane sit in point buckets; others are
-// compared one by one.
+// compared one by one. The ends are handles (Point2D), or for curves all of the
+// plane their plane points (PointEuclidean2D): the same answers without a
+// handle an end.
 
 #include <ShapeKernel/ShapeKernelExport.h>
 
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/Point2D.h>
+#include <ShapeKernel/PointEuclidean2D.h>
 
 #include "PointBuckets.h"
 
@@ -19,17 +22,18 @@ namespace QRN {
 namespace ShapeKernel {
 namespace details {
 
-class SHAPEKERNEL_EXPORT OpenCurves
+template <class P>
+class SHAPEKERNEL_EXPORT OpenCurvesOf
 {
 public:
   // Room for n curves (a hint).
   void reserve(std::size_t n);
-  void add(const Curve2D& c, const Point2D& start, const Point2D& end);
+  void add(const Curve2D& c, const P& start, const P& end);
 
   bool empty() const { return m_left == 0; }
   const Curve2D& curve(std::size_t i) const { return m_curves[i]; }
-  const Point2D& start(std::size_t i) const { return m_starts[i]; }
-  const Point2D& end(std::size_t i) const { return m_ends[i]; }
+  const P& start(std::size_t i) const { return m_starts[i]; }
+  const P& end(std::size_t i) const { return m_ends[i]; }
   // The first curve left.
   std::size_t first();
   void take(std::size_t i);
@@ -37,13 +41,13 @@ public:
   // The curves left meeting E in list order: (index, true) for one starting at E,
   // (index, false) for one ending there. both: a curve may come twice (it
   // starts and ends at E); otherwise its end counts only when its start does not.
-  void meeting(const Point2D& E, bool both, std::vector<std::pair<std::size_t, bool>>& out);
+  void meeting(const P& E, bool both, std::vector<std::pair<std::size_t, bool>>& out);
 
 private:
-  void offer(std::size_t i, const Point2D& E, bool both, std::vector<std::pair<std::size_t, bool>>& out) const;
+  void offer(std::size_t i, const P& E, bool both, std::vector<std::pair<std::size_t, bool>>& out) const;
 
   std::vector<Curve2D> m_curves;
-  std::vector<Point2D> m_starts, m_ends;
+  std::vector<P> m_starts, m_ends;
   std::vector<char> m_alive;
   std::size_t m_first = 0, m_left = 0;
   bool m_planar = true;
@@ -54,7 +58,8 @@ private:
 // Plane starts sit in point buckets under the serial number of the curve
 // placed at a position, so that a position cut off and filled again is not
 // found for its old curve.
-class SHAPEKERNEL_EXPORT CurveChain
+template <class P>
+class SHAPEKERNEL_EXPORT CurveChainOf
 {
 public:
   std::size_t size() const { return m_curves.size(); }
@@ -65,16 +70,16 @@ public:
 
   // Room for n curves (a hint).
   void reserve(std::size_t n);
-  void push(const Curve2D& c, const Point2D& start);
+  void push(const Curve2D& c, const P& start);
   // Positions 0 .. h - 1 stay.
   void cut(std::size_t h);
   std::vector<Curve2D> from(std::size_t h) const;
   // The positions whose start equals E, from the last down.
-  void startingAt(const Point2D& E, std::vector<std::size_t>& out);
+  void startingAt(const P& E, std::vector<std::size_t>& out);
 
 private:
   std::vector<Curve2D> m_curves;
-  std::vector<Point2D> m_starts;
+  std::vector<P> m_starts;
   std::vector<std::uint32_t> m_serials;
   std::vector<std::uint32_t> m_positionOf;  // by serial
   std::uint32_t m_serial = 0;
@@ -82,6 +87,9 @@ private:
   PointBuckets m_buckets;
   std::vector<std::uint32_t> m_found;
 };
+
+using OpenCurves = OpenCurvesOf<Point2D>;
+using CurveChain = CurveChainOf<Point2D>;
 
 }  // namespace details
 }  // namespace ShapeKernel

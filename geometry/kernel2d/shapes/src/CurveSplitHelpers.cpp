@@ -342,6 +342,11 @@ std::vector<Curve2D> splitAtMutualIntersections(const std::vector<Curve2D>& curv
   pieces.reserve(curves.size());
   std::vector<Point2D> at;
   for (std::size_t i = 0; i < curves.size(); ++i) {
+    // Uncut, the curve itself (as piecesAtMeetings gives it).
+    if (first[i] == first[i + 1]) {
+      pieces.push_back(curves[i]);
+      continue;
+    }
     at.clear();
     for (std::uint32_t k = first[i]; k < first[i + 1]; ++k)
       at.push_back(std::move(cuts[order[k]].second));

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -35,8 +34,8 @@ enum class Kept
 // holds it is turned round): the loops then close about the result whatever way
 // each operand's pieces ran, and holes that touch each other or the outer loop
 // at a point come out as loops of their own, in either operand order.
-MultiShape2D keptPieces(const std::vector<ArrangementPiece>& pieces,
-                        const std::function<Kept(const ArrangementPiece&)>& keep)
+template <class Keep>
+MultiShape2D keptPieces(const std::vector<ArrangementPiece>& pieces, const Keep& keep)
 {
   std::vector<Curve2D> kept;
   kept.reserve(pieces.size());
@@ -235,10 +234,11 @@ MultiShape2D makeIntersection(const IShape2D& a, const IShape2D& b)
 MultiShape2D makeDifference(const IShape2D& a, const IShape2D& b)
 {
   const std::vector<MultiShape2D> pair = {a.toMultiShape2D(), b.toMultiShape2D()};
-  const std::vector<int> first = {0};
+  // The set {0}.
+  const auto first = [](const std::vector<int>& side) { return side.size() == 1 && side.front() == 0; };
   return keptPieces(details::decidedArrangement(IShape2DList(pair), details::SideQuestion::Sets),
                     [&](const ArrangementPiece& p) {
-    return oneSide(p.leftShapes == first, p.rightShapes == first);
+    return oneSide(first(p.leftShapes), first(p.rightShapes));
   });
 }
 

@@ -6,6 +6,7 @@
 
 #include "CurveChains.h"
 #include "HandleSupport.h"
+#include "PlanarCurves.h"
 
 namespace QRN {
 namespace ShapeKernel {
@@ -41,20 +42,44 @@ Candidate chooseCandidate(const std::vector<Candidate>& candidates, const Curve2
   return candidates[best];
 }
 
+// A curve's ends as handles, or for a curve of the plane as the plane points
+// its own object gives (the handles' coordinates).
+struct HandleEnds
+{
+  using Point = Point2D;
+  static Point2D start(const Curve2D& c) { return c.startPoint(); }
+  static Point2D end(const Curve2D& c) { return c.endPoint(); }
+};
+
+struct PlaneEnds
+{
+  using Point = PointEuclidean2D;
+  static PointEuclidean2D start(const Curve2D& c)
+  {
+    return PointEuclidean2D(details::planarStart(c, details::planarCurveOf(c)));
+  }
+  static PointEuclidean2D end(const Curve2D& c)
+  {
+    return PointEuclidean2D(details::planarEnd(c, details::planarCurveOf(c)));
+  }
+};
+
 // The loops of the curves: the path grows by the leftmost curve meeting its
 // end and gives up a loop where its new end meets an earlier start.
-std::vector<std::vector<Curve2D>> extractLoops(const std::vector<Curve2D>& curves)
+template <class Ends>
+std::vector<std::vector<Curve2D>> extractLoopsWith(const std::vector<Curve2D>& curves)
 {
-  details::OpenCurves pool;
+  using P = typename Ends::Point;
+  details::OpenCurvesOf<P> pool;
   pool.reserve(curves.size());
   for (const Curve2D& c : curves)
-    pool.add(c, c.startPoint(), c.endPoint());
+    pool.add(c, Ends::start(c), Ends::end(c));
   std::vector<std::vector<Curve2D>> loops;
-  details::CurveChain path;
+  details::CurveChainOf<P> path;
   path.reserve(curves.size());
   // The end of each curve of the path, beside it; a curve taken as it runs
   // keeps the ends the pool read from it.
-  std::vector<Point2D> pathEnds;
+  std::vector<P> pathEnds;
   pathEnds.reserve(curves.size());
   std::vector<std::pair<std::size_t, bool>> meeting;
   std::vector<std::size_t> closing;
@@ -72,8 +97,8 @@ std::vector<std::vector<Curve2D>> extractLoops(const std::vector<Curve2D>& curve
       chosen = chooseCandidate(candidates, path.back());
     }
     const Curve2D& c = chosen.curve;
-    path.push(c, chosen.forward ? pool.start(chosen.index) : c.startPoint());
-    pathEnds.push_back(chosen.forward ? pool.end(chosen.index) : c.endPoint());
+    path.push(c, chosen.forward ? pool.start(chosen.index) : Ends::start(c));
+    pathEnds.push_back(chosen.forward ? pool.end(chosen.index) : Ends::end(c));
     pool.take(chosen.index);
     path.startingAt(pathEnds.back(), closing);
     if (!closing.empty()) {
@@ -85,6 +110,18 @@ std::vector<std::vector<Curve2D>> extractLoops(const std::vector<Curve2D>& curve
   if (!path.empty())
     details::throwInvalidGeometry();
   return loops;
+}
+
+// Curves all of the plane kinds whose objects give their ends (segments,
+// polylines, arcs) walk with plane points; any other list with handles.
+std::vector<std::vector<Curve2D>> extractLoops(const std::vector<Curve2D>& curves)
+{
+  for (const Curve2D& c : curves) {
+    const details::PlanarCurve view = details::planarCurveOf(c);
+    if (!view.segment && !view.polyline && !view.arc)
+      return extractLoopsWith<HandleEnds>(curves);
+  }
+  return extractLoopsWith<PlaneEnds>(curves);
 }
 
 struct Node
