@@ -371,9 +371,11 @@ bool atAnEnd(const GraphEdge<C>* e, const PointOf<C>& x)
   return e->pieces.front()->start->point.equals(x) || e->pieces.back()->end->point.equals(x);
 }
 
-// The crossings of the edge with another edge, each made a vertex (insertIntersections' step for one edge).
-template <class C>
-void meetEdge(BasicPieceGraph<C>& graph, GraphEdge<C>* edge, GraphEdge<C>* other)
+// The crossings of the edge with another edge, each given to vertexAt (which
+// makes it a vertex as getVertex does without a neighbour) unless it equals a
+// vertex at an end of either: insertIntersections' step for one edge.
+template <class C, class VertexAt>
+void meetEdge(GraphEdge<C>* edge, GraphEdge<C>* other, const VertexAt& vertexAt)
 {
   if (other == edge || !mayMeet(edge, other))
     return;
@@ -382,7 +384,7 @@ void meetEdge(BasicPieceGraph<C>& graph, GraphEdge<C>* edge, GraphEdge<C>* other
     // row share) finds a vertex and changes nothing: it is not looked up.
     const auto found = [&](const PointOf<C>& x) {
       if (!atAnEnd(edge, x) && !atAnEnd(other, x))
-        steps::getVertex(graph, x, static_cast<GraphVertex<C>*>(nullptr), true);
+        vertexAt(x);
     };
     if constexpr (std::is_same<C, PlanarCurveValue>::value) {
       if (edge->curve.isSegment() && other->curve.isSegment()) {
@@ -412,13 +414,16 @@ template <class C>
 void insertIntersections(BasicPieceGraph<C>& graph, GraphEdge<C>* edge)
 {
   // Bridges are made only by getVertex with a neighbour, so no edge is added here.
+  const auto vertexAt = [&](const PointOf<C>& x) {
+    steps::getVertex(graph, x, static_cast<GraphVertex<C>*>(nullptr), true);
+  };
   NearIds<C> near(graph);
   if (edge->planar && edgesNear(graph, edge, near.ids)) {
     for (const std::uint32_t f : near.ids)
-      steps::meetEdge(graph, edge, graph.edges[f]);
+      steps::meetEdge(edge, graph.edges[f], vertexAt);
   } else {
     for (std::size_t f = 0; f < graph.edges.size(); ++f)
-      steps::meetEdge(graph, edge, graph.edges[f]);
+      steps::meetEdge(edge, graph.edges[f], vertexAt);
   }
   near.ids.clear();
   if (edge->planar && verticesNear(graph, edge, near.ids)) {
@@ -519,12 +524,19 @@ GraphEdge<C>* addEdgeNear(BasicPieceGraph<C>& graph, const C& curve, GraphVertex
   if (!collectNear(graph, true, boxes, nearEdges.ids) || !collectNear(graph, false, boxes, nearVertices.ids))
     return nullptr;
   const std::size_t since = graph.vertices.size();
-  GraphVertex<C>* ve = nullptr;
-  for (const std::uint32_t v : nearVertices.ids)
-    if (mayBeEqual(graph.vertices[v], true, xy) && graph.vertices[v]->point.equals(end)) {
-      ve = graph.vertices[v];
-      break;
-    }
+  // The first vertex equal to the point among those near the boxes, then those
+  // made since, as the searches would give them: ascending.
+  const auto equalVertex = [&](const PointOf<C>& p, const QRNReal2D& at) -> GraphVertex<C>* {
+    const auto equal = [&](GraphVertex<C>* v) { return mayBeEqual(v, true, at) && v->point.equals(p); };
+    for (const std::uint32_t v : nearVertices.ids)
+      if (equal(graph.vertices[v]))
+        return graph.vertices[v];
+    for (std::size_t v = since; v < graph.vertices.size(); ++v)
+      if (equal(graph.vertices[v]))
+        return graph.vertices[v];
+    return nullptr;
+  };
+  GraphVertex<C>* ve = equalVertex(end, xy);
   if (!ve) {
     ve = graph.newVertex(end);
     for (const std::uint32_t e : nearEdges.ids)
@@ -532,8 +544,27 @@ GraphEdge<C>* addEdgeNear(BasicPieceGraph<C>& graph, const C& curve, GraphVertex
   }
   GraphEdge<C>* edge = graph.newEdge(curve);
   graph.addWholePiece(edge, vs, ve);
+  // A crossing inside the boxes is near what they are, and the edge is near it
+  // (its one record added since); one outside is looked up.
+  const auto vertexAt = [&](const PointOf<C>& x) {
+    const QRNReal2D at = x.coord();
+    bool inBox = false;
+    boxes([&](const QRNReal2D& a, const QRNReal2D& b) {
+      inBox = inBox || (a.x <= at.x && at.x <= b.x && a.y <= at.y && at.y <= b.y);
+    });
+    if (!inBox || !isPlanarPoint(x)) {
+      steps::getVertex(graph, x, static_cast<GraphVertex<C>*>(nullptr), true);
+      return;
+    }
+    if (equalVertex(x, at))
+      return;
+    GraphVertex<C>* made = graph.newVertex(x);
+    for (const std::uint32_t e : nearEdges.ids)
+      steps::splitEdgeAt(graph, made, graph.edges[e]);
+    steps::splitEdgeAt(graph, made, edge);
+  };
   for (const std::uint32_t f : nearEdges.ids)
-    steps::meetEdge(graph, edge, graph.edges[f]);
+    steps::meetEdge(edge, graph.edges[f], vertexAt);
   for (const std::uint32_t v : nearVertices.ids)
     steps::splitEdgeAt(graph, graph.vertices[v], edge);
   // Made during the walk above: by index, as each may add more.
