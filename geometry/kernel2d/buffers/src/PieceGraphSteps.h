@@ -186,14 +186,6 @@ void forEdgeBoxes(const GraphEdge<C>* e, const F& f)
   forCurveBoxes(e->curve, e->lo, e->hi, f);
 }
 
-// Whether the grids' searches give a record of box (lo, hi) to a search of box
-// (qlo, qhi) with the margin m: their very test.
-inline bool withinMargin(const QRNReal2D& qlo, const QRNReal2D& qhi, const QRNReal2D& lo, const QRNReal2D& hi,
-                         double m)
-{
-  return qlo.x <= hi.x + m && lo.x <= qhi.x + m && qlo.y <= hi.y + m && lo.y <= qhi.y + m;
-}
-
 // The ids, ascending, of the records of the grid (and those off it) that may meet
 // the boxes given to `boxes` widened by the margin; false when every record must
 // be tried.
