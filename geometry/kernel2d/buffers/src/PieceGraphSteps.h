@@ -157,13 +157,14 @@ inline void sortOnce(std::vector<std::uint32_t>& ids)
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 }
 
-// f(lo, hi) for each box of a planar edge: one a segment along a polyline (a long
-// polyline's box holds far more than lies near it), else the edge's.
+// f(lo, hi) for each box of a planar curve whose box is (lo, hi): one a segment
+// along a polyline (a long polyline's box holds far more than lies near it),
+// else the curve's.
 template <class C, class F>
-void forEdgeBoxes(const GraphEdge<C>* e, const F& f)
+void forCurveBoxes(const C& curve, const QRNReal2D& lo, const QRNReal2D& hi, const F& f)
 {
-  if (!e->curve.isPolyLine()) {
-    f(e->lo, e->hi);
+  if (!curve.isPolyLine()) {
+    f(lo, hi);
     return;
   }
   const auto sides = [&](const auto& points) {
@@ -174,9 +175,15 @@ void forEdgeBoxes(const GraphEdge<C>* e, const F& f)
   };
   // A planar polyline's vertices are read in place, not copied.
   if constexpr (std::is_same<C, PlanarCurveValue>::value)
-    sides(e->curve.toPolyLine().vertices());
+    sides(curve.toPolyLine().vertices());
   else
-    sides(e->curve.toPolyLine().getPoints());
+    sides(curve.toPolyLine().getPoints());
+}
+
+template <class C, class F>
+void forEdgeBoxes(const GraphEdge<C>* e, const F& f)
+{
+  forCurveBoxes(e->curve, e->lo, e->hi, f);
 }
 
 // The ids, ascending, of the records of the grid (and those off it) that may meet
@@ -356,50 +363,59 @@ bool atAnEnd(const GraphEdge<C>* e, const PointOf<C>& x)
   return e->pieces.front()->start->point.equals(x) || e->pieces.back()->end->point.equals(x);
 }
 
+// The crossings of the edge with another edge, each given to vertexAt (which
+// makes it a vertex as getVertex does without a neighbour) unless it equals a
+// vertex at an end of either: insertIntersections' step for one edge.
+template <class C, class VertexAt>
+void meetEdge(GraphEdge<C>* edge, GraphEdge<C>* other, const VertexAt& vertexAt)
+{
+  if (other == edge || !mayMeet(edge, other))
+    return;
+  try {
+    // A crossing equal to a vertex of the graph (mostly the end two edges in a
+    // row share) finds a vertex and changes nothing: it is not looked up.
+    const auto found = [&](const PointOf<C>& x) {
+      if (!atAnEnd(edge, x) && !atAnEnd(other, x))
+        vertexAt(x);
+    };
+    if constexpr (std::is_same<C, PlanarCurveValue>::value) {
+      if (edge->curve.isSegment() && other->curve.isSegment()) {
+        // As intersect answers two segments (the other's crossing with this
+        // one), without a list: an overlap, which it refuses, shares no vertex.
+        // Sides that leave one vertex (mostly neighbours) meet only there;
+        // a side wholly to one side of the other's line meets it nowhere.
+        if (leaveOneVertex(edge->curve.toSegment(), other->curve.toSegment(), edge->pieces.front()->start->xy,
+                           edge->pieces.back()->end->xy) ||
+            lieApart(edge->curve.toSegment(), other->curve.toSegment()))
+          return;
+        bool overlapping = false;
+        PointEuclidean2D x;
+        if (other->curve.toSegment().crossingOrOverlap(edge->curve.toSegment(), overlapping, x) == 1)
+          found(x);
+        return;
+      }
+    }
+    for (const auto& x : edge->curve.intersect(other->curve, false))
+      found(x);
+  } catch (const QRN::EXCEPTION::GeometricException&) {
+    // Overlapping or unsolvable pairs share no vertex here.
+  }
+}
+
 template <class C>
 void insertIntersections(BasicPieceGraph<C>& graph, GraphEdge<C>* edge)
 {
-  const auto meet = [&](GraphEdge<C>* other) {
-    if (other == edge || !mayMeet(edge, other))
-      return;
-    try {
-      // A crossing equal to a vertex of the graph (mostly the end two edges in a
-      // row share) finds a vertex and changes nothing: it is not looked up.
-      const auto found = [&](const PointOf<C>& x) {
-        if (!atAnEnd(edge, x) && !atAnEnd(other, x))
-          steps::getVertex(graph, x, static_cast<GraphVertex<C>*>(nullptr), true);
-      };
-      if constexpr (std::is_same<C, PlanarCurveValue>::value) {
-        if (edge->curve.isSegment() && other->curve.isSegment()) {
-          // As intersect answers two segments (the other's crossing with this
-          // one), without a list: an overlap, which it refuses, shares no vertex.
-          // Sides that leave one vertex (mostly neighbours) meet only there;
-          // a side wholly to one side of the other's line meets it nowhere.
-          if (leaveOneVertex(edge->curve.toSegment(), other->curve.toSegment(), edge->pieces.front()->start->xy,
-                             edge->pieces.back()->end->xy) ||
-              lieApart(edge->curve.toSegment(), other->curve.toSegment()))
-            return;
-          bool overlapping = false;
-          PointEuclidean2D x;
-          if (other->curve.toSegment().crossingOrOverlap(edge->curve.toSegment(), overlapping, x) == 1)
-            found(x);
-          return;
-        }
-      }
-      for (const auto& x : edge->curve.intersect(other->curve, false))
-        found(x);
-    } catch (const QRN::EXCEPTION::GeometricException&) {
-      // Overlapping or unsolvable pairs share no vertex here.
-    }
-  };
   // Bridges are made only by getVertex with a neighbour, so no edge is added here.
+  const auto vertexAt = [&](const PointOf<C>& x) {
+    steps::getVertex(graph, x, static_cast<GraphVertex<C>*>(nullptr), true);
+  };
   NearIds<C> near(graph);
   if (edge->planar && edgesNear(graph, edge, near.ids)) {
     for (const std::uint32_t f : near.ids)
-      meet(graph.edges[f]);
+      steps::meetEdge(edge, graph.edges[f], vertexAt);
   } else {
     for (std::size_t f = 0; f < graph.edges.size(); ++f)
-      meet(graph.edges[f]);
+      steps::meetEdge(edge, graph.edges[f], vertexAt);
   }
   near.ids.clear();
   if (edge->planar && verticesNear(graph, edge, near.ids)) {
@@ -456,11 +472,108 @@ GraphVertex<C>* getVertex(BasicPieceGraph<C>& graph, const PointOf<C>& point, Gr
   return found;
 }
 
+// addEdge after its start vertex, where the grids answer about the curve (a
+// planar curve, no neighbour at its end): its end vertex, the edge and its
+// crossings as getVertex and insertIntersections make them, from one search of
+// each grid about the curve's boxes instead of two (one about its end, one
+// about the edge). Null, with nothing changed, where they cannot answer.
+// The edges near those boxes are the ones near the edge (only the edge itself
+// is added before its crossings are sought, and it meets itself nowhere); they
+// hold those near its end, which lies in one of the boxes, and the vertices near
+// them those that may equal the end. The others there are no-ops: a vertex or
+// an edge the searches leave out lies more than the margin (ten tolerances) off
+// the boxes, so a point there never equals the end (equality is within a
+// tolerance in each coordinate) and no curve holds a vertex there (a segment,
+// an arc or a polyline holds points within about a tolerance and a half of it,
+// and a split changes nothing before the curve is asked). The vertices made
+// after the search (the end's, the crossings') are all tried on the edge, in
+// the order they were made, after the others: the same order.
+// The handles keep getVertex and insertIntersections: other kinds hold points
+// by their own tests.
+template <class C>
+GraphEdge<C>* addEdgeNear(BasicPieceGraph<C>& graph, const C& curve, GraphVertex<C>* vs)
+{
+  // The planar kinds only, whose tests of a point are within the tolerance.
+  if constexpr (!std::is_same<C, PlanarCurveValue>::value)
+    return nullptr;
+  if (!graph.index || !curve.isEuclidean())
+    return nullptr;
+  const auto box = curve.getBoundingBox();
+  const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
+  const PointOf<C> end = curve.endPoint();
+  const QRNReal2D xy = end.coord();
+  if (!finite(lo) || !finite(hi) || !isPlanarPoint(end) || !finite(xy))
+    return nullptr;
+  bool endInBox = false;
+  const auto boxes = [&](const auto& f) { forCurveBoxes(curve, lo, hi, f); };
+  boxes([&](const QRNReal2D& a, const QRNReal2D& b) {
+    endInBox = endInBox || (a.x <= xy.x && xy.x <= b.x && a.y <= xy.y && xy.y <= b.y);
+  });
+  if (!endInBox)
+    return nullptr;
+  NearIds<C> nearEdges(graph);
+  NearIds<C> nearVertices(graph);
+  if (!collectNear(graph, true, boxes, nearEdges.ids) || !collectNear(graph, false, boxes, nearVertices.ids))
+    return nullptr;
+  const std::size_t since = graph.vertices.size();
+  // The first vertex equal to the point among those near the boxes, then those
+  // made since, as the searches would give them: ascending.
+  const auto equalVertex = [&](const PointOf<C>& p, const QRNReal2D& at) -> GraphVertex<C>* {
+    const auto equal = [&](GraphVertex<C>* v) { return mayBeEqual(v, true, at) && v->point.equals(p); };
+    for (const std::uint32_t v : nearVertices.ids)
+      if (equal(graph.vertices[v]))
+        return graph.vertices[v];
+    for (std::size_t v = since; v < graph.vertices.size(); ++v)
+      if (equal(graph.vertices[v]))
+        return graph.vertices[v];
+    return nullptr;
+  };
+  GraphVertex<C>* ve = equalVertex(end, xy);
+  if (!ve) {
+    ve = graph.newVertex(end);
+    for (const std::uint32_t e : nearEdges.ids)
+      steps::splitEdgeAt(graph, ve, graph.edges[e]);
+  }
+  GraphEdge<C>* edge = graph.newEdge(curve);
+  graph.addWholePiece(edge, vs, ve);
+  // A crossing inside the boxes is near what they are, and the edge is near it
+  // (its one record added since); one outside is looked up.
+  const auto vertexAt = [&](const PointOf<C>& x) {
+    const QRNReal2D at = x.coord();
+    bool inBox = false;
+    boxes([&](const QRNReal2D& a, const QRNReal2D& b) {
+      inBox = inBox || (a.x <= at.x && at.x <= b.x && a.y <= at.y && at.y <= b.y);
+    });
+    if (!inBox || !isPlanarPoint(x)) {
+      steps::getVertex(graph, x, static_cast<GraphVertex<C>*>(nullptr), true);
+      return;
+    }
+    if (equalVertex(x, at))
+      return;
+    GraphVertex<C>* made = graph.newVertex(x);
+    for (const std::uint32_t e : nearEdges.ids)
+      steps::splitEdgeAt(graph, made, graph.edges[e]);
+    steps::splitEdgeAt(graph, made, edge);
+  };
+  for (const std::uint32_t f : nearEdges.ids)
+    steps::meetEdge(edge, graph.edges[f], vertexAt);
+  for (const std::uint32_t v : nearVertices.ids)
+    steps::splitEdgeAt(graph, graph.vertices[v], edge);
+  // Made during the walk above: by index, as each may add more.
+  for (std::size_t v = since; v < graph.vertices.size(); ++v)
+    steps::splitEdgeAt(graph, graph.vertices[v], edge);
+  return edge;
+}
+
 template <class C>
 GraphEdge<C>* addEdge(BasicPieceGraph<C>& graph, const C& curve, GraphEdge<C>* previous, GraphEdge<C>* next)
 {
   GraphVertex<C>* vs =
     steps::getVertex(graph, curve.startPoint(), previous ? previous->pieces.back()->end : nullptr, true);
+  if (!next) {
+    if (GraphEdge<C>* edge = steps::addEdgeNear(graph, curve, vs))
+      return edge;
+  }
   GraphVertex<C>* ve = steps::getVertex(graph, curve.endPoint(), next ? next->pieces.front()->start : nullptr, false);
   GraphEdge<C>* edge = graph.newEdge(curve);
   graph.addWholePiece(edge, vs, ve);

@@ -148,8 +148,11 @@ PointEuclidean2D SegmentEuclidean2D::projectPoint(const PointEuclidean2D& p, dou
 
 PointEuclidean2D SegmentEuclidean2D::nearestPoint(const PointEuclidean2D& p, double& t) const
 {
-  const LineEuclidean2D carrier(m_start, m_end);
-  const QRNReal2D u = carrier.direction();
+  return nearestPointAlong(LineEuclidean2D(m_start, m_end).direction(), p, t);
+}
+
+PointEuclidean2D SegmentEuclidean2D::nearestPointAlong(const QRNReal2D& u, const PointEuclidean2D& p, double& t) const
+{
   const QRNReal2D w = p.coord() - m_start.coord();
   const double d = w.x * u.x + w.y * u.y;
   if (d < tolerance) {

@@ -288,7 +288,10 @@ TEST(PieceGraph, ChainsInOneListMatchTheReferenceWalk)
 
 // buildEdges sets up grids that spare the vertex and crossing searches the far
 // records; addEdge on its own scans everything. Both must build the same graph,
-// vertex for vertex and piece for piece, in the same order.
+// vertex for vertex and piece for piece, in the same order. The graph over
+// planar values (which looks a curve's end and its crossings up among what the
+// searches about the curve's boxes give) must give the scanned graph's chains,
+// bit for bit.
 TEST(PieceGraph, GridsFindWhatTheFullSearchFinds)
 {
   const auto star = [](int n, int step, double r) {
@@ -366,6 +369,32 @@ TEST(PieceGraph, GridsFindWhatTheFullSearchFinds)
     addRun(back);
     rows.push_back({"seeded run " + std::to_string(k), curves, true});
   }
+  // Seeded loops through the points of a small lattice: ends on other curves'
+  // insides, three or more curves through one point, crossings at vertices made
+  // before, sides along each other; as segments, and as polylines of two or
+  // three sides.
+  for (int k = 0; k < 16; ++k) {
+    std::vector<Point2D> corners;
+    for (int i = 0; i < 14; ++i)
+      corners.push_back(pt(static_cast<double>(rng() % 5), 0.5 * static_cast<double>(rng() % 7)));
+    std::vector<Curve2D> curves;
+    for (std::size_t i = 0; i < corners.size();) {
+      const std::size_t n = k % 2 ? std::min<std::size_t>(2 + rng() % 2, corners.size() - i) : 1;
+      std::vector<Point2D> run;
+      for (std::size_t j = 0; j <= n; ++j)
+        run.push_back(corners[(i + j) % corners.size()]);
+      i += n;
+      // A lattice point twice in a row makes no curve: the next one starts there.
+      try {
+        if (run.size() == 2)
+          curves.emplace_back(makeSegment(run[0], run[1]));
+        else
+          curves.emplace_back(makePolyLine(run));
+      } catch (const QRN::EXCEPTION::GeometricException&) {
+      }
+    }
+    rows.push_back({"lattice loop " + std::to_string(k), curves, k % 4 != 3});
+  }
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     Graph gridded;
@@ -393,6 +422,22 @@ TEST(PieceGraph, GridsFindWhatTheFullSearchFinds)
         EXPECT_EQ(pa[k]->t0, pb[k]->t0) << e << " " << k;
         EXPECT_EQ(pa[k]->start->id, pb[k]->start->id) << e << " " << k;
         EXPECT_EQ(pa[k]->end->id, pb[k]->end->id) << e << " " << k;
+      }
+    }
+    if (!r.closed)
+      continue;
+    const std::vector<std::vector<Curve2D>> planar = D::simplifyBoundary(r.curves);
+    const std::vector<D::PieceChain> chains = D::extractChains(scanned, nullptr);
+    ASSERT_EQ(planar.size(), chains.size());
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+      const std::vector<Curve2D> curves = D::chainCurves(chains[c]);
+      ASSERT_EQ(planar[c].size(), curves.size()) << c;
+      for (std::size_t i = 0; i < curves.size(); ++i) {
+        const QRNReal2D p = planar[c][i].startPoint().coord(), q = curves[i].startPoint().coord();
+        const QRNReal2D w = planar[c][i].endPoint().coord(), z = curves[i].endPoint().coord();
+        EXPECT_TRUE(planar[c][i].isSegment() == curves[i].isSegment() && p.x == q.x && p.y == q.y && w.x == z.x &&
+                    w.y == z.y)
+          << c << " " << i;
       }
     }
   }

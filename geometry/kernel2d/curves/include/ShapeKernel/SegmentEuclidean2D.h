@@ -52,6 +52,9 @@ public:
   PointEuclidean2D projectPoint(const PointEuclidean2D& p, double& t) const;
   // The nearest point, snapped to the ends within the tolerance.
   PointEuclidean2D nearestPoint(const PointEuclidean2D& p, double& t) const;
+  // The same given the carrier's unit direction u, as LineEuclidean2D from the
+  // start to the end makes it: for many points of one segment.
+  PointEuclidean2D nearestPointAlong(const QRNReal2D& u, const PointEuclidean2D& p, double& t) const;
   PointEuclidean2D driftTo(const PointEuclidean2D& p, double distance) const;
   LineEuclidean2D tangent(const double& t) const;
   LineEuclidean2D tangent(const PointEuclidean2D& p) const;
