@@ -225,7 +225,8 @@ RegionLocator::Status RegionLocator::pieceStatus(const Curve2D& piece, const Pla
   return s != Undecided ? s : samplesStatus([&](double t) { return planarPointAt(piece, view, t); });
 }
 
-bool RegionLocator::sidesAlong(const Curve2D& piece, const PlanarCurve& view, Status& left, Status& right) const
+bool RegionLocator::sidesAlong(const Curve2D& piece, const PlanarCurve& view, Status& left, Status& right,
+                               bool* atCorner) const
 {
   if (!m_usable)
     return false;
@@ -252,6 +253,7 @@ bool RegionLocator::sidesAlong(const Curve2D& piece, const PlanarCurve& view, St
   // curve) as its middle. A short piece across a narrow spike meets two sides.
   const PlanarCurve side = planarCurveOf(best.curve);
   const PointEuclidean2D ends[2] = {PointEuclidean2D(planarStart(piece, view)), PointEuclidean2D(planarEnd(piece, view))};
+  std::array<QRNReal2D, 2> corners;
   if (side.polyline) {
     double d = 0.0;
     int tract = 0;
@@ -259,8 +261,16 @@ bool RegionLocator::sidesAlong(const Curve2D& piece, const PlanarCurve& view, St
     const SegmentEuclidean2D s = side.polyline->getSegmentFromIndex(tract);
     if (!s.contains(ends[0]) || !s.contains(ends[1]))
       return false;
+    corners = {s.startPoint().coord(), s.endPoint().coord()};
   } else if (!best.curve.contains(Point2D(ends[0])) || !best.curve.contains(Point2D(ends[1]))) {
     return false;
+  } else if (atCorner) {
+    corners = {best.curve.startPoint().coord(), best.curve.endPoint().coord()};
+  }
+  if (atCorner) {
+    const QRNReal2D m = middle.coord();
+    *atCorner = std::any_of(corners.begin(), corners.end(),
+                            [&](const QRNReal2D& c) { return (c - m).norm() <= 2.0 * tolerance; });
   }
   const Line2D along = best.curve.tangent(best.parameter);
   const Line2D mine = piece.tangent(0.5);
@@ -294,8 +304,18 @@ bool RegionLocator::pieceSides(const Curve2D& piece, Status& left, Status& right
 bool RegionLocator::pieceSides(const Curve2D& piece, const PlanarCurve& view, Status& left, Status& right) const
 {
   Status s = pieceStatus(piece, view);
-  if (s == Undecided && sidesAlong(piece, view, left, right))
+  bool atCorner = false;
+  if (s == Undecided && sidesAlong(piece, view, left, right, &atCorner)) {
+    // Beside a corner the band of one side holds points of the other's region
+    // too (a short piece cut across the corner a tolerance off its tip): the
+    // middle's own winding tells where it can.
+    if (atCorner) {
+      const Status exact = pieceStatusExactly(piece, view);
+      if (exact != Undecided)
+        left = right = exact;
+    }
     return true;
+  }
   if (s == Undecided)
     s = pieceStatusExactly(piece, view);
   left = right = s;

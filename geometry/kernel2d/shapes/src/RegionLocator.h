@@ -65,7 +65,10 @@ public:
   // which of its sides the shape lies on, from the direction of the nearest
   // boundary curve at the piece's middle. False when the two do not run along
   // each other (more than 45 degrees apart) or the shape is off the plane.
-  bool sidesAlong(const Curve2D& piece, const PlanarCurve& view, Status& left, Status& right) const;
+  // With atCorner: whether the piece's middle lies within twice the tolerance
+  // of an end of that boundary curve, where the curve alone cannot tell.
+  bool sidesAlong(const Curve2D& piece, const PlanarCurve& view, Status& left, Status& right,
+                  bool* atCorner = nullptr) const;
   // The side of a piece the tolerance cannot place that runs across the
   // boundary's band (a piece about as short as the tolerance): its middle by
   // the loops' winding, undecided only on the boundary itself.

@@ -126,6 +126,19 @@ bool joined(const PointEuclidean2D& from, const PointEuclidean2D& joint, const P
   return true;
 }
 
+// from -> joint -> to as the one segment from -> to, where the two sides at the
+// joint are short and overlie each other: the loop runs out to the joint and
+// back within the tolerance, a tip no wider than the tolerance that the loop
+// check refuses, even where the joint lies a little off the chord.
+bool tipCut(const SegmentEuclidean2D& first, const SegmentEuclidean2D& second, Curve2D& into)
+{
+  const PointEuclidean2D from = first.startPoint(), to = second.endPoint();
+  if (first.length() > kShortSide * tolerance || second.length() > kShortSide * tolerance || from.equals(to))
+    return false;
+  into = Curve2D(SegmentEuclidean2D(from, to));
+  return true;
+}
+
 // Whether the loop check refuses a and c, the neighbours of a short side
 // between them: c's segment, answering a's question, meets a (or overlaps
 // it), which only neighbours may do at their joint.
@@ -157,14 +170,14 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
   if (ends.only(j0, true) == m)
     if (const std::uint32_t a = ends.only(j0, false); a != kNone && a != m && segmentOf(kept[a])) {
       const SegmentEuclidean2D sa = *segmentOf(kept[a]);
-      done = overlie(sa, sm) && joined(sa.startPoint(), j0, j1, kept[a]);
+      done = overlie(sa, sm) && (joined(sa.startPoint(), j0, j1, kept[a]) || tipCut(sa, sm, kept[a]));
       if (done && origins)
         forget(*origins, a);
     }
   if (!done && ends.only(j1, false) == m)
     if (const std::uint32_t c = ends.only(j1, true); c != kNone && c != m && segmentOf(kept[c])) {
       const SegmentEuclidean2D sc = *segmentOf(kept[c]);
-      done = overlie(sm, sc) && joined(j0, j1, sc.endPoint(), kept[c]);
+      done = overlie(sm, sc) && (joined(j0, j1, sc.endPoint(), kept[c]) || tipCut(sm, sc, kept[c]));
       if (done && origins)
         forget(*origins, c);
     }

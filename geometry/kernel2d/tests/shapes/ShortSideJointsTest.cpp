@@ -37,9 +37,24 @@ TEST(ShortSideJoints, JoinsOnlyAShortSideOverlyingItsNeighbour)
     std::string what;
     std::vector<Curve2D> pieces;
     std::size_t left;  // pieces after the joints are mended
+    // The joined side's ends, where a joint was mended.
+    XY from = {3.771838800, 3.129659817}, to = {3.771836290, 3.129661193};
   };
   std::vector<Row> rows;
   rows.push_back({"two short sides overlying each other", corner(), 4});
+  // A triangle's tip poking 1.06 tolerances out of a nonagon's side in their
+  // union, its sides 1.65 and 1.08 tolerances long: the tip lies off the chord
+  // by more than the tolerance, the sides still overlie each other.
+  rows.push_back({"a tip a little off the chord between its sides' far ends",
+                  {seg(1.8395538110421674, -2.2089093276106335, 1.9126274472225893, -0.85996059989949836),
+                   seg(1.9126274472225893, -0.85996059989949836, 1.9126285760279089, -0.85995939366652963),
+                   seg(1.9126285760279089, -0.85995939366652963, 1.9126275258051055, -0.85995914925613859),
+                   seg(1.9126275258051055, -0.85995914925613859, 1.9126276328756886, -0.85995717271939953),
+                   seg(1.9126276328756886, -0.85995717271939953, 1.1015156968046813, 0.22037107683542945),
+                   seg(1.1015156968046813, 0.22037107683542945, 1.8395538110421674, -2.2089093276106335)},
+                  5,
+                  {1.9126274472225893, -0.85996059989949836},
+                  {1.9126275258051055, -0.85995914925613859}});
   {
     // The second short side turned round: its joints hold two ends, no start.
     std::vector<Curve2D> turned = corner();
@@ -69,8 +84,8 @@ TEST(ShortSideJoints, JoinsOnlyAShortSideOverlyingItsNeighbour)
     // short sides one side from the first one's start to the second one's end.
     EXPECT_THROW(Shape2D(before, true, true), QRN::EXCEPTION::GeometricException);
     EXPECT_NO_THROW(Shape2D(row.pieces, true, true));
-    EXPECT_TRUE(row.pieces[1].startPoint().equals(pt(3.771838800, 3.129659817)));
-    EXPECT_TRUE(row.pieces[1].endPoint().equals(pt(3.771836290, 3.129661193)));
+    EXPECT_TRUE(row.pieces[1].startPoint().equals(pt(row.from.first, row.from.second)));
+    EXPECT_TRUE(row.pieces[1].endPoint().equals(pt(row.to.first, row.to.second)));
   }
 }
 
