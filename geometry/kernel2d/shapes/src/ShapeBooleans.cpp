@@ -143,14 +143,43 @@ Shape2D shapeOfChecked(details::CheckedLoop& loop)
   }
 }
 
-// What Shape2D(curves, true, true) makes of a loop, the curves taken over
-// instead of copied: the same check, the same note in the log where it fails.
-Shape2D shapeOf(details::CheckedLoop& loop)
+// A loop's check: passed, refused, or refused (or thrown on, sides found
+// overlying) for a sliver no wider than the tolerance, which bounds no region:
+// such a loop is left out. The check's throw on any other loop goes on.
+enum class LoopCheck
+{
+  passed,
+  refused,
+  sliver
+};
+
+LoopCheck checked(details::CheckedLoop& loop)
 {
   try {
-    if (!loop.check()) {
+    if (loop.check())
+      return LoopCheck::passed;
+  } catch (const QRN::EXCEPTION::Exception&) {
+    if (details::isSliverLoop(loop.curves()))
+      return LoopCheck::sliver;
+    throw;
+  }
+  return details::isSliverLoop(loop.curves()) ? LoopCheck::sliver : LoopCheck::refused;
+}
+
+// What Shape2D(curves, true, true) makes of a loop, the curves taken over
+// instead of copied: the same check, the same note in the log where it fails;
+// none for a sliver.
+std::optional<Shape2D> shapeOf(details::CheckedLoop& loop)
+{
+  try {
+    switch (checked(loop)) {
+    case LoopCheck::sliver:
+      return std::nullopt;
+    case LoopCheck::refused:
       Log::debug("Shape2D creation failed with the following boundary:", loop.curves());
       throw LoopFailure();
+    case LoopCheck::passed:
+      break;
     }
     return loop.shape();
   } catch (const QRN::EXCEPTION::Exception&) {
@@ -554,13 +583,16 @@ void LoopWalk::run(bool leftmost, bool strict)
       std::optional<details::CheckedLoop> loop;
       chain.loopFrom(h, loop);
       chain.cut(h);
-      if (!loop->check())
+      const LoopCheck check = checked(*loop);
+      if (check == LoopCheck::refused)
         throw QRN::EXCEPTION::InvalidGeometry();
-      try {
-        m_result.push_back(shapeOfChecked(*loop));
-      } catch (const LoopFailure&) {
-        if (!leftmost || strict)
-          throw;
+      if (check == LoopCheck::passed) {
+        try {
+          m_result.push_back(shapeOfChecked(*loop));
+        } catch (const LoopFailure&) {
+          if (!leftmost || strict)
+            throw;
+        }
       }
       if (chain.empty()) {
         if (m_left == 0)
@@ -610,7 +642,8 @@ void LoopWalk::run(bool leftmost, bool strict)
   try {
     std::optional<details::CheckedLoop> loop;
     chain.loopFrom(0, loop);
-    m_result.push_back(shapeOf(*loop));
+    if (std::optional<Shape2D> shape = shapeOf(*loop))
+      m_result.push_back(std::move(*shape));
   } catch (const LoopFailure&) {
     if (!leftmost || strict)
       throw;

@@ -371,6 +371,26 @@ void mendJoints(std::vector<Curve2D>& kept, LoopOrigins& origins)
   trimAmong(kept, &origins, among);
 }
 
+bool isSliverLoop(const std::vector<Curve2D>& loop)
+{
+  if (loop.empty())
+    return false;
+  double twiceArea = 0.0, perimeter = 0.0;
+  QRNReal2D origin{};
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const SegmentEuclidean2D* s = segmentOf(loop[i]);
+    if (!s || s->length() > kShortSide * tolerance)
+      return false;
+    // About the first vertex: the area is a few square tolerances.
+    if (i == 0)
+      origin = s->startPoint().coord();
+    const QRNReal2D a = s->startPoint().coord(), b = s->endPoint().coord();
+    twiceArea += (a.x - origin.x) * (b.y - origin.y) - (b.x - origin.x) * (a.y - origin.y);
+    perimeter += s->length();
+  }
+  return std::fabs(twiceArea) < tolerance * perimeter;
+}
+
 }  // namespace details
 }  // namespace ShapeKernel
 }  // namespace QRN

@@ -47,6 +47,13 @@ SHAPEKERNEL_EXPORT void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigin
 // operation, its pieces without a code found once for both.
 SHAPEKERNEL_EXPORT void mendJoints(std::vector<Curve2D>& kept, LoopOrigins& origins);
 
+// Whether a closed loop is a sliver no wider than the tolerance: plane segments
+// each at most a few tolerances long, holding no disc of the tolerance's radius
+// (twice its area over its perimeter below the tolerance). Near-coincident
+// boundaries leave such a loop at a corner they share; it bounds no region a
+// result holds.
+SHAPEKERNEL_EXPORT bool isSliverLoop(const std::vector<Curve2D>& loop);
+
 }  // namespace details
 }  // namespace ShapeKernel
 }  // namespace QRN
