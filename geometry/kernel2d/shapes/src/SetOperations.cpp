@@ -11,6 +11,7 @@
 
 #include "ArrangementPieces.h"
 #include "BufferHooks.h"
+#include "PlaneSweep.h"
 #include "ShortSideJoints.h"
 #include "SideTests.h"
 
@@ -174,29 +175,21 @@ private:
   // Whether no two loops' boxes meet (nor come within the tolerance).
   bool boxesApart() const
   {
-    struct Extent
-    {
-      QRNReal2D min, max;
-    };
-    std::vector<Extent> extents;
+    std::vector<details::PlaneBox> extents;
     extents.reserve(m_loops.size());
     for (const std::vector<Curve2D>& loop : m_loops) {
-      Extent e{{HUGE_VAL, HUGE_VAL}, {-HUGE_VAL, -HUGE_VAL}};
+      details::PlaneBox e{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
       for (const Curve2D& c : loop) {
         const Box2D box = c.getBoundingBox();
         const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
-        e.min = {std::min(e.min.x, lo.x), std::min(e.min.y, lo.y)};
-        e.max = {std::max(e.max.x, hi.x), std::max(e.max.y, hi.y)};
+        e = {std::min(e.x0, lo.x), std::min(e.y0, lo.y), std::max(e.x1, hi.x), std::max(e.y1, hi.y)};
       }
       extents.push_back(e);
     }
-    std::sort(extents.begin(), extents.end(), [](const Extent& a, const Extent& b) { return a.min.x < b.min.x; });
-    const double margin = details::metricTolerance(m_loops.front().front());
-    for (std::size_t i = 0; i < extents.size(); ++i)
-      for (std::size_t j = i + 1; j < extents.size() && extents[j].min.x <= extents[i].max.x + margin; ++j)
-        if (extents[j].min.y <= extents[i].max.y + margin && extents[i].min.y <= extents[j].max.y + margin)
-          return false;
-    return true;
+    // The sweep stops at the first pair.
+    return details::visitOverlappingPairs(
+      extents.size(), [&](std::size_t i) { return extents[i]; }, details::metricTolerance(m_loops.front().front()),
+      [](std::uint32_t, std::uint32_t) { return false; });
   }
 
   std::vector<std::vector<Curve2D>> m_loops;
