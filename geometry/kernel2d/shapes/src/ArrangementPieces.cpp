@@ -2587,16 +2587,19 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
           if (metBy[i][a][x] == static_cast<int>(j))
             continue;
           const Point& p = points[i][a][x];
-          // Well off e's line (a cheap look before e's own test).
+          // Well off e's line, or at one of e's ends, which e holds (cheap looks
+          // before e's own test: where many curves end at one joint, most points
+          // are such ends).
           const QRNReal2D w = p.coord() - e0;
-          if (std::fabs(w.x * v.y - w.y * v.x) > 1.5 * tolerance || !e.contains(planePoint(p)))
+          if (std::fabs(w.x * v.y - w.y * v.x) > 1.5 * tolerance ||
+              planePointsEqual(e.startPoint().coord(), p.coord()) || planePointsEqual(e.endPoint().coord(), p.coord()) ||
+              !e.contains(planePoint(p)))
             continue;
           const bool exact = wide && wide->inWide(p.coord());
           const auto same = [exact](const QRNReal2D& x, const QRNReal2D& y) {
             return exact ? x.x == y.x && x.y == y.y : planePointsEqual(x, y);
           };
-          if (planePointsEqual(e.startPoint().coord(), p.coord()) || planePointsEqual(e.endPoint().coord(), p.coord()) ||
-              holdsAlready(points, shared, j, b, p, same))
+          if (holdsAlready(points, shared, j, b, p, same))
             continue;
           shareOnto(shared, j, b, p, static_cast<int>(i), metBy[i][a][x], cutsOut ? (*cutsOut)[i][a][x] : char(0));
         }
