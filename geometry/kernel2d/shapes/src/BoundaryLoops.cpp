@@ -1,3 +1,4 @@
+// getBoundaryLoops: the loops of any shape, component by component, outer loop then holes.
 #include <ShapeKernel/ShapeFunctions.h>
 
 #include <ShapeKernel/MultiShape2D.h>

@@ -1,3 +1,4 @@
+// Shape2D's construction and its loop check (checkBoundary; CheckedLoop for the Booleans' loops).
 #include <ShapeKernel/Shape2D.h>
 
 #include <ShapeKernel/Arc2D.h>
