@@ -80,16 +80,28 @@ public:
   {
     std::uint32_t found = kNone;
     int starts = 0, ends = 0;
-    const double x = p.coord().x;
-    auto it = std::lower_bound(m_ends.begin(), m_ends.end(), x - 2.0 * tolerance,
-                               [](const End& e, double v) { return e.x < v; });
-    for (; it != m_ends.end() && it->x <= x + 2.0 * tolerance; ++it)
-      if (it->point.equals(p)) {
-        ++(it->start ? starts : ends);
-        if (it->start == start)
-          found = it->index;
-      }
+    visitAt(p, [&](const End& e) {
+      ++(e.start ? starts : ends);
+      if (e.start == start)
+        found = e.index;
+    });
     return starts == 1 && ends == 1 ? found : kNone;
+  }
+
+  // The pieces starting at p, where one more starts than ends there; none
+  // otherwise.
+  void surplusStarts(const PointEuclidean2D& p, std::vector<std::uint32_t>& out) const
+  {
+    out.clear();
+    int ends = 0;
+    visitAt(p, [&](const End& e) {
+      if (e.start)
+        out.push_back(e.index);
+      else
+        ++ends;
+    });
+    if (out.size() != static_cast<std::size_t>(ends) + 1)
+      out.clear();
   }
 
 private:
@@ -100,6 +112,19 @@ private:
     bool start;
     PointEuclidean2D point;
   };
+
+  // f(end) for every end that passes for p.
+  template <class F>
+  void visitAt(const PointEuclidean2D& p, F f) const
+  {
+    const double x = p.coord().x;
+    auto it = std::lower_bound(m_ends.begin(), m_ends.end(), x - 2.0 * tolerance,
+                               [](const End& e, double v) { return e.x < v; });
+    for (; it != m_ends.end() && it->x <= x + 2.0 * tolerance; ++it)
+      if (it->point.equals(p))
+        f(*it);
+  }
+
   std::vector<End> m_ends;
   bool m_planar = true;
 };
@@ -209,6 +234,57 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
   return done;
 }
 
+// Whether the triangle a, b, c holds no disc of the tolerance's radius (twice
+// its area over its perimeter below the tolerance).
+bool sliverTriangle(const QRNReal2D& a, const QRNReal2D& b, const QRNReal2D& c)
+{
+  const QRNReal2D u = b - a, v = c - a, w = c - b;
+  const double perimeter = std::hypot(u.x, u.y) + std::hypot(v.x, v.y) + std::hypot(w.x, w.y);
+  return std::fabs(u.x * v.y - u.y * v.x) < tolerance * perimeter;
+}
+
+// Two ways out of one point to another, the result on the left of both: the
+// piece from -> to, and from -> joint -> to through the short side m and its
+// neighbour. Near-coincident boundaries whose side tests disagree a tolerance
+// from each other keep both where one boundary is cut at the joint and the
+// other is not. One more piece then starts at from than ends there, and the
+// loop walk is left with a path it cannot close. Where the three bound a
+// sliver no wider than the tolerance they are one stretch of the outline: the
+// single piece goes.
+bool dropDoubledAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds& ends, std::size_t m)
+{
+  const SegmentEuclidean2D sm = *segmentOf(kept[m]);
+  // The path's first piece and its second, m being one of them.
+  std::uint32_t first = kNone, second = kNone;
+  if (const std::uint32_t b = ends.only(sm.endPoint(), true); b != kNone && b != m && segmentOf(kept[b])) {
+    first = static_cast<std::uint32_t>(m);
+    second = b;
+  } else if (const std::uint32_t a = ends.only(sm.startPoint(), false); a != kNone && a != m && segmentOf(kept[a])) {
+    first = a;
+    second = static_cast<std::uint32_t>(m);
+  } else {
+    return false;
+  }
+  const SegmentEuclidean2D s1 = *segmentOf(kept[first]), s2 = *segmentOf(kept[second]);
+  const PointEuclidean2D from = s1.startPoint(), joint = s1.endPoint(), to = s2.endPoint();
+  if (from.equals(to) || !sliverTriangle(from.coord(), joint.coord(), to.coord()))
+    return false;
+  std::vector<std::uint32_t> out;
+  ends.surplusStarts(from, out);
+  for (const std::uint32_t c : out) {
+    const SegmentEuclidean2D* sc = segmentOf(kept[c]);
+    if (c == first || c == second || !sc || !sc->endPoint().equals(to))
+      continue;
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(c));
+    if (origins) {
+      origins->code.erase(origins->code.begin() + static_cast<std::ptrdiff_t>(c));
+      origins->apart.erase(origins->apart.begin() + static_cast<std::ptrdiff_t>(c));
+    }
+    return true;
+  }
+  return false;
+}
+
 // A plane arc cut where the feet of two meeting points on it are equal (the
 // points themselves up to a tolerance off it, and apart): its ends are one
 // point, and as a loop of its own or a side it would make no region. Its
@@ -270,7 +346,7 @@ bool joinAll(std::vector<Curve2D>& kept, LoopOrigins* origins)
     if (!ends.planar())
       return any;
     for (std::size_t m = 0; m < kept.size() && !mended; ++m)
-      mended = isShort(m) && mendAt(kept, origins, ends, m);
+      mended = isShort(m) && (dropDoubledAt(kept, origins, ends, m) || mendAt(kept, origins, ends, m));
     any = any || mended;
   }
   return any;

@@ -26,11 +26,15 @@ struct LoopOrigins;
 // that segment as the kernel's tests see it. Where neither neighbour overlies
 // the short side but the two meet each other across it (a cut a tolerance or
 // so before a corner), the short side goes into the neighbour it lies on by
-// the same rule. Joints where more pieces meet, and pieces of other kinds,
-// stay. A plane arc piece whose ends are one point (an arc cut where the feet
-// of two meeting points fall within the tolerance of each other) is dropped
-// first: its neighbours' ends are equal, and on its own it would close a loop
-// of no region. origins, where given, holds a code per piece: a joined
+// the same rule. Where a short side and its neighbour run from one point to
+// another beside a kept piece between the same two points, one more piece
+// starting there than ending, and the three bound a sliver no wider than the
+// tolerance, that piece is dropped: the outline took the stretch twice.
+// Joints where more pieces meet, and pieces of other kinds, stay. A plane arc
+// piece whose ends are one point (an arc cut where the feet of two meeting
+// points fall within the tolerance of each other) is dropped first: its
+// neighbours' ends are equal, and on its own it would close a loop of no
+// region. origins, where given, holds a code per piece: a joined
 // piece's becomes 0, a dropped piece's goes with it; the same for their apart
 // flags, which a joined piece loses.
 SHAPEKERNEL_EXPORT void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins = nullptr);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -116,4 +117,47 @@ TEST(ShortSideJoints, TrimsOnlySidesCrossingPastAJointOfUnequalEnds)
   QRN::ShapeKernel::details::trimCrossedJoints(same);
   for (std::size_t i = 0; i < exact.size(); ++i)
     EXPECT_TRUE(same[i].equals(exact[i]) && same[i].startPoint().coord().x == exact[i].startPoint().coord().x) << i;
+}
+
+// Where four polygons' corners lay within a few tolerances, one boundary was
+// cut a quarter of a tolerance off another's piece, which was not cut there:
+// the union kept that piece and the two beside it, both ways from one point
+// to another with the result on their left. The one piece goes where the
+// three bound a sliver; a triangle wider than the tolerance, or a way back,
+// stays as it is.
+TEST(ShortSideJoints, DropsAPieceTheOutlineAlsoTakesThroughAShortSide)
+{
+  const XY from = {-0x1.39f9d9c8a81p-2, 0x1.934d2dced9384p+0}, to = {-0x1.39faa8bc3be0dp-2, 0x1.934d67d7029a1p+0};
+  const auto outline = [&](XY joint, bool back) {
+    std::vector<Curve2D> pieces = {seg(from.first, from.second, joint.first, joint.second),
+                                   seg(joint.first, joint.second, to.first, to.second),
+                                   seg(to.first, to.second, -0.5, 2.5), seg(-0.5, 2.5, from.first, from.second),
+                                   seg(from.first, from.second, to.first, to.second)};
+    if (back)
+      pieces.back() = pieces.back().inverse();
+    return pieces;
+  };
+  const XY bend = {-0x1.39fa5953bc174p-2, 0x1.934d57955aa3cp+0};
+  struct Row
+  {
+    const char* what;
+    std::vector<Curve2D> pieces;
+    bool dropped;
+  };
+  const std::vector<Row> rows = {
+    {"a bend a quarter of a tolerance off the piece", outline(bend, false), true},
+    {"a bend wider than the tolerance", outline({from.first - 3.5e-6, from.second}, false), false},
+    {"the piece turned round", outline(bend, true), false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<Curve2D> pieces = row.pieces;
+    QRN::ShapeKernel::details::joinShortSides(pieces);
+    const bool kept =
+      std::any_of(pieces.begin(), pieces.end(), [&](const Curve2D& c) { return c.equals(row.pieces.back()); });
+    EXPECT_EQ(!kept, row.dropped);
+    if (row.dropped) {
+      EXPECT_THROW(Shape2D(row.pieces, true, true), QRN::EXCEPTION::GeometricException);
+      EXPECT_NO_THROW(Shape2D(pieces, true, true));
+    }
+  }
 }
