@@ -30,6 +30,16 @@ const SegmentEuclidean2D* segmentOf(const Curve2D& c)
   return planarCurveOf(c).segment;
 }
 
+}  // namespace
+
+bool isShortSide(const Curve2D& c)
+{
+  const SegmentEuclidean2D* s = segmentOf(c);
+  return s && s->length() <= kShortSide * tolerance;
+}
+
+namespace {
+
 // Each kept piece's ends by x, for the pieces meeting at a point.
 class SegmentEnds
 {
@@ -86,6 +96,19 @@ public:
         found = e.index;
     });
     return starts == 1 && ends == 1 ? found : kNone;
+  }
+
+  // The points where the starts and ends of the pieces do not match: each
+  // once, with the starts less the ends there.
+  void unmatched(std::vector<std::pair<PointEuclidean2D, int>>& out) const
+  {
+    out.clear();
+    for (const End& e : m_ends) {
+      int balance = 0;
+      visitAt(e.point, [&](const End& f) { balance += f.start ? 1 : -1; });
+      if (balance != 0 && std::none_of(out.begin(), out.end(), [&](const auto& u) { return u.first.equals(e.point); }))
+        out.emplace_back(e.point, balance);
+    }
   }
 
   // The pieces starting at p, where one more starts than ends there; none
@@ -328,11 +351,6 @@ std::vector<std::uint32_t> uncoded(const std::vector<Curve2D>& kept, const LoopO
   return out;
 }
 
-bool isShortSide(const Curve2D& c)
-{
-  const SegmentEuclidean2D* s = segmentOf(c);
-  return s && s->length() <= kShortSide * tolerance;
-}
 
 // joinShortSides once some piece is short: whether any was joined.
 bool joinAll(std::vector<Curve2D>& kept, LoopOrigins* origins)
@@ -428,7 +446,46 @@ std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* or
   return among;
 }
 
+// The kept piece from `from` to `to`, or the spare one between them, whichever
+// mends the ends there: one more piece ends than starts at `from` and one more
+// starts than ends at `to`.
+bool bridge(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare, const PointEuclidean2D& from,
+            const PointEuclidean2D& to)
+{
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    if (isShortSide(kept[i]) && kept[i].startPoint().equals(Point2D(to)) && kept[i].endPoint().equals(Point2D(from))) {
+      kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+  for (const Curve2D& c : spare) {
+    const bool forward = c.startPoint().equals(Point2D(from)) && c.endPoint().equals(Point2D(to));
+    if (forward || (c.startPoint().equals(Point2D(to)) && c.endPoint().equals(Point2D(from)))) {
+      kept.push_back(forward ? c : c.inverse());
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+void balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare)
+{
+  std::vector<std::pair<PointEuclidean2D, int>> points;
+  // One mend at a time, the ends read again after it.
+  for (bool mended = true; mended;) {
+    mended = false;
+    const SegmentEnds ends(kept);
+    if (!ends.planar())
+      return;
+    ends.unmatched(points);
+    for (std::size_t e = 0; e < points.size() && !mended; ++e)
+      for (std::size_t t = 0; t < points.size() && !mended; ++t)
+        mended = points[e].second == -1 && points[t].second == 1 &&
+                 points[e].first.distance(points[t].first) <= kShortSide * tolerance &&
+                 bridge(kept, spare, points[e].first, points[t].first);
+  }
+}
 
 void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigins* origins)
 {

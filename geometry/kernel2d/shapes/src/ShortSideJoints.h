@@ -39,6 +39,19 @@ struct LoopOrigins;
 // flags, which a joined piece loses.
 SHAPEKERNEL_EXPORT void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins = nullptr);
 
+// Whether a piece is a plane segment at most a few tolerances long.
+SHAPEKERNEL_EXPORT bool isShortSide(const Curve2D& c);
+
+// Where the kept pieces leave one more piece ending than starting at one
+// point, and one more starting than ending at another a few tolerances from
+// it, the loop walk is left with a path it cannot close: a short piece between
+// the two, a tolerance or so from other boundaries, whose side tests found the
+// other shapes where its neighbours' did not. A kept short side running from
+// the second point to the first is dropped, else a spare piece (one the
+// operation left out) between them is kept, running from the first to the
+// second. Only plane pieces; nothing where the ends match.
+SHAPEKERNEL_EXPORT void balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare);
+
 // Where two kept plane segments end at points that pass for one without being
 // the same, and cross each other a tolerance or two from there, at a point
 // that passes for neither end (their lines meet at a narrow angle just past
