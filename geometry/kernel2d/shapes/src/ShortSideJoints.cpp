@@ -469,22 +469,28 @@ bool bridge(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare, const
 
 }  // namespace
 
-void balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare)
+bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare)
 {
   std::vector<std::pair<PointEuclidean2D, int>> points;
+  bool any = false;
   // One mend at a time, the ends read again after it.
   for (bool mended = true; mended;) {
     mended = false;
     const SegmentEnds ends(kept);
     if (!ends.planar())
-      return;
+      return any;
     ends.unmatched(points);
     for (std::size_t e = 0; e < points.size() && !mended; ++e)
       for (std::size_t t = 0; t < points.size() && !mended; ++t)
         mended = points[e].second == -1 && points[t].second == 1 &&
                  points[e].first.distance(points[t].first) <= kShortSide * tolerance &&
                  bridge(kept, spare, points[e].first, points[t].first);
+    any = any || mended;
   }
+  // A piece kept now may overlie its neighbours as the short sides did.
+  if (any)
+    joinShortSides(kept);
+  return any;
 }
 
 void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigins* origins)

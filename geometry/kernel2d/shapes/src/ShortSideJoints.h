@@ -49,8 +49,9 @@ SHAPEKERNEL_EXPORT bool isShortSide(const Curve2D& c);
 // other shapes where its neighbours' did not. A kept short side running from
 // the second point to the first is dropped, else a spare piece (one the
 // operation left out) between them is kept, running from the first to the
-// second. Only plane pieces; nothing where the ends match.
-SHAPEKERNEL_EXPORT void balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare);
+// second, and the short sides are joined again. Only plane pieces; nothing
+// where the ends match. Whether any piece was dropped or kept.
+SHAPEKERNEL_EXPORT bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare);
 
 // Where two kept plane segments end at points that pass for one without being
 // the same, and cross each other a tolerance or two from there, at a point
