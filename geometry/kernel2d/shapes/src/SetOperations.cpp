@@ -38,7 +38,7 @@ enum class Kept
 template <class Keep>
 MultiShape2D keptPieces(const std::vector<ArrangementPiece>& pieces, const Keep& keep)
 {
-  std::vector<Curve2D> kept, spare;
+  std::vector<Curve2D> kept;
   kept.reserve(pieces.size());
   for (const ArrangementPiece& p : pieces) {
     const Kept side = keep(p);
@@ -46,14 +46,19 @@ MultiShape2D keptPieces(const std::vector<ArrangementPiece>& pieces, const Keep&
       kept.push_back(p.piece);
     else if (side == Kept::Right)
       kept.push_back(p.piece.inverse());
-    else if (details::isShortSide(p.piece))
-      spare.push_back(p.piece);
   }
   if (kept.empty())
     return MultiShape2D();
-  details::joinShortSides(kept);
-  if (!spare.empty())
-    details::balanceShortPieces(kept, spare);
+  // Where the outline turns through short sides, a short piece left out may
+  // be one it needs.
+  if (details::joinShortSides(kept)) {
+    std::vector<Curve2D> spare;
+    for (const ArrangementPiece& p : pieces)
+      if (keep(p) == Kept::No && details::isShortSide(p.piece))
+        spare.push_back(p.piece);
+    if (!spare.empty())
+      details::balanceShortPieces(kept, spare);
+  }
   return MultiShape2D(kept);
 }
 

@@ -421,8 +421,9 @@ void trimAmong(std::vector<Curve2D>& kept, LoopOrigins* origins, const std::vect
   }
 }
 
-// joinShortSides: the pieces without a code afterwards.
-std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* origins)
+// joinShortSides: the pieces without a code afterwards. anyShort, where given:
+// whether a short side was among them.
+std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* origins, bool* anyShort = nullptr)
 {
   // An operand's own side, uncut (a code), is asked as a neighbour only: the
   // walk reads it from the operand, and most pieces of large operands are such.
@@ -441,6 +442,8 @@ std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* or
     dropPointArcs(kept, origins);
     among = uncoded(kept, origins);
   }
+  if (anyShort)
+    *anyShort = any;
   if (any && joinAll(kept, origins))
     among = uncoded(kept, origins);
   return among;
@@ -498,9 +501,11 @@ void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigins* origins)
   trimAmong(kept, origins, uncoded(kept, origins));
 }
 
-void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins)
+bool joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins)
 {
-  joinAmong(kept, origins);
+  bool any = false;
+  joinAmong(kept, origins, &any);
+  return any;
 }
 
 void mendJoints(std::vector<Curve2D>& kept, LoopOrigins& origins)

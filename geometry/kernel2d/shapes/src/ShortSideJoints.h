@@ -36,8 +36,8 @@ struct LoopOrigins;
 // neighbours' ends are equal, and on its own it would close a loop of no
 // region. origins, where given, holds a code per piece: a joined
 // piece's becomes 0, a dropped piece's goes with it; the same for their apart
-// flags, which a joined piece loses.
-SHAPEKERNEL_EXPORT void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins = nullptr);
+// flags, which a joined piece loses. Whether a short side was among them.
+SHAPEKERNEL_EXPORT bool joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins = nullptr);
 
 // Whether a piece is a plane segment at most a few tolerances long.
 SHAPEKERNEL_EXPORT bool isShortSide(const Curve2D& c);
