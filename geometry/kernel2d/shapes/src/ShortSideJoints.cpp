@@ -351,23 +351,33 @@ std::vector<std::uint32_t> uncoded(const std::vector<Curve2D>& kept, const LoopO
   return out;
 }
 
+// One mend at a time, mend(ends) with the kept pieces' ends read again after
+// each, until it finds none or an end is not of the plane: whether any was made.
+template <class Mend>
+bool mendOneByOne(const std::vector<Curve2D>& kept, Mend mend)
+{
+  bool any = false;
+  for (bool mended = true; mended;) {
+    const SegmentEnds ends(kept);
+    if (!ends.planar())
+      return any;
+    mended = mend(ends);
+    any = any || mended;
+  }
+  return any;
+}
 
 // joinShortSides once some piece is short: whether any was joined.
 bool joinAll(std::vector<Curve2D>& kept, LoopOrigins* origins)
 {
   const auto isShort = [&](std::size_t i) { return (!origins || origins->code[i] == 0) && isShortSide(kept[i]); };
-  bool any = false;
-  // One mend at a time, the ends read again after it: each drops a piece.
-  for (bool mended = true; mended;) {
-    mended = false;
-    const SegmentEnds ends(kept);
-    if (!ends.planar())
-      return any;
-    for (std::size_t m = 0; m < kept.size() && !mended; ++m)
-      mended = isShort(m) && (dropDoubledAt(kept, origins, ends, m) || mendAt(kept, origins, ends, m));
-    any = any || mended;
-  }
-  return any;
+  // Each drops a piece.
+  return mendOneByOne(kept, [&](const SegmentEnds& ends) {
+    for (std::size_t m = 0; m < kept.size(); ++m)
+      if (isShort(m) && (dropDoubledAt(kept, origins, ends, m) || mendAt(kept, origins, ends, m)))
+        return true;
+    return false;
+  });
 }
 
 // trimCrossedJoints among the pieces listed.
@@ -475,21 +485,14 @@ bool bridge(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare, const
 bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare)
 {
   std::vector<std::pair<PointEuclidean2D, int>> points;
-  bool any = false;
-  // One mend at a time, the ends read again after it.
-  for (bool mended = true; mended;) {
-    mended = false;
-    const SegmentEnds ends(kept);
-    if (!ends.planar())
-      return any;
+  const bool any = mendOneByOne(kept, [&](const SegmentEnds& ends) {
     ends.unmatched(points);
-    for (std::size_t e = 0; e < points.size() && !mended; ++e)
-      for (std::size_t t = 0; t < points.size() && !mended; ++t)
-        mended = points[e].second == -1 && points[t].second == 1 &&
-                 points[e].first.distance(points[t].first) <= kShortSide * tolerance &&
-                 bridge(kept, spare, points[e].first, points[t].first);
-    any = any || mended;
-  }
+    for (const auto& [e, endsMore] : points)
+      for (const auto& [t, startsMore] : points)
+        if (endsMore == -1 && startsMore == 1 && e.distance(t) <= kShortSide * tolerance && bridge(kept, spare, e, t))
+          return true;
+    return false;
+  });
   // A piece kept now may overlie its neighbours as the short sides did.
   if (any)
     joinShortSides(kept);
