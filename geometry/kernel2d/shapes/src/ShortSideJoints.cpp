@@ -371,11 +371,13 @@ bool mendOneByOne(const std::vector<Curve2D>& kept, Mend mend)
 bool joinAll(std::vector<Curve2D>& kept, LoopOrigins* origins)
 {
   const auto isShort = [&](std::size_t i) { return (!origins || origins->code[i] == 0) && isShortSide(kept[i]); };
-  // Each drops a piece.
+  // Each drops a piece. The ways taken twice first: a join may make the two
+  // one piece each, which no longer tells.
   return mendOneByOne(kept, [&](const SegmentEnds& ends) {
-    for (std::size_t m = 0; m < kept.size(); ++m)
-      if (isShort(m) && (dropDoubledAt(kept, origins, ends, m) || mendAt(kept, origins, ends, m)))
-        return true;
+    for (const auto mend : {dropDoubledAt, mendAt})
+      for (std::size_t m = 0; m < kept.size(); ++m)
+        if (isShort(m) && mend(kept, origins, ends, m))
+          return true;
     return false;
   });
 }

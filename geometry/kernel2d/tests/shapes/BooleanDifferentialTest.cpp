@@ -1570,6 +1570,32 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {-0x1.22888b3c6d6fp-2, -0x1.570911cf770aap-2}, {-0x1.4155325c4054p-5, 0x1.3f1c866ce7e6ap-1},
        {-0x1.39f8c4cefb63cp-2, 0x1.934cda88103bcp+0}, {-0x1.03a54f4921c8cp+0, 0x1.2214ed48c28dbp+1},
        {-0x1.f8f5d6f3737ebp+0, 0x1.4160a9e6df3a4p+1}, {-0x1.765a372287e3ap+1, 0x1.1f26e61670cf1p+1}}}},
+    {"polygons sharing a corner, the union kept along two sides in a row and along the bends beside them",
+     true,
+     {{{0x1.fe462c72b55p-4, -0x1.3248d9d574383p+1}, {0x1.95a9e3afc6251p+0, -0x1.4310a5e7025fep-1},
+       {0x1.921186031f5ebp+0, 0x1.a83cbe3ccbf5p+0}, {0x1.6c9f002f5a86p-4, 0x1.b35375ed2627ap+1},
+       {-0x1.155a61e065a1bp+1, 0x1.e46a2795707d8p+1}, {-0x1.090ccd865c934p+2, 0x1.506a5b92a403cp+1},
+       {-0x1.3a4aac05f4432p+2, 0x1.e4a18779e9293p-2}, {-0x1.075c5f4f2abbfp+2, -0x1.ac0e622981a2dp+0},
+       {-0x1.102d569bae90ap+1, -0x1.66e9edaa1aeap+1}},
+      {{0x1.fe34264409e6p-4, -0x1.32491e09d8bebp+1}, {0x1.57683e21a7b5p+0, -0x1.293534b133685p+0},
+       {0x1.c7825fb0dc5bp+0, 0x1.0754478e1f02fp-1}, {0x1.522802f600874p+0, 0x1.1790a65c611e6p+1},
+       {0x1.6cafb9382724p-4, 0x1.b353243b14a9bp+1}, {-0x1.96145ce4c0779p+0, 0x1.eb603502aefcbp+1},
+       {-0x1.a0c5c2eb3999p+1, 0x1.b0b306a541131p+1}, {-0x1.1e442064f6926p+2, 0x1.130482f402086p+1},
+       {-0x1.3a4aa8c8c3bbep+2, 0x1.e4a6b5bf049b9p-2}, {-0x1.1cf4119a0cc6ep+2, -0x1.324d7b81f1952p+0},
+       {-0x1.9c399f82da837p+1, -0x1.34e93b9fac558p+1}, {-0x1.8b93e68d721d1p+0, -0x1.6cf64c6746a89p+1}},
+      {{0x1.fe484775c33ep-4, -0x1.3248c6329e5fap+1}, {0x1.95a9ecd6d1a89p+0, -0x1.43104d898e98cp-1},
+       {0x1.9211793682cb1p+0, 0x1.a83cde690a57fp+0}, {0x1.6c9da1dae341p-4, 0x1.b3537a5b8d9p+1},
+       {-0x1.155a68d112316p+1, 0x1.e46a2029c3762p+1}, {-0x1.090ccba698bbp+2, 0x1.506a4da633e5p+1},
+       {-0x1.3a4aa3f71e317p+2, 0x1.e4a1273289a87p-2}, {-0x1.075c531f06e92p+2, -0x1.ac0e67703ed41p+0},
+       {-0x1.102d3df1c71f2p+1, -0x1.66e9e3cb78aacp+1}},
+      {{0x1.fe4633faba78p-4, -0x1.3248e40d95e5ep+1}, {0x1.c782827ffe9a6p+0, 0x1.07568d0400b65p-1},
+       {0x1.6ca0803e4e81p-4, 0x1.b35373479e5a8p+1}, {-0x1.a0c648dc43df1p+1, 0x1.b0b2bbffa674p+1},
+       {-0x1.3a4aac3e36ac4p+2, 0x1.e4a1a5888301ap-2}, {-0x1.9c391b3e607f8p+1, -0x1.34e99b558dcc6p+1}},
+      {{0x1.fe47f430d2bfp-4, -0x1.3248d79f01302p+1}, {0x1.95a9f0acfa764p+0, -0x1.431071fb50a9ap-1},
+       {0x1.9211794a053d8p+0, 0x1.a83cdebc1370ap+0}, {0x1.6c9cb63db593p-4, 0x1.b353806a3ce3p+1},
+       {-0x1.155a79a374a3ep+1, 0x1.e46a25faab52bp+1}, {-0x1.090cd79b694bbp+2, 0x1.506a4d334a48ep+1},
+       {-0x1.3a4ab09fc1283p+2, 0x1.e4a0d8bfef0bp-2}, {-0x1.075c5d4f8b52cp+2, -0x1.ac0e8b313b26ep+0},
+       {-0x1.102d495a3e15dp+1, -0x1.66e9f8ae1a6c4p+1}}}},
     {"an octagon, two 18-gons, a square and a 14-gon sharing a corner, the intersection kept along a side and along a bend beside it",
      true,
      {{{-0x1.b0e529c3c3a6ep-1, -0x1.f8c6d859d8d57p-1}, {-0x1.085c9527dcba6p-1, -0x1.bd7bcf85c429cp-6},
@@ -1765,9 +1791,9 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 // order refused, and 1791's (b, a), which gives 24.64 for GEOS's 14.33.
 TEST(BooleanDifferential, SeededNearCoincidentPolygonListsAgainstGeos)
 {
-  const std::vector<std::uint64_t> open = {36,   213,  282,  579,  642,  714,  768,  774,  873,  939,  1095, 1116,
-                                           1155, 1542, 1656, 1791, 1794, 2166, 2232, 2292, 2394, 2940, 3258, 3345,
-                                           3852, 4098, 4335, 4530, 4548, 4620, 5106, 5289, 5331, 5550};
+  const std::vector<std::uint64_t> open = {36,   213,  282,  579,  642,  714,  768,  873,  939,  1095, 1116,
+                                           1155, 1542, 1656, 1791, 1794, 2166, 2232, 2292, 2394, 2940, 3258,
+                                           3345, 3852, 4098, 4335, 4530, 4548, 4620, 5106, 5289, 5331, 5550};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 10; ++seed) {
