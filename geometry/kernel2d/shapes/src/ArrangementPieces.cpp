@@ -2517,9 +2517,18 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
   // One flat list of each over every curve of every shape: curve a of shape i
   // at base[i] + a.
   std::vector<std::size_t> base(points.size() + 1, 0);
-  for (std::size_t i = 0; i < points.size(); ++i)
+  std::size_t held = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
     base[i + 1] = base[i] + points[i].size();
-  std::vector<std::vector<std::pair<double, std::uint32_t>>> sorted(base.back());
+    for (const std::vector<Point>& list : points[i])
+      held += list.size();
+  }
+  // The sorted lists one after the other in one buffer, each at its start and
+  // with its length; a list made again after a round is put at the end.
+  using Along = std::pair<double, std::uint32_t>;
+  std::vector<Along> sorted;
+  sorted.reserve(held);
+  std::vector<std::size_t> firstOf(base.back(), 0), sizeOf(base.back(), 0);
   // Whether a segment's sorted list is up to date (its points change as others
   // are shared on it).
   std::vector<char> made(base.back(), 0);
@@ -2532,25 +2541,28 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
     }
     return *u;
   };
-  const auto alongOf = [&](std::size_t i, std::size_t a) -> const std::vector<std::pair<double, std::uint32_t>>& {
-    auto& list = sorted[base[i] + a];
-    if (!made[base[i] + a]) {
-      made[base[i] + a] = 1;
-      list.clear();
-      list.reserve(points[i][a].size());
+  // The list of a segment as [begin, end); valid until the next list is made.
+  const auto alongOf = [&](std::size_t i, std::size_t a) -> std::pair<const Along*, const Along*> {
+    const std::size_t at = base[i] + a;
+    if (!made[at]) {
+      made[at] = 1;
+      firstOf[at] = sorted.size();
       const QRNReal2D o = views[i][a].segment->startPoint().coord(), u = unitOf(i, a);
-      for (std::size_t k = 0; k < points[i][a].size(); ++k) {
+      const std::vector<Point>& own = points[i][a];
+      for (std::size_t k = 0; k < own.size(); ++k) {
         // Not a point the intersection places outside a shape: the pieces
         // ending there are left out, and the third segment's piece through it,
         // which crosses no boundary of that shape, lies outside it as well.
         if (cutsOut && (*cutsOut)[i][a][k])
           continue;
-        const QRNReal2D w = points[i][a][k].coord() - o;
-        list.emplace_back(w.x * u.x + w.y * u.y, static_cast<std::uint32_t>(k));
+        const QRNReal2D w = own[k].coord() - o;
+        sorted.emplace_back(w.x * u.x + w.y * u.y, static_cast<std::uint32_t>(k));
       }
-      std::sort(list.begin(), list.end());
+      sizeOf[at] = sorted.size() - firstOf[at];
+      std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(firstOf[at]), sorted.end());
     }
-    return list;
+    const Along* first = sorted.data() + firstOf[at];
+    return {first, first + sizeOf[at]};
   };
   using Shared = SharedMeeting<Point>;
   std::vector<Shared> shared;
@@ -2563,8 +2575,8 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
       for (const bool turn : {false, true}) {
         const std::size_t i = turn ? pair[1] : pair[0], a = turn ? pair[3] : pair[2];
         const std::size_t j = turn ? pair[0] : pair[1], b = turn ? pair[2] : pair[3];
-        const auto& list = alongOf(i, a);
-        if (list.empty())
+        const auto [listBegin, listEnd] = alongOf(i, a);
+        if (listBegin == listEnd)
           continue;
         const SegmentEuclidean2D& c = *views[i][a].segment;
         const SegmentEuclidean2D& e = *views[j][b].segment;
@@ -2580,25 +2592,31 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
         } else if (std::fabs(d0) > reach) {
           continue;
         }
-        for (auto it = std::lower_bound(list.begin(), list.end(), std::make_pair(lo, 0u));
-             it != list.end() && it->first <= hi; ++it) {
+        // Neither list changes before the round's shares are added.
+        const std::vector<int>& by = metBy[i][a];
+        const std::vector<Point>& own = points[i][a];
+        for (const Along* it = std::lower_bound(listBegin, listEnd, std::make_pair(lo, 0u));
+             it != listEnd && it->first <= hi; ++it) {
           const std::size_t x = it->second;
           // A meeting with e's own shape lies at one of e's joints, which e holds.
-          if (metBy[i][a][x] == static_cast<int>(j))
+          if (by[x] == static_cast<int>(j))
             continue;
-          const Point& p = points[i][a][x];
-          // Well off e's line (a cheap look before e's own test).
+          const Point& p = own[x];
+          // Well off e's line, or at one of e's ends, which e holds (cheap looks
+          // before e's own test: where many curves end at one joint, most points
+          // are such ends).
           const QRNReal2D w = p.coord() - e0;
-          if (std::fabs(w.x * v.y - w.y * v.x) > 1.5 * tolerance || !e.contains(planePoint(p)))
+          if (std::fabs(w.x * v.y - w.y * v.x) > 1.5 * tolerance ||
+              planePointsEqual(e.startPoint().coord(), p.coord()) || planePointsEqual(e.endPoint().coord(), p.coord()) ||
+              !e.contains(planePoint(p)))
             continue;
           const bool exact = wide && wide->inWide(p.coord());
           const auto same = [exact](const QRNReal2D& x, const QRNReal2D& y) {
             return exact ? x.x == y.x && x.y == y.y : planePointsEqual(x, y);
           };
-          if (planePointsEqual(e.startPoint().coord(), p.coord()) || planePointsEqual(e.endPoint().coord(), p.coord()) ||
-              holdsAlready(points, shared, j, b, p, same))
+          if (holdsAlready(points, shared, j, b, p, same))
             continue;
-          shareOnto(shared, j, b, p, static_cast<int>(i), metBy[i][a][x], cutsOut ? (*cutsOut)[i][a][x] : char(0));
+          shareOnto(shared, j, b, p, static_cast<int>(i), by[x], cutsOut ? (*cutsOut)[i][a][x] : char(0));
         }
       }
     addShared(shared, points, metBy, cutsOut);

@@ -408,28 +408,43 @@ void trimAmong(std::vector<Curve2D>& kept, LoopOrigins* origins, const std::vect
     const PointEuclidean2D ej = jStart ? sj->startPoint() : sj->endPoint();
     const PointEuclidean2D fi = iStart ? si->endPoint() : si->startPoint();
     const PointEuclidean2D fj = jStart ? sj->endPoint() : sj->startPoint();
-    // The crossing passes for neither end, lies within the meetings' reach of
-    // both, and leaves each piece longer than the tolerance.
-    if (x.equals(ei) || x.equals(ej) || x.distance(ei) >= 2.0 * tolerance || x.distance(ej) >= 2.0 * tolerance ||
-        x.equals(fi) || x.equals(fj))
+    // The crossing passes for neither end, and leaves each piece longer than
+    // the tolerance. Beyond it the two run out to ends that pass for one point:
+    // a tip no wider than the tolerance, cut where its sides are short, as
+    // tipCut cuts one.
+    if (x.equals(ei) || x.equals(ej) || x.distance(ei) > kShortSide * tolerance ||
+        x.distance(ej) > kShortSide * tolerance || x.equals(fi) || x.equals(fj))
       return;
     trims.push_back({i, iStart, x});
     trims.push_back({j, jStart, x});
   });
   if (trims.empty())
     return;
-  // A piece trimmed at both ends, or twice at one, is left as it is.
-  std::vector<int> count(kept.size(), 0);
+  // A piece cut twice at one end is left as it is, and so is its partner
+  // there: cut alone, the partner's end would leave the point the other pieces
+  // there still end at. A piece may be cut at both ends (a sliver between two
+  // crossings), where it stays longer than the tolerance.
+  std::vector<int> count(2 * kept.size(), 0);
+  const auto end = [](const Trim& t) { return 2 * std::size_t(t.piece) + (t.start ? 1 : 0); };
   for (const Trim& t : trims)
-    ++count[t.piece];
-  for (const Trim& t : trims) {
-    if (count[t.piece] != 1)
+    ++count[end(t)];
+  // The end a cut leaves, as the piece now is.
+  const auto other = [&](const Trim& t) {
+    const SegmentEuclidean2D& s = *segmentOf(kept[t.piece]);
+    return t.start ? s.endPoint() : s.startPoint();
+  };
+  for (std::size_t k = 0; k < trims.size(); k += 2) {
+    const Trim &p = trims[k], &q = trims[k + 1];
+    if (count[end(p)] != 1 || count[end(q)] != 1 || p.to.equals(other(p)) || q.to.equals(other(q)))
       continue;
-    const SegmentEuclidean2D s = *segmentOf(kept[t.piece]);
-    kept[t.piece] =
-      Curve2D(t.start ? SegmentEuclidean2D(t.to, s.endPoint()) : SegmentEuclidean2D(s.startPoint(), t.to));
-    if (origins)
-      forget(*origins, t.piece);
+    for (const Trim& t : {p, q}) {
+      const PointEuclidean2D kept0 = other(t);
+      kept[t.piece] = Curve2D(t.start ? SegmentEuclidean2D(t.to, kept0) : SegmentEuclidean2D(kept0, t.to));
+    }
+    if (origins) {
+      forget(*origins, p.piece);
+      forget(*origins, q.piece);
+    }
   }
 }
 

@@ -54,11 +54,12 @@ SHAPEKERNEL_EXPORT bool isShortSide(const Curve2D& c);
 SHAPEKERNEL_EXPORT bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare);
 
 // Where two kept plane segments end at points that pass for one without being
-// the same, and cross each other a tolerance or two from there, at a point
-// that passes for neither end (their lines meet at a narrow angle just past
-// the joint), the loop check refuses them whether they are neighbours or not:
-// both are cut back to their crossing, which becomes their joint. origins as
-// for joinShortSides.
+// the same, and cross each other a few tolerances from there, at a point that
+// passes for neither end (their lines meet at a narrow angle just past the
+// joint), the loop check refuses them whether they are neighbours or not:
+// both are cut back to their crossing, which becomes their joint. A piece may
+// be cut at both ends; an end that two others cross is left, with them.
+// origins as for joinShortSides.
 SHAPEKERNEL_EXPORT void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigins* origins = nullptr);
 
 // joinShortSides, then trimCrossedJoints, of the pieces of a two-shape

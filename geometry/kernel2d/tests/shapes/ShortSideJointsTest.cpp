@@ -198,3 +198,57 @@ TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
       EXPECT_THROW(Shape2D(kept, true, true), QRN::EXCEPTION::GeometricException);
   }
 }
+
+// Loops of a difference's kept pieces that the check refused, each closing
+// where two sides end at points that pass for one and cross just before: two
+// tolerances or more from one end, and a sliver whose middle side crosses its
+// neighbours near both of its ends. Cut back to their crossings, the joints
+// are exact and the check passes.
+TEST(ShortSideJoints, TrimsSidesCrossingTwoTolerancesBeforeTheirJoint)
+{
+  struct Row
+  {
+    const char* what;
+    std::vector<Curve2D> loop;
+  };
+  const std::vector<Row> rows = {
+    {"sides crossing 1.22 and 2.06 tolerances before their ends",
+     {seg(-2.5108581826211913, -0.01676922526580904, -2.4545012771670649, -0.26650288311251402),
+      seg(-2.4545012771670649, -0.26650288311251402, -1.2603225779303255, -1.4423121401325423),
+      seg(-1.2603225779303255, -1.4423121401325423, 0.37997494952149269, -1.7858440833928344),
+      seg(0.37997551200208579, -1.7858449087891159, -2.5108581826211913, -0.01676922526580904)}},
+    {"a side crossing both its neighbours near its ends",
+     {seg(-1.2819158478170802, -3.2139639471105999, 0.74104555054245891, -3.1824848055171353),
+      seg(0.74104515327967535, -3.1824853133494413, -3.0495914455598454, -2.2297454116304545),
+      seg(-3.0495913804684625, -2.2297449842400989, -1.2819158478170802, -3.2139639471105999)}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<Curve2D> pieces = row.loop;
+    EXPECT_THROW(Shape2D(pieces, true, true), QRN::EXCEPTION::GeometricException);
+    QRN::ShapeKernel::details::trimCrossedJoints(pieces);
+    ASSERT_EQ(pieces.size(), row.loop.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const QRNReal2D end = pieces[i].endPoint().coord(), next = pieces[(i + 1) % pieces.size()].startPoint().coord();
+      EXPECT_TRUE(end.x == next.x && end.y == next.y) << "joint " << i;
+    }
+    EXPECT_NO_THROW(Shape2D(pieces, true, true));
+  }
+}
+
+// Two sides meet exactly at a point that a third side's end passes for, and
+// the third crosses each of them a tolerance or two before it. Which of the
+// two it would be cut back with is not told: all three stay, and the exact
+// joint with them.
+TEST(ShortSideJoints, LeavesAJointWhereOneEndCrossesTwoSides)
+{
+  const std::vector<Curve2D> before = {seg(-1.0, 0.0, 0.0, 0.0), seg(0.0, 0.0, -1.0, 0.1),
+                                       seg(-1.0, -0.2000006, 0.5e-6, 0.5e-6)};
+  std::vector<Curve2D> pieces = before;
+  QRN::ShapeKernel::details::trimCrossedJoints(pieces);
+  ASSERT_EQ(pieces.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i)
+    EXPECT_TRUE(pieces[i].equals(before[i]) && pieces[i].startPoint().coord().x == before[i].startPoint().coord().x &&
+                pieces[i].endPoint().coord().x == before[i].endPoint().coord().x)
+      << i;
+}
