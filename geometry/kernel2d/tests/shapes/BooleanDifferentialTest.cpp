@@ -1809,13 +1809,13 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 // or five corners lie within a few tolerances (the outline leaves a gap of a
 // tolerance or two between pieces that are not twins, or a short piece a
 // tolerance from other boundaries takes sides its neighbours do not), or whose
-// loop check refuses overlying sides; two-shape differences in one operand
-// order refused, and 1791's (b, a), which gives 24.64 for GEOS's 14.33.
+// loop check refuses overlying sides; two-shape differences refused in one
+// operand order as overlying (36, 5550), and 1791's (b, a), which gives 24.64
+// for GEOS's 14.33.
 TEST(BooleanDifferential, SeededNearCoincidentPolygonListsAgainstGeos)
 {
-  const std::vector<std::uint64_t> open = {36,   213,  282,  579,  642,  714,  768,  873,  939,  1095, 1116,
-                                           1155, 1542, 1656, 1791, 1794, 2166, 2232, 2292, 2394, 2940, 3258,
-                                           3345, 3852, 4098, 4335, 4530, 4548, 4620, 5106, 5289, 5331, 5550};
+  const std::vector<std::uint64_t> open = {36,   213,  282,  579,  714,  768,  873,  939,  1095, 1116, 1155,
+                                           1542, 1791, 2394, 2940, 3258, 3345, 3852, 4098, 4620, 5289, 5550};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 10; ++seed) {
