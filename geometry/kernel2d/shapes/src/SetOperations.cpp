@@ -49,7 +49,16 @@ MultiShape2D keptPieces(const std::vector<ArrangementPiece>& pieces, const Keep&
   }
   if (kept.empty())
     return MultiShape2D();
-  details::joinShortSides(kept);
+  // Where the outline turns through short sides, a short piece left out may
+  // be one it needs.
+  if (details::joinShortSides(kept)) {
+    std::vector<Curve2D> spare;
+    for (const ArrangementPiece& p : pieces)
+      if (keep(p) == Kept::No && details::isShortSide(p.piece))
+        spare.push_back(p.piece);
+    if (!spare.empty())
+      details::balanceShortPieces(kept, spare);
+  }
   return MultiShape2D(kept);
 }
 

@@ -30,6 +30,16 @@ const SegmentEuclidean2D* segmentOf(const Curve2D& c)
   return planarCurveOf(c).segment;
 }
 
+}  // namespace
+
+bool isShortSide(const Curve2D& c)
+{
+  const SegmentEuclidean2D* s = segmentOf(c);
+  return s && s->length() <= kShortSide * tolerance;
+}
+
+namespace {
+
 // Each kept piece's ends by x, for the pieces meeting at a point.
 class SegmentEnds
 {
@@ -80,16 +90,41 @@ public:
   {
     std::uint32_t found = kNone;
     int starts = 0, ends = 0;
-    const double x = p.coord().x;
-    auto it = std::lower_bound(m_ends.begin(), m_ends.end(), x - 2.0 * tolerance,
-                               [](const End& e, double v) { return e.x < v; });
-    for (; it != m_ends.end() && it->x <= x + 2.0 * tolerance; ++it)
-      if (it->point.equals(p)) {
-        ++(it->start ? starts : ends);
-        if (it->start == start)
-          found = it->index;
-      }
+    visitAt(p, [&](const End& e) {
+      ++(e.start ? starts : ends);
+      if (e.start == start)
+        found = e.index;
+    });
     return starts == 1 && ends == 1 ? found : kNone;
+  }
+
+  // The points where the starts and ends of the pieces do not match: each
+  // once, with the starts less the ends there.
+  void unmatched(std::vector<std::pair<PointEuclidean2D, int>>& out) const
+  {
+    out.clear();
+    for (const End& e : m_ends) {
+      int balance = 0;
+      visitAt(e.point, [&](const End& f) { balance += f.start ? 1 : -1; });
+      if (balance != 0 && std::none_of(out.begin(), out.end(), [&](const auto& u) { return u.first.equals(e.point); }))
+        out.emplace_back(e.point, balance);
+    }
+  }
+
+  // The pieces starting at p, where one more starts than ends there; none
+  // otherwise.
+  void surplusStarts(const PointEuclidean2D& p, std::vector<std::uint32_t>& out) const
+  {
+    out.clear();
+    int ends = 0;
+    visitAt(p, [&](const End& e) {
+      if (e.start)
+        out.push_back(e.index);
+      else
+        ++ends;
+    });
+    if (out.size() != static_cast<std::size_t>(ends) + 1)
+      out.clear();
   }
 
 private:
@@ -100,6 +135,19 @@ private:
     bool start;
     PointEuclidean2D point;
   };
+
+  // f(end) for every end that passes for p.
+  template <class F>
+  void visitAt(const PointEuclidean2D& p, F f) const
+  {
+    const double x = p.coord().x;
+    auto it = std::lower_bound(m_ends.begin(), m_ends.end(), x - 2.0 * tolerance,
+                               [](const End& e, double v) { return e.x < v; });
+    for (; it != m_ends.end() && it->x <= x + 2.0 * tolerance; ++it)
+      if (it->point.equals(p))
+        f(*it);
+  }
+
   std::vector<End> m_ends;
   bool m_planar = true;
 };
@@ -209,6 +257,57 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
   return done;
 }
 
+// Whether the triangle a, b, c holds no disc of the tolerance's radius (twice
+// its area over its perimeter below the tolerance).
+bool sliverTriangle(const QRNReal2D& a, const QRNReal2D& b, const QRNReal2D& c)
+{
+  const QRNReal2D u = b - a, v = c - a, w = c - b;
+  const double perimeter = std::hypot(u.x, u.y) + std::hypot(v.x, v.y) + std::hypot(w.x, w.y);
+  return std::fabs(u.x * v.y - u.y * v.x) < tolerance * perimeter;
+}
+
+// Two ways out of one point to another, the result on the left of both: the
+// piece from -> to, and from -> joint -> to through the short side m and its
+// neighbour. Near-coincident boundaries whose side tests disagree a tolerance
+// from each other keep both where one boundary is cut at the joint and the
+// other is not. One more piece then starts at from than ends there, and the
+// loop walk is left with a path it cannot close. Where the three bound a
+// sliver no wider than the tolerance they are one stretch of the outline: the
+// single piece goes.
+bool dropDoubledAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds& ends, std::size_t m)
+{
+  const SegmentEuclidean2D sm = *segmentOf(kept[m]);
+  // The path's first piece and its second, m being one of them.
+  std::uint32_t first = kNone, second = kNone;
+  if (const std::uint32_t b = ends.only(sm.endPoint(), true); b != kNone && b != m && segmentOf(kept[b])) {
+    first = static_cast<std::uint32_t>(m);
+    second = b;
+  } else if (const std::uint32_t a = ends.only(sm.startPoint(), false); a != kNone && a != m && segmentOf(kept[a])) {
+    first = a;
+    second = static_cast<std::uint32_t>(m);
+  } else {
+    return false;
+  }
+  const SegmentEuclidean2D s1 = *segmentOf(kept[first]), s2 = *segmentOf(kept[second]);
+  const PointEuclidean2D from = s1.startPoint(), joint = s1.endPoint(), to = s2.endPoint();
+  if (from.equals(to) || !sliverTriangle(from.coord(), joint.coord(), to.coord()))
+    return false;
+  std::vector<std::uint32_t> out;
+  ends.surplusStarts(from, out);
+  for (const std::uint32_t c : out) {
+    const SegmentEuclidean2D* sc = segmentOf(kept[c]);
+    if (c == first || c == second || !sc || !sc->endPoint().equals(to))
+      continue;
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(c));
+    if (origins) {
+      origins->code.erase(origins->code.begin() + static_cast<std::ptrdiff_t>(c));
+      origins->apart.erase(origins->apart.begin() + static_cast<std::ptrdiff_t>(c));
+    }
+    return true;
+  }
+  return false;
+}
+
 // A plane arc cut where the feet of two meeting points on it are equal (the
 // points themselves up to a tolerance off it, and apart): its ends are one
 // point, and as a loop of its own or a side it would make no region. Its
@@ -252,28 +351,35 @@ std::vector<std::uint32_t> uncoded(const std::vector<Curve2D>& kept, const LoopO
   return out;
 }
 
-bool isShortSide(const Curve2D& c)
+// One mend at a time, mend(ends) with the kept pieces' ends read again after
+// each, until it finds none or an end is not of the plane: whether any was made.
+template <class Mend>
+bool mendOneByOne(const std::vector<Curve2D>& kept, Mend mend)
 {
-  const SegmentEuclidean2D* s = segmentOf(c);
-  return s && s->length() <= kShortSide * tolerance;
+  bool any = false;
+  for (bool mended = true; mended;) {
+    const SegmentEnds ends(kept);
+    if (!ends.planar())
+      return any;
+    mended = mend(ends);
+    any = any || mended;
+  }
+  return any;
 }
 
 // joinShortSides once some piece is short: whether any was joined.
 bool joinAll(std::vector<Curve2D>& kept, LoopOrigins* origins)
 {
   const auto isShort = [&](std::size_t i) { return (!origins || origins->code[i] == 0) && isShortSide(kept[i]); };
-  bool any = false;
-  // One mend at a time, the ends read again after it: each drops a piece.
-  for (bool mended = true; mended;) {
-    mended = false;
-    const SegmentEnds ends(kept);
-    if (!ends.planar())
-      return any;
-    for (std::size_t m = 0; m < kept.size() && !mended; ++m)
-      mended = isShort(m) && mendAt(kept, origins, ends, m);
-    any = any || mended;
-  }
-  return any;
+  // Each drops a piece. The ways taken twice first: a join may make the two
+  // one piece each, which no longer tells.
+  return mendOneByOne(kept, [&](const SegmentEnds& ends) {
+    for (const auto mend : {dropDoubledAt, mendAt})
+      for (std::size_t m = 0; m < kept.size(); ++m)
+        if (isShort(m) && mend(kept, origins, ends, m))
+          return true;
+    return false;
+  });
 }
 
 // trimCrossedJoints among the pieces listed.
@@ -342,8 +448,9 @@ void trimAmong(std::vector<Curve2D>& kept, LoopOrigins* origins, const std::vect
   }
 }
 
-// joinShortSides: the pieces without a code afterwards.
-std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* origins)
+// joinShortSides: the pieces without a code afterwards. anyShort, where given:
+// whether a short side was among them.
+std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* origins, bool* anyShort = nullptr)
 {
   // An operand's own side, uncut (a code), is asked as a neighbour only: the
   // walk reads it from the operand, and most pieces of large operands are such.
@@ -362,21 +469,63 @@ std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* or
     dropPointArcs(kept, origins);
     among = uncoded(kept, origins);
   }
+  if (anyShort)
+    *anyShort = any;
   if (any && joinAll(kept, origins))
     among = uncoded(kept, origins);
   return among;
 }
 
+// The kept piece from `from` to `to`, or the spare one between them, whichever
+// mends the ends there: one more piece ends than starts at `from` and one more
+// starts than ends at `to`.
+bool bridge(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare, const PointEuclidean2D& from,
+            const PointEuclidean2D& to)
+{
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    if (isShortSide(kept[i]) && kept[i].startPoint().equals(Point2D(to)) && kept[i].endPoint().equals(Point2D(from))) {
+      kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+  for (const Curve2D& c : spare) {
+    const bool forward = c.startPoint().equals(Point2D(from)) && c.endPoint().equals(Point2D(to));
+    if (forward || (c.startPoint().equals(Point2D(to)) && c.endPoint().equals(Point2D(from)))) {
+      kept.push_back(forward ? c : c.inverse());
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare)
+{
+  std::vector<std::pair<PointEuclidean2D, int>> points;
+  const bool any = mendOneByOne(kept, [&](const SegmentEnds& ends) {
+    ends.unmatched(points);
+    for (const auto& [e, endsMore] : points)
+      for (const auto& [t, startsMore] : points)
+        if (endsMore == -1 && startsMore == 1 && e.distance(t) <= kShortSide * tolerance && bridge(kept, spare, e, t))
+          return true;
+    return false;
+  });
+  // A piece kept now may overlie its neighbours as the short sides did.
+  if (any)
+    joinShortSides(kept);
+  return any;
+}
 
 void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigins* origins)
 {
   trimAmong(kept, origins, uncoded(kept, origins));
 }
 
-void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins)
+bool joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins)
 {
-  joinAmong(kept, origins);
+  bool any = false;
+  joinAmong(kept, origins, &any);
+  return any;
 }
 
 void mendJoints(std::vector<Curve2D>& kept, LoopOrigins& origins)

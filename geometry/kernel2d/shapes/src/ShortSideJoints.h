@@ -26,14 +26,32 @@ struct LoopOrigins;
 // that segment as the kernel's tests see it. Where neither neighbour overlies
 // the short side but the two meet each other across it (a cut a tolerance or
 // so before a corner), the short side goes into the neighbour it lies on by
-// the same rule. Joints where more pieces meet, and pieces of other kinds,
-// stay. A plane arc piece whose ends are one point (an arc cut where the feet
-// of two meeting points fall within the tolerance of each other) is dropped
-// first: its neighbours' ends are equal, and on its own it would close a loop
-// of no region. origins, where given, holds a code per piece: a joined
+// the same rule. Where a short side and its neighbour run from one point to
+// another beside a kept piece between the same two points, one more piece
+// starting there than ending, and the three bound a sliver no wider than the
+// tolerance, that piece is dropped: the outline took the stretch twice.
+// Joints where more pieces meet, and pieces of other kinds, stay. A plane arc
+// piece whose ends are one point (an arc cut where the feet of two meeting
+// points fall within the tolerance of each other) is dropped first: its
+// neighbours' ends are equal, and on its own it would close a loop of no
+// region. origins, where given, holds a code per piece: a joined
 // piece's becomes 0, a dropped piece's goes with it; the same for their apart
-// flags, which a joined piece loses.
-SHAPEKERNEL_EXPORT void joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins = nullptr);
+// flags, which a joined piece loses. Whether a short side was among them.
+SHAPEKERNEL_EXPORT bool joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins = nullptr);
+
+// Whether a piece is a plane segment at most a few tolerances long.
+SHAPEKERNEL_EXPORT bool isShortSide(const Curve2D& c);
+
+// Where the kept pieces leave one more piece ending than starting at one
+// point, and one more starting than ending at another a few tolerances from
+// it, the loop walk is left with a path it cannot close: a short piece between
+// the two, a tolerance or so from other boundaries, whose side tests found the
+// other shapes where its neighbours' did not. A kept short side running from
+// the second point to the first is dropped, else a spare piece (one the
+// operation left out) between them is kept, running from the first to the
+// second, and the short sides are joined again. Only plane pieces; nothing
+// where the ends match. Whether any piece was dropped or kept.
+SHAPEKERNEL_EXPORT bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare);
 
 // Where two kept plane segments end at points that pass for one without being
 // the same, and cross each other a few tolerances from there, at a point that

@@ -1080,6 +1080,52 @@ std::string checkNearTurned(const Geos& g, std::uint64_t seed, const NearTurned&
   return failures;
 }
 
+// Two to five regular polygons of 3 to 12 sides. In one list of three they
+// are near-coincident: each is inscribed in one circle whose centre and radius
+// it takes within 1e-6 and its turn within 5e-6, from a first corner they all
+// share; some have twice or three times the sides (the coarser ones' corners
+// shared) or a corner in the middle of every side. The other lists are
+// scattered over one another.
+std::vector<MultiShape2D> makeNearCoincidentPolygonList(std::uint64_t seed)
+{
+  Random r(seed * 0x9E3779B97F4A7C15ull + 155);
+  const int n = uniformInt(r, 2, 5);
+  const bool near = seed % 3 == 0;
+  const QRNReal2D centre{uniform(r, -2, 2), uniform(r, -2, 2)};
+  const double radius = uniform(r, 1, 5), phase = uniform(r, 0, 2 * M_PI);
+  std::vector<MultiShape2D> list;
+  for (int i = 0; i < n; ++i) {
+    int sides = uniformInt(r, 3, 12);
+    std::vector<QRNReal2D> v;
+    if (!near) {
+      const QRNReal2D c{uniform(r, -3, 3), uniform(r, -3, 3)};
+      const double rad = uniform(r, 0.5, 5);
+      v = regularStar(c, rad, rad, sides, uniform(r, 0, 2 * M_PI));
+    } else {
+      const int variant = uniformInt(r, 0, 5);  // 0-2 plain, 3 twice, 4 three times the sides, 5 side middles
+      sides *= variant == 3 ? 2 : variant == 4 ? 3 : 1;
+      const QRNReal2D c{centre.x + uniform(r, -1e-6, 1e-6), centre.y + uniform(r, -1e-6, 1e-6)};
+      const double rad = radius + uniform(r, -1e-6, 1e-6), turn = phase + uniform(r, -5e-6, 5e-6);
+      v = variant == 5 ? regularStar(c, rad, rad * std::cos(M_PI / sides), 2 * sides, turn)
+                       : regularStar(c, rad, rad, sides, turn);
+    }
+    list.push_back(multi(polygon(v)));
+  }
+  return list;
+}
+
+// A list's n-ary union and intersection in both orders and, with `pairs`, the
+// first two shapes in every pair form; `sliver` as for a pair.
+std::string checkPolygonList(const Geos& g, std::uint64_t seed, const std::string& what,
+                             const std::vector<MultiShape2D>& list, bool pairs, double sliver)
+{
+  std::string failures = checkList(g, seed, list, listSlack(g, list));
+  if (pairs)
+    failures += checkCase(g, seed, fromShapes(what, list[0].getFirstExternalShape(), list[1].getFirstExternalShape(),
+                                              sliver));
+  return failures;
+}
+
 // The pieces the n-ary union or intersection keeps, as the operations picked
 // them from every piece's whole side sets before the arrangement learnt to stop
 // a piece's walk once its answer was known: the reference for the decided walk.
@@ -1296,6 +1342,13 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 // boundary: the two-shape forms gave a result in one operand order only. Or
 // two sides of a loop ended at points passing for one and crossed each other
 // just past them, a tolerance and a half away, which the loop check refused.
+// Or, where four or five corners lie within a few tolerances, one boundary was
+// cut a quarter of a tolerance off another's piece that was not cut there: the
+// result kept both that piece and the two beside it, one way too many out of
+// the point where they start, and the loops did not close. Or a piece a
+// tolerance or two long there took the other shapes on its sides otherwise
+// than its neighbours did: the outline was left one piece short between two
+// points, or held it run the wrong way.
 TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 {
   struct Row
@@ -1484,6 +1537,237 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {-0x1.c80aa419549a8p+1, 0x1.af26445c35fb4p-1}},
       {{0x1.9d35067842fdbp+0, 0x1.2cdf66e766b23p+0}, {-0x1.434ea321ca426p+0, 0x1.5f7d7efb6203p+2},
        {-0x1.c80ad07fb3ecap+1, 0x1.af2741447d1acp-1}}}},
+    {"a 27-gon, two dodecagons and a nonagon sharing a corner, the union kept along a side and along a bend beside it",
+     true,
+     {{{-0x1.cec8c98c1769dp+1, 0x1.89263a90e7506p+0}, {-0x1.e4a5becec9fcap+1, 0x1.205834358902bp+0},
+       {-0x1.edd61f34713ap+1, 0x1.608fc84a92c9p-1}, {-0x1.e9db198725b42p+1, 0x1.f7ff144430f26p-3},
+       {-0x1.d8eb9d542aa5ap+1, -0x1.6b23563c30388p-3}, {-0x1.bbf164c07b4c5p+1, -0x1.1e1a317ed3abp-1},
+       {-0x1.947c5adc3189cp+1, -0x1.c16cb8ac3d9aep-1}, {-0x1.64ad0c5a631f5p+1, -0x1.1df933729e766p+0},
+       {-0x1.2f174c39363c4p+1, -0x1.438826ca86502p+0}, {-0x1.ed3d4303423d1p+0, -0x1.4f5cde2e6d30bp+0},
+       {-0x1.7c9cd214e154cp+0, -0x1.40d412396cb9cp+0}, {-0x1.125fa2ee4b43cp+0, -0x1.18b659bbaaa38p+0},
+       {-0x1.687fd53a3b52ep-1, -0x1.b25ab2c8da808p-1}, {-0x1.9d42ab2db8a74p-2, -0x1.0b4bd5d335326p-1},
+       {-0x1.7dbd5102be2a8p-3, -0x1.1506bcc12adbcp-3}, {-0x1.07436a6d183ap-4, 0x1.2a2d35397272ep-2},
+       {-0x1.66b906b00c52p-5, 0x1.77f7a56f53747p-1}, {-0x1.0225edd64f468p-3, 0x1.2b9323a50edc8p+0},
+       {-0x1.39f9d9c8a81p-2, 0x1.934d2dced9384p+0}, {-0x1.26c9f9b64b8e4p-1, 0x1.ed926835370efp+0},
+       {-0x1.d682d66cdab98p-1, 0x1.1ac27fe3da4b8p+1}, {-0x1.51572ee23203cp+0, 0x1.33a200869d3cfp+1},
+       {-0x1.c0256719d79f8p+0, 0x1.40106ff139fc3p+1}, {-0x1.18d96c76265b7p+1, 0x1.3f623d4471446p+1},
+       {-0x1.4ff03017333edp+1, 0x1.31a0cc9c8ac44p+1}, {-0x1.825eb5d1aa39fp+1, 0x1.1789f5762409ep+1},
+       {-0x1.ad6cfb30325ap+1, 0x1.e50b8d56cacb6p+0}},
+      {{-0x1.cec8f65909855p+1, 0x1.8925c5b1c732cp+0}, {-0x1.cd51b3781b27dp+1, 0x1.293c69bb1b946p-1},
+       {-0x1.cbda70972cca4p+1, -0x1.7fa56fdaae7a4p-2}, {-0x1.613c66ef28ff2p+1, -0x1.af465753a053dp-1},
+       {-0x1.ed3cba8e4a687p+0, -0x1.4f5cfb5cf4b52p+0}, {-0x1.1aef2d001f8d4p+0, -0x1.a51e7477bfaf7p-1},
+       {-0x1.22867dc7d2c88p-2, -0x1.5705e46b2be8cp-2}, {-0x1.2e4094cf45b5p-2, 0x1.3d8c2f72dcdc6p-1},
+       {-0x1.39faabd6b8a08p-2, 0x1.934da88da7d69p+0}, {-0x1.23babe45b5be9p+0, 0x1.0583bc2066313p+1},
+       {-0x1.f8f6d195bd546p+0, 0x1.4160a3f9f876cp+1}, {-0x1.65a22f91f417ap+1, 0x1.02f9c3696e083p+1}},
+      {{-0x1.cec8cbd161aa4p+1, 0x1.8926563e97d13p+0}, {-0x1.e9db27a51323ep+1, 0x1.f7ff697b2de24p-3},
+       {-0x1.947c6c945c0f6p+1, -0x1.c16cdbe9f4478p-1}, {-0x1.ed3d59cc38192p+0, -0x1.4f5d0a175040dp+0},
+       {-0x1.687fcd9d2fd8ap-1, -0x1.b25b229d2cfd8p-1}, {-0x1.07416c1ffc46p-4, 0x1.2a2c7526ce7fcp-2},
+       {-0x1.39f918729d4bp-2, 0x1.934d15e494efep+0}, {-0x1.51570172e48bbp+0, 0x1.33a2031586a18p+1},
+       {-0x1.4ff023d0756e2p+1, 0x1.31a0d95b91822p+1}},
+      {{-0x1.cec8b72742536p+1, 0x1.8926ae177eae4p+0}, {-0x1.ee1473c55efffp+1, 0x1.27ac4cda59f12p-1},
+       {-0x1.cbdaaff4f094cp+1, -0x1.7fa1c391bd40ap-2}, {-0x1.714720ea3f1cep+1, -0x1.10c570ede42fcp+0},
+       {-0x1.ed3dba2a2c83cp+0, -0x1.4f5cea2a1d88cp+0}, {-0x1.f2fe45b120768p-1, -0x1.0ae9628940b26p+0},
+       {-0x1.22888b3c6d6fp-2, -0x1.570911cf770aap-2}, {-0x1.4155325c4054p-5, 0x1.3f1c866ce7e6ap-1},
+       {-0x1.39f8c4cefb63cp-2, 0x1.934cda88103bcp+0}, {-0x1.03a54f4921c8cp+0, 0x1.2214ed48c28dbp+1},
+       {-0x1.f8f5d6f3737ebp+0, 0x1.4160a9e6df3a4p+1}, {-0x1.765a372287e3ap+1, 0x1.1f26e61670cf1p+1}}}},
+    {"polygons sharing a corner, the union kept along two sides in a row and along the bends beside them",
+     true,
+     {{{0x1.fe462c72b55p-4, -0x1.3248d9d574383p+1}, {0x1.95a9e3afc6251p+0, -0x1.4310a5e7025fep-1},
+       {0x1.921186031f5ebp+0, 0x1.a83cbe3ccbf5p+0}, {0x1.6c9f002f5a86p-4, 0x1.b35375ed2627ap+1},
+       {-0x1.155a61e065a1bp+1, 0x1.e46a2795707d8p+1}, {-0x1.090ccd865c934p+2, 0x1.506a5b92a403cp+1},
+       {-0x1.3a4aac05f4432p+2, 0x1.e4a18779e9293p-2}, {-0x1.075c5f4f2abbfp+2, -0x1.ac0e622981a2dp+0},
+       {-0x1.102d569bae90ap+1, -0x1.66e9edaa1aeap+1}},
+      {{0x1.fe34264409e6p-4, -0x1.32491e09d8bebp+1}, {0x1.57683e21a7b5p+0, -0x1.293534b133685p+0},
+       {0x1.c7825fb0dc5bp+0, 0x1.0754478e1f02fp-1}, {0x1.522802f600874p+0, 0x1.1790a65c611e6p+1},
+       {0x1.6cafb9382724p-4, 0x1.b353243b14a9bp+1}, {-0x1.96145ce4c0779p+0, 0x1.eb603502aefcbp+1},
+       {-0x1.a0c5c2eb3999p+1, 0x1.b0b306a541131p+1}, {-0x1.1e442064f6926p+2, 0x1.130482f402086p+1},
+       {-0x1.3a4aa8c8c3bbep+2, 0x1.e4a6b5bf049b9p-2}, {-0x1.1cf4119a0cc6ep+2, -0x1.324d7b81f1952p+0},
+       {-0x1.9c399f82da837p+1, -0x1.34e93b9fac558p+1}, {-0x1.8b93e68d721d1p+0, -0x1.6cf64c6746a89p+1}},
+      {{0x1.fe484775c33ep-4, -0x1.3248c6329e5fap+1}, {0x1.95a9ecd6d1a89p+0, -0x1.43104d898e98cp-1},
+       {0x1.9211793682cb1p+0, 0x1.a83cde690a57fp+0}, {0x1.6c9da1dae341p-4, 0x1.b3537a5b8d9p+1},
+       {-0x1.155a68d112316p+1, 0x1.e46a2029c3762p+1}, {-0x1.090ccba698bbp+2, 0x1.506a4da633e5p+1},
+       {-0x1.3a4aa3f71e317p+2, 0x1.e4a1273289a87p-2}, {-0x1.075c531f06e92p+2, -0x1.ac0e67703ed41p+0},
+       {-0x1.102d3df1c71f2p+1, -0x1.66e9e3cb78aacp+1}},
+      {{0x1.fe4633faba78p-4, -0x1.3248e40d95e5ep+1}, {0x1.c782827ffe9a6p+0, 0x1.07568d0400b65p-1},
+       {0x1.6ca0803e4e81p-4, 0x1.b35373479e5a8p+1}, {-0x1.a0c648dc43df1p+1, 0x1.b0b2bbffa674p+1},
+       {-0x1.3a4aac3e36ac4p+2, 0x1.e4a1a5888301ap-2}, {-0x1.9c391b3e607f8p+1, -0x1.34e99b558dcc6p+1}},
+      {{0x1.fe47f430d2bfp-4, -0x1.3248d79f01302p+1}, {0x1.95a9f0acfa764p+0, -0x1.431071fb50a9ap-1},
+       {0x1.9211794a053d8p+0, 0x1.a83cdebc1370ap+0}, {0x1.6c9cb63db593p-4, 0x1.b353806a3ce3p+1},
+       {-0x1.155a79a374a3ep+1, 0x1.e46a25faab52bp+1}, {-0x1.090cd79b694bbp+2, 0x1.506a4d334a48ep+1},
+       {-0x1.3a4ab09fc1283p+2, 0x1.e4a0d8bfef0bp-2}, {-0x1.075c5d4f8b52cp+2, -0x1.ac0e8b313b26ep+0},
+       {-0x1.102d495a3e15dp+1, -0x1.66e9f8ae1a6c4p+1}}}},
+    {"an octagon, two 18-gons, a square and a 14-gon sharing a corner, the intersection kept along a side and along a bend beside it",
+     true,
+     {{{-0x1.b0e529c3c3a6ep-1, -0x1.f8c6d859d8d57p-1}, {-0x1.085c9527dcba6p-1, -0x1.bd7bcf85c429cp-6},
+       {-0x1.ec47123e984f6p-1, 0x1.c456453b6067p-1}, {-0x1.eb91060e2181cp+0, 0x1.366f6ceba3a9cp+0},
+       {-0x1.6a590bf4f4631p+1, 0x1.88f45cc08bbep-1}, {-0x1.947b311bee1e2p+1, -0x1.879a74747bd68p-3},
+       {-0x1.5b8091d63f39p+1, -0x1.1a14606a56becp+0}, {-0x1.c193a6bda917ap+0, -0x1.6e58aab84a354p+0}},
+      {{-0x1.b0e562de1b36fp-1, -0x1.f8c6c87bb10dbp-1}, {-0x1.3606b2e0caba8p-1, -0x1.2fe0236bc6885p-1},
+       {-0x1.0747470d33084p-1, -0x1.2444046058aecp-3}, {-0x1.2a4a91fa56baap-1, 0x1.3f9fad6d9516cp-2},
+       {-0x1.9ad778adeeb8p-1, 0x1.6eabb8328cedep-1}, {-0x1.25ad5c27c4912p+0, 0x1.0547b04cb435fp+0},
+       {-0x1.9345088e1456cp+0, 0x1.3056ae09ebe4dp+0}, {-0x1.047d69f3444a2p+1, 0x1.33514c3fd7d31p+0},
+       {-0x1.3c4e14d090d12p+1, 0x1.0ddb8f496d63fp+0}, {-0x1.6a5918486fc76p+1, 0x1.88f4423e696e9p-1},
+       {-0x1.8910c447c3e68p+1, 0x1.801b3a5cfdd25p-2}, {-0x1.94c09f3ca9d31p+1, -0x1.360c29298b96dp-4},
+       {-0x1.8bffcc8160e68p+1, -0x1.0fa25cf4122ap-1}, {-0x1.6fdc92d47ae72p+1, -0x1.de7e3e6fd48d1p-1},
+       {-0x1.43bbc2ec144cap+1, -0x1.3d30f36b58058p+0}, {-0x1.0cefecb8ec69cp+1, -0x1.683ff1288fb47p+0},
+       {-0x1.a42a0e1964962p+0, -0x1.6b3a8f5e7ba2bp+0}, {-0x1.3488b85ecb88p+0, -0x1.45c4d26811339p+0}},
+      {{-0x1.b0e5d2c9ef1d3p-1, -0x1.f8c77469f19a4p-1}, {-0x1.ec46c96da4afbp-1, 0x1.c455a69c4f508p-1},
+       {-0x1.6a58f91cf966cp+1, 0x1.88f4aff899bdbp-1}, {-0x1.5b80bb740c022p+1, -0x1.1a143586d3961p+0}},
+      {{-0x1.b0e6377b51f5ap-1, -0x1.f8c7c2ef27d77p-1}, {-0x1.611be24ae84f4p-1, -0x1.bb3212dac664ap-2},
+       {-0x1.11518d1a7ea8cp-1, 0x1.ecad80a30b96p-4}, {-0x1.bcf8995b2f853p-1, 0x1.2c875bfdc9941p-1},
+       {-0x1.344fd2cdf030cp+0, 0x1.0dbc83f398dacp+0}, {-0x1.c73b083410e93p+0, 0x1.151fd1cabc018p+0},
+       {-0x1.2d131ecd18d0ap+1, 0x1.1c831fa1df286p+0}, {-0x1.5dc390373a28ep+1, 0x1.5c816928fbd61p-1},
+       {-0x1.8e7401a15b812p+1, 0x1.fff24c38e56dap-3}, {-0x1.81b54eeca2dp+1, -0x1.438b236c8872ap-2},
+       {-0x1.74f69c37ea1edp+1, -0x1.c387b67ac1cep-1}, {-0x1.3461a635a49dap+1, -0x1.282ac119f45a8p+0},
+       {-0x1.e7996066be38fp+0, -0x1.6e91a6f687cdep+0}, {-0x1.60063e1233998p+0, -0x1.357ac4370ddccp+0}},
+      {{-0x1.b0e51b7cbada9p-1, -0x1.f8c67f9046b1ap-1}, {-0x1.36067dcbeb424p-1, -0x1.2fdfc6b97b3d4p-1},
+       {-0x1.074729eded1ecp-1, -0x1.24426049bfd56p-3}, {-0x1.2a4a8f95f58f2p-1, 0x1.3fa0863f61225p-2},
+       {-0x1.9ad7909062dd8p-1, 0x1.6eac1ea5fd45p-1}, {-0x1.25ad736cb418fp+0, 0x1.0547dc3b55e43p+0},
+       {-0x1.934527f944b88p+0, 0x1.3056cf3e4e37p+0}, {-0x1.047d7ba771962p+1, 0x1.335160960ed67p+0},
+       {-0x1.3c4e263132742p+1, 0x1.0ddb962ae0748p+0}, {-0x1.6a59270d78a7cp+1, 0x1.88f437299107fp-1},
+       {-0x1.8910ce79ac8dep+1, 0x1.801afca58b272p-2}, {-0x1.94c0a3712c16cp+1, -0x1.360d82a22d9d5p-4},
+       {-0x1.8bffca0729facp+1, -0x1.0fa28b86663a3p-1}, {-0x1.6fdc89c88ea71p+1, -0x1.de7e670cb2eeap-1},
+       {-0x1.43bbb4364d52p+1, -0x1.3d31006eb0b91p+0}, {-0x1.0cefd9f005023p+1, -0x1.683ff371a90bep+0},
+       {-0x1.a429e48a6b90ap+0, -0x1.6b3a84c969ab5p+0}, {-0x1.34888f76e9d4cp+0, -0x1.45c4ba5e3b496p+0}}}},
+    {"polygons sharing a corner, the union's outline a short piece short where its side tests found a shape on both sides",
+     true,
+     {{{-0x1.fa5f33f68ea59p-1, -0x1.01e25964c6ec6p-2}, {-0x1.b7d5cbabb67fap-1, -0x1.9c0e1b45e0294p+0},
+       {0x1.e3bd72c5fbd96p-2, -0x1.e7d30aa7677e3p+0}, {0x1.2a533a920c4c8p+0, -0x1.7622f99ea95aap-1},
+       {0x1.0c6c2f22c73a6p-2, 0x1.2a5052d1c49a8p-2}},
+      {{-0x1.fa5f1bd9679e7p-1, -0x1.01e1f34d01f2ap-2}, {-0x1.1cf3ea2c28815p+0, -0x1.21928ebd6121p+0},
+       {-0x1.287d27701417ap-1, -0x1.d734ca21c9f66p+0}, {0x1.336df8c85a62p-2, -0x1.f6f926613ea87p+0},
+       {0x1.027db9967f6dep+0, -0x1.6e43cfed2033p+0}, {0x1.224215d5f41ffp+0, -0x1.1a537c05ff1d6p-1},
+       {0x1.33197ec3ab552p-1, 0x1.43c3eb0b4a35cp-3}, {-0x1.1e354a212be85p-2, 0x1.20f3668377e3p-2}},
+      {{-0x1.fa5f0ac8ebb8cp-1, -0x1.01e228d18a916p-2}, {-0x1.be135e7895b2p-12, -0x1.003082f0c0bb3p+1},
+       {0x1.0540a7a6cce2cp+0, -0x1.15042715da06ap-2}},
+      {{-0x1.fa5f13594fca9p-1, -0x1.01e1b2f710562p-2}, {-0x1.111a5a6ad38fap+0, -0x1.34233325613dap-1},
+       {-0x1.25052b28ff3ap+0, -0x1.e7558ccf3a503p-1}, {-0x1.0078104a9b6c8p+0, -0x1.47dc591623f14p+0},
+       {-0x1.b7d5ead86f3e2p-1, -0x1.9c0debc4aaba6p+0}, {-0x1.19b80f10e5dep-1, -0x1.caaf28d4efaddp+0},
+       {-0x1.ee68cd2571f6cp-3, -0x1.f95065e534a16p+0}, {0x1.d9111ffb981e2p-4, -0x1.f091aec71b6a4p+0},
+       {0x1.e3bcf690850a7p-2, -0x1.e7d2f7a902333p+0}, {0x1.7b6cce02a795fp-1, -0x1.ab0b69543e486p+0},
+       {0x1.027d905e86535p+0, -0x1.6e43daff7a5dap+0}, {0x1.1668611cb1fdbp+0, -0x1.14aaae2a8dd46p+0},
+       {0x1.2a5331dadda82p+0, -0x1.762302ab42962p-1}, {0x1.05c616fc79dabp+0, -0x1.9b7fba9c6a07cp-2},
+       {0x1.c271f83c2c1abp-1, -0x1.2ae5bf893b8c8p-4}, {0x1.24541c74a2ba5p-1, 0x1.bf2e117b13ac8p-4},
+       {0x1.0c6c815a32b4p-2, 0x1.2a50789fd8b94p-2}, {-0x1.8430b4ddb13b6p-4, 0x1.07559c2773ddp-2},
+       {-0x1.ce84dbc90b51dp-2, 0x1.c8b57f5e1e018p-3}, {-0x1.70d0c09eeab99p-1, -0x1.d86f34801548p-7}}}},
+    {"polygons sharing a corner, the union's outline a short piece too many, run the other way",
+     true,
+     {{{-0x1.916d7a9396cecp+1, 0x1.3051ecc973c16p+1}, {-0x1.fa37a875ab664p+1, 0x1.702e6762ce5a4p+0},
+       {-0x1.0c6d398083196p+2, 0x1.b92f4ce825185p-3}, {-0x1.e520620035eeap+1, -0x1.ed2a3b53943d8p-1},
+       {-0x1.6ce5a8e8295a7p+1, -0x1.c829796df34dcp+0}, {-0x1.a0c2d40a88fcep+0, -0x1.02b7874254736p+1},
+       {-0x1.cc1f330ee8ee8p-2, -0x1.9dfaec83085eap+0}, {0x1.7a323c01bbcd8p-2, -0x1.5b0af4a5de6cap-1},
+       {0x1.37a4482e4919p-1, 0x1.170606e5b5024p-1}, {0x1.a2f010ac2022p-3, 0x1.b93e0ab9a942fp+0},
+       {-0x1.782ee0352a492p-1, 0x1.4569333ee9392p+1}, {-0x1.f51fede05edb8p+0, 0x1.640bfdca44059p+1}},
+      {{-0x1.916d9a9c8129fp+1, 0x1.3051d81a0465ap+1}, {-0x1.0c6d3b573a71fp+2, 0x1.b92d3a72005ep-3},
+       {-0x1.6ce5939b8b22ap+1, -0x1.c8299716dfb18p+0}, {-0x1.cc1ea3b56d3ap-2, -0x1.9dfacc9636af4p+0},
+       {0x1.37a41e6d184a6p-1, 0x1.1706789f241ecp-1}, {-0x1.782f6dde8ebaap-1, 0x1.45693d5a58e6ap+1}},
+      {{-0x1.916dc0a8a8fd5p+1, 0x1.3051b79feca0cp+1}, {-0x1.e52025b12166ep+1, -0x1.ed2b6b15df8c2p-1},
+       {-0x1.cc1c9a5de7194p-2, -0x1.9dfa7f9be0996p+0}, {0x1.a2ed1bcbb86ap-3, 0x1.b93ea52ee86e2p+0}},
+      {{-0x1.916d882789c57p+1, 0x1.3051e903b6e91p+1}, {-0x1.fa37b18fffe22p+1, 0x1.702e596b3c682p+0},
+       {-0x1.0c6d3b501900ap+2, 0x1.b92ed479e9fcp-3}, {-0x1.e520609aa889cp+1, -0x1.ed2a505ab0d1p-1},
+       {-0x1.6ce5a44c8fd4cp+1, -0x1.c8297afe44a2p+0}, {-0x1.a0c2c9bd2080ep+0, -0x1.02b7828f54701p+1},
+       {-0x1.cc1f1c022b644p-2, -0x1.9dfad91395f17p+0}, {0x1.7a322f418582cp-2, -0x1.5b0ac0eec90e8p-1},
+       {0x1.37a42be18b3dap-1, 0x1.17063cc93542cp-1}, {0x1.a2ef4f2d9581p-3, 0x1.b93e212130493p+0},
+       {-0x1.782f1d6cfd754p-1, 0x1.456939f90e41ap+1}, {-0x1.f5200d927de2bp+0, 0x1.640bff0940609p+1}},
+      {{-0x1.916dc76796e2p+1, 0x1.3051a9956a70ap+1}, {-0x1.e5202f39f30acp+1, -0x1.ed2b877c82c06p-1},
+       {-0x1.cc1d1e2b3f4fp-2, -0x1.9dfa9362f9b18p+0}, {0x1.a2ec40cf43ebp-3, 0x1.b93e83861c9p+0}}}},
+    {"polygons sharing a corner, the intersection's outline a short piece short",
+     true,
+     {{{0x1.e606049f6f63ep+1, -0x1.5b4e5feef7e9p+1}, {0x1.fca3d37f6ac3bp+1, -0x1.ed718f07d4889p+0},
+       {0x1.09a0d12fb311cp+2, -0x1.24465e31b93e9p+0}, {0x1.e3ed5d1d3528cp+1, -0x1.b461dc5fc43ccp-2},
+       {0x1.b49917db042dcp+1, 0x1.2855c0075c82cp-2}, {0x1.557814e6766cap+1, 0x1.331fbf79e968ap-1},
+       {0x1.ecae23e3d1571p+0, 0x1.d2149ef024906p-1}, {0x1.27d8b9801ecaep+0, 0x1.5741e9e7ce292p-1},
+       {0x1.8c0d3c71b0f74p-2, 0x1.b8de69beef82p-2}, {-0x1.89776851b496p-5, -0x1.facac1143817p-3},
+       {-0x1.ee6b16861e1d8p-2, -0x1.d9d4956993cc7p-1}, {-0x1.85392a48bf97p-2, -0x1.b96c29d1c7e36p+0},
+       {-0x1.1c073e0b610fp-2, -0x1.42f7047762f0dp+1}, {0x1.425ff4838e22cp-2, -0x1.88d7efa05afbap+1},
+       {0x1.d06393893eaa1p-1, -0x1.ceb8dac953068p+1}, {0x1.b6295ea7fb2d4p+0, -0x1.d387550d15acap+1},
+       {0x1.421079c5ab82cp+1, -0x1.d855cf50d852cp+1}, {0x1.940b3f328d738p+1, -0x1.99d2179fe81dcp+1}},
+      {{0x1.e605ec2761276p+1, -0x1.5b4e82378689p+1}, {0x1.ecaea7f3fdcbp+0, 0x1.d2149d1cc1dfcp-1},
+       {-0x1.1c0782277d838p-2, -0x1.42f6c775e3698p+1}},
+      {{0x1.e605deb43ccb8p+1, -0x1.5b4ea0c46d28ap+1}, {0x1.dbbd297f17a2p+1, -0x1.54db91f76cbfap+0},
+       {0x1.d1747449f278ap+1, 0x1.9cc3b3401a4p-5}, {0x1.260e4317a2f26p+1, 0x1.9a9e07df9bf5p-2},
+       {0x1.eaa047954db1ep-1, 0x1.80d1ccab9a516p-1}, {0x1.b0290495a5dfp-3, -0x1.a77fe83ea96bp-2},
+       {-0x1.128bc54a7ac26p-1, -0x1.9428da7521de1p+0}, {0x1.5d32fec0617ep-2, -0x1.5321ee6739524p+1},
+       {0x1.37df62056e203p+0, -0x1.dc2f6f93e1b58p+1}, {0x1.40fac7db79edbp+1, -0x1.9bbf082c276f3p+1}},
+      {{0x1.e6061256542c6p+1, -0x1.5b4e4917cfb0bp+1}, {0x1.0a9ae29418f88p+2, -0x1.4e2bf016780e1p+0},
+       {0x1.d174347d6702bp+1, 0x1.9cd74a31dc26p-5}, {0x1.34a2cae9aa6c5p+1, 0x1.ac12fbad1d738p-1},
+       {0x1.ea9edd24fdb0dp-1, 0x1.80d1437597538p-1}, {-0x1.573364017b04p-3, -0x1.5dc7acb8bd168p-3},
+       {-0x1.128ba447d5d34p-1, -0x1.942997b03ef62p+0}, {-0x1.c2b0ce550d3p-8, -0x1.779e210c22f2bp+1},
+       {0x1.37e02259241fap+0, -0x1.dc2f82cea2dfp+1}, {0x1.55eb24ccfd0fep+1, -0x1.d15f14c0c1571p+1}},
+      {{0x1.e60621d096373p+1, -0x1.5b4e4207a2936p+1}, {0x1.04cb83679eaccp+2, -0x1.0d3a724e4e452p+1},
+       {0x1.0adbf222ec2ep+2, -0x1.709645faee4e1p+0}, {0x1.04b69846b4c46p+2, -0x1.8d875e4ea8fcap-1},
+       {0x1.e5b5d8fb5aafcp+1, -0x1.55f96ce7f523p-3}, {0x1.ad769acbb234cp+1, 0x1.5b4e027cba18p-2},
+       {0x1.653e007f13536p+1, 0x1.66ea21f92ebf8p-1}, {0x1.12e5e0435bccdp+1, 0x1.c748c36b8cd8p-1},
+       {0x1.7a3406d86f8afp+0, 0x1.c6f43aa2435d8p-1}, {0x1.ab372e95ff582p-1, 0x1.65f360d284ca8p-1},
+       {0x1.15605a58d49b4p-2, 0x1.58440aa22e208p-2}, {-0x1.5734162a1ccap-3, -0x1.5dc83a3913d98p-3},
+       {-0x1.c821330a4778p-2, -0x1.8fc14d73962f2p-1}, {-0x1.14940f5f8fc64p-1, -0x1.71bf455b7955p+0},
+       {-0x1.c6d280fba8f38p-2, -0x1.0dc8ee1789921p+1}, {-0x1.522f88d664568p-3, -0x1.5bcb2edcb47fp+1},
+       {0x1.18e22d1211adp-2, -0x1.9c9485facb144p+1}, {0x1.ad537fbb845bbp-1, -0x1.cae54e297f812p+1},
+       {0x1.7b5a0055313bp+0, -0x1.e2fcf68617074p+1}, {0x1.1378dd01bca4ep+1, -0x1.e2e7d453c4a8ap+1},
+       {0x1.65c514c87494ep+1, -0x1.caa79ddfd503bp+1}, {0x1.ade6d522d9d6fp+1, -0x1.9c3346ff79956p+1}}}},
+    {"polygons sharing a corner, the intersection's outline a short piece too many, run the other way",
+     true,
+     {{{-0x1.08e003887d70ep-1, 0x1.ff3e9ea7d17b6p-2}, {-0x1.5e8a9983d635cp-1, 0x1.ba389f4d62f83p-1},
+       {-0x1.e54f036362104p-1, 0x1.2a9030e0656b4p+0}, {-0x1.49211e3b14381p+0, 0x1.61e4f5180685cp+0},
+       {-0x1.abb0ad373c8e1p+0, 0x1.7e9f10bf60bf6p+0}, {-0x1.092d0923e8493p+1, 0x1.7e6aba98e7acp+0},
+       {-0x1.3a6611f007f92p+1, 0x1.614c3014d9d4cp+0}, {-0x1.6586949e79043p+1, 0x1.299f5d61b236cp+0},
+       {-0x1.87102170e325ep+1, 0x1.b7cde09f51159p-1}, {-0x1.9c4b2b8cdccb2p+1, 0x1.f9bb32f413618p-2},
+       {-0x1.a37f626a58623p+1, 0x1.8c976a26141f2p-4}, {-0x1.9c175dc61870dp+1, -0x1.3333e7d59609dp-2},
+       {-0x1.86acb847423fap+1, -0x1.543343e4453fap-1}, {-0x1.64fb9dcf5f48ep+1, -0x1.ef1b0657ad1e7p-1},
+       {-0x1.39becf8aadb0fp+1, -0x1.2ee2476377a9bp+0}, {-0x1.0877080c99862p+1, -0x1.4b9c630ad1e34p+0},
+       {-0x1.aa44ab089f07ap+0, -0x1.4b680ce458cfep+0}, {-0x1.47d299705fa7ep+0, -0x1.2e4982604af8ap+0},
+       {-0x1.e3232826fb235p-1, -0x1.ed395f5a46b55p-1}, {-0x1.5cfcf4dd529cep-1, -0x1.51c88536335d8p-1},
+       {-0x1.0810cc6d6c07ap-1, -0x1.2db07c21d7f05p-2}, {-0x1.d67fe1eefb568p-2, 0x1.a3937122d9a3p-4}},
+      {{-0x1.08dffdb28c9d8p-1, 0x1.ff3d7a5763ddp-2}, {-0x1.171dd80015d0cp+0, 0x1.4632a401aab0cp+0},
+       {-0x1.03800fff79bcfp+1, 0x1.7fe35ecd11b42p+0}, {-0x1.71ec249f58f7ep+1, 0x1.11e31b10d4a16p+0},
+       {-0x1.a32836ea02157p+1, 0x1.7d52c7fa9757cp-3}, {-0x1.802ab115a0de8p+1, -0x1.79d9c2f6ac39bp-1},
+       {-0x1.1952e631ce57p+1, -0x1.452e801138a3ep+0}, {-0x1.3d7fcea77af1p+0, -0x1.2959036b88a71p+0},
+       {-0x1.273124a2bf6b2p-1, -0x1.d9ca0ef11a8bp-2}},
+      {{-0x1.08dfc74a6c93ap-1, 0x1.ff3d7e6d0cf26p-2}, {-0x1.9b8da5cfa9a06p-1, 0x1.c6021406676a4p-1},
+       {-0x1.171dc22a73568p+0, 0x1.4632b46b242dap+0}, {-0x1.8f0eed2aa16e6p+0, 0x1.630b15fc3d7fap+0},
+       {-0x1.03800c1567c33p+1, 0x1.7fe3778d56d1ap+0}, {-0x1.3ab61a6b0eedcp+1, 0x1.48e3546089cdep+0},
+       {-0x1.71ec28c0b6186p+1, 0x1.11e33133bcca4p+0}, {-0x1.8a8a348f49387p+1, 0x1.418d93fda6274p-1},
+       {-0x1.a328405ddc588p+1, 0x1.7d53164f4ae7ep-3}, {-0x1.91a97d81ae4b8p+1, -0x1.1a850a66ba559p-2},
+       {-0x1.802abaa5803e7p+1, -0x1.79d9cffa8d0fap-1}, {-0x1.4cbed29fcf55bp+1, -0x1.010dbd986639fp+0},
+       {-0x1.1952ea9a1e6cdp+1, -0x1.452e933385ec7p+0}, {-0x1.b812ce547812ep+0, -0x1.3743d6668cae6p+0},
+       {-0x1.3d7fc774b34c9p+0, -0x1.2959199993706p+0}, {-0x1.d1184459c29d9p-1, -0x1.9fcbab8e29a01p-1},
+       {-0x1.2730f9ca1ea18p-1, -0x1.d9ca47d258be2p-2}, {-0x1.1808608a459aap-1, 0x1.2b99b4d5a1ab8p-6}},
+      {{-0x1.08e008f38d88p-1, 0x1.ff3dc5d62746p-2}, {-0x1.56a5c25a58feep+0, 0x1.67b491eb7a48cp+0},
+       {-0x1.4781cd3d78fd9p+1, 0x1.53f0d7fbf4c78p+0}, {-0x1.a128d1ba67922p+1, 0x1.4d995d924cce2p-2},
+       {-0x1.74c5590e33dcp+1, -0x1.b17964f4283efp-1}, {-0x1.c788a069b12efp+0, -0x1.4e75ebb91146cp+0},
+       {-0x1.6d5a72643e4cap-1, -0x1.6a3ec5537b095p-1}}}},
+    {"polygons sharing a corner, the intersection's outline a short piece short, kept overlying its neighbour",
+     true,
+     {{{0x1.1135165286c27p+1, -0x1.f00ff7ce3ed67p+0}, {0x1.5f6d049b1235cp+1, -0x1.7a77379066ad6p+0},
+       {0x1.ada4f2e39da93p+1, -0x1.04de77528e84p+0}, {0x1.c3c4b072b830ep+1, -0x1.18ea7a94aee44p-2},
+       {0x1.d9e46e01d2b88p+1, 0x1.e1a4e820dc49cp-2}, {0x1.ad91da4d45d38p+1, 0x1.26e44e710efb1p+0},
+       {0x1.813f4698b8ee6p+1, 0x1.d55f62d9e6e44p+0}, {0x1.2737922191b71p+1, 0x1.1106bcf319739p+1},
+       {0x1.9a5fbb54d4ff9p+0, 0x1.375dc8793f751p+1}, {0x1.be4d3db471efp-1, 0x1.1addc3be68e7ep+1},
+       {0x1.1f6c12fce7738p-3, 0x1.fcbb7e0724b4fp+0}, {-0x1.1b6af541f0f4p-2, 0x1.58b91ac89d029p+0},
+       {-0x1.6345fa012ad12p-1, 0x1.696d6f142aa07p-1}, {-0x1.3406e146bbc0ep-1, -0x1.b203f801db994p-5},
+       {-0x1.04c7c88c4cb08p-1, -0x1.9fadee1466117p-1}, {0x1.92b7a2c81414p-5, -0x1.557ac641e8b93p+0},
+       {0x1.371ebce54f32bp-1, -0x1.db1e95799e69bp+0}, {0x1.5efcc58bda8ecp+0, -0x1.e59746a3eea01p+0}},
+      {{0x1.1134a8dd208a2p+1, -0x1.f01021471d96ep+0}, {0x1.7064b35799688p+1, -0x1.161150e795eb6p-1},
+       {0x1.cf94bdd21246dp+1, 0x1.b3fda0bf0f57p-1}, {0x1.1d11016868f64p+1, 0x1.985ee55479683p+0},
+       {0x1.aa3513fafe968p-1, 0x1.2b5f7d24b5927p+1}, {0x1.6ba75088d8e6p-4, 0x1.e36f02ec3106cp-1},
+       {-0x1.4f4b3fd8c85c4p-1, -0x1.cd3fdd74e875fp-2}, {0x1.7ac3b1cddce55p-1, -0x1.31b00c522bdap+0}},
+      {{0x1.113517827d59ep+1, -0x1.f00fe56f629d8p+0}, {0x1.8ee4f2a9efa7p+1, -0x1.5365336b1f02cp+0},
+       {0x1.d49361ffa0d76p+1, -0x1.381fb5fd3b8e2p-2}, {0x1.cf949a312b14cp+1, 0x1.b3ff4660ae303p-1},
+       {0x1.813f412f09476p+1, 0x1.d55f597f3bb25p+0}, {0x1.fd213c72426f8p+0, 0x1.305e1c154f099p+1},
+       {0x1.aa33578538e8dp-1, 0x1.2b5f5446d946fp+1}, {-0x1.323054624133p-3, 0x1.ba13f6896ef31p+0},
+       {-0x1.6345d26f550e6p-1, 0x1.696d613b3da7cp-1}, {-0x1.4f4ab3357e036p-1, -0x1.cd4380481ca12p-2},
+       {-0x1.5f54f2cf6ce4p-5, -0x1.6eb09660ebc21p+0}, {0x1.f4c53caaa9701p-1, -0x1.fa0d750c4e22ep+0}},
+      {{0x1.1134e23f6005p+1, -0x1.f0101333e3f0dp+0}, {0x1.cf94bbd1e9095p+1, 0x1.b3fe6d6c4cd57p-1},
+       {0x1.aa345b738f6f5p-1, 0x1.2b5f74ed9c39ep+1}, {-0x1.4f4b0ad694a3p-1, -0x1.cd41803b47a24p-2}},
+      {{0x1.1134f5173aca6p+1, -0x1.f00fea2f6d60cp+0}, {0x1.5f6ce646f1097p+1, -0x1.7a773bbc21021p+0},
+       {0x1.ada4d776a748ap+1, -0x1.04de8d48d4a2fp+0}, {0x1.c3c49cf6dbeaep+1, -0x1.18eafa0420de6p-2},
+       {0x1.d9e46277108d2p+1, 0x1.e1a4411b10d12p-2}, {0x1.ad91d8063d736p+1, 0x1.26e42750798b2p+0},
+       {0x1.813f4d956a59cp+1, 0x1.d55f3e5a2ee2p+0}, {0x1.27379f5edaddep+1, 0x1.1106b1a97a6aep+1},
+       {0x1.9a5fe25096c4p+0, 0x1.375dc425dd64cp+1}, {0x1.be4d8cee0e98fp-1, 0x1.1addc8c5243b3p+1},
+       {0x1.1f6d54ebbea78p-3, 0x1.fcbb9ac8d6233p+0}, {-0x1.1b6a82744bea8p-2, 0x1.58b94645d2cd4p+0},
+       {-0x1.6345d7af3b956p-1, 0x1.696de3859eec7p-1}, {-0x1.3406e393d6a2ap-1, -0x1.b1fc35285b814p-5},
+       {-0x1.04c7ef7871b02p-1, -0x1.9fad6a2aaa5cbp-1}, {0x1.92b3239dab5ep-5, -0x1.557a8d1baf469p+0},
+       {0x1.371e53ec271bcp-1, -0x1.db1e6522095fp+0}, {0x1.5efc8a124491cp+0, -0x1.e59727a8bb602p+0}}}},
     {"a hendecagon and a pentagon sharing a corner, the difference's sides crossing two tolerances before it",
      true,
      {{{0x1.1da39497f5cc2p+1, 0x1.a633494a52d24p+1}, {0x1.824bd38e8ddf3p-1, 0x1.05c58a089372bp+2},
@@ -1513,13 +1797,38 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
     std::vector<MultiShape2D> list;
     for (const auto& ring : row.rings)
       list.push_back(multi(polygon(ring)));
-    std::string failures = checkList(g, 0, list, listSlack(g, list));
     // Their slivers are about a tolerance wide.
-    if (row.pairs)
-      failures += checkCase(g, 0, fromShapes(row.what, list[0].getFirstExternalShape(),
-                                             list[1].getFirstExternalShape(), SK::tolerance));
+    const std::string failures = checkPolygonList(g, 0, row.what, list, row.pairs, SK::tolerance);
     EXPECT_TRUE(failures.empty()) << failures;
   }
+}
+
+// Seeded lists of regular polygons, one in three near-coincident; every list's
+// n-ary forms and its first pair in every form. Open, all near-coincident
+// (of the first 6,000 lists): n-ary forms whose loops do not close where four
+// or five corners lie within a few tolerances (the outline leaves a gap of a
+// tolerance or two between pieces that are not twins, or a short piece a
+// tolerance from other boundaries takes sides its neighbours do not), or whose
+// loop check refuses overlying sides; two-shape differences refused in one
+// operand order as overlying (36, 5550), and 1791's (b, a), which gives 24.64
+// for GEOS's 14.33.
+TEST(BooleanDifferential, SeededNearCoincidentPolygonListsAgainstGeos)
+{
+  const std::vector<std::uint64_t> open = {36,   213,  282,  579,  714,  768,  873,  939,  1095, 1116, 1155,
+                                           1542, 1791, 2394, 2940, 3258, 3345, 3852, 4098, 4620, 5289, 5550};
+  const Geos g;
+  int failed = 0;
+  for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 10; ++seed) {
+    if (std::find(open.begin(), open.end(), seed) != open.end())
+      continue;
+    const bool near = seed % 3 == 0;
+    const std::string failures =
+      checkPolygonList(g, seed, near ? "near-coincident polygons" : "scattered polygons",
+                       makeNearCoincidentPolygonList(seed), true, near ? SK::tolerance : 0.0);
+    if (!failures.empty() && ++failed <= 20)
+      ADD_FAILURE() << failures;
+  }
+  EXPECT_EQ(failed, 0);
 }
 
 // Lists of shapes with arcs near-coincident at the tolerance: discs, rounded

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,86 @@ TEST(ShortSideJoints, TrimsOnlySidesCrossingPastAJointOfUnequalEnds)
   QRN::ShapeKernel::details::trimCrossedJoints(same);
   for (std::size_t i = 0; i < exact.size(); ++i)
     EXPECT_TRUE(same[i].equals(exact[i]) && same[i].startPoint().coord().x == exact[i].startPoint().coord().x) << i;
+}
+
+// Where four polygons' corners lay within a few tolerances, one boundary was
+// cut a quarter of a tolerance off another's piece, which was not cut there:
+// the union kept that piece and the two beside it, both ways from one point
+// to another with the result on their left. The one piece goes where the
+// three bound a sliver; a triangle wider than the tolerance, or a way back,
+// stays as it is.
+TEST(ShortSideJoints, DropsAPieceTheOutlineAlsoTakesThroughAShortSide)
+{
+  const XY from = {-0x1.39f9d9c8a81p-2, 0x1.934d2dced9384p+0}, to = {-0x1.39faa8bc3be0dp-2, 0x1.934d67d7029a1p+0};
+  const auto outline = [&](XY joint, bool back) {
+    std::vector<Curve2D> pieces = {seg(from.first, from.second, joint.first, joint.second),
+                                   seg(joint.first, joint.second, to.first, to.second),
+                                   seg(to.first, to.second, -0.5, 2.5), seg(-0.5, 2.5, from.first, from.second),
+                                   seg(from.first, from.second, to.first, to.second)};
+    if (back)
+      pieces.back() = pieces.back().inverse();
+    return pieces;
+  };
+  const XY bend = {-0x1.39fa5953bc174p-2, 0x1.934d57955aa3cp+0};
+  struct Row
+  {
+    const char* what;
+    std::vector<Curve2D> pieces;
+    bool dropped;
+  };
+  const std::vector<Row> rows = {
+    {"a bend a quarter of a tolerance off the piece", outline(bend, false), true},
+    {"a bend wider than the tolerance", outline({from.first - 3.5e-6, from.second}, false), false},
+    {"the piece turned round", outline(bend, true), false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<Curve2D> pieces = row.pieces;
+    QRN::ShapeKernel::details::joinShortSides(pieces);
+    const bool kept =
+      std::any_of(pieces.begin(), pieces.end(), [&](const Curve2D& c) { return c.equals(row.pieces.back()); });
+    EXPECT_EQ(!kept, row.dropped);
+    if (row.dropped) {
+      EXPECT_THROW(Shape2D(row.pieces, true, true), QRN::EXCEPTION::GeometricException);
+      EXPECT_NO_THROW(Shape2D(pieces, true, true));
+    }
+  }
+}
+
+// A square's outline two tolerances short of closing at a corner where near-
+// coincident boundaries left a short piece out, or with a short piece run from
+// the corner back to the gap's end: the piece left out closes it, run the way
+// the outline goes; the one run back goes. With nothing between the two
+// points, or the outline closed, nothing changes.
+TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
+{
+  const std::vector<Curve2D> open = {seg(0, 0, 1, 0), seg(1, 0, 1, 1), seg(1, 1, 0, 1), seg(0, 1, 0, 2e-6)};
+  const Curve2D gap = seg(0, 2e-6, 0, 0);
+  std::vector<Curve2D> closed = open;
+  closed.back() = seg(0, 1, 0, 0);
+  std::vector<Curve2D> back = closed;
+  back.push_back(gap.inverse());
+  struct Row
+  {
+    const char* what;
+    std::vector<Curve2D> kept, spare;
+    std::size_t left;  // pieces afterwards
+    bool closes;
+  };
+  const std::vector<Row> rows = {{"the piece left out, as it runs", open, {gap}, 5, true},
+                                 {"the piece left out, run the other way", open, {gap.inverse()}, 5, true},
+                                 {"a short piece run back", back, {}, 4, true},
+                                 {"nothing between the two points", open, {seg(1, 0, 1, 2e-6)}, 4, false},
+                                 {"the outline closed", closed, {gap}, 4, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<Curve2D> kept = row.kept;
+    QRN::ShapeKernel::details::balanceShortPieces(kept, row.spare);
+    ASSERT_EQ(kept.size(), row.left);
+    if (row.closes)
+      EXPECT_NO_THROW(Shape2D(kept, true, true));
+    else
+      EXPECT_THROW(Shape2D(kept, true, true), QRN::EXCEPTION::GeometricException);
+  }
 }
 
 // Loops of a difference's kept pieces that the check refused, each closing
