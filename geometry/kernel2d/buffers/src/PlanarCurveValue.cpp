@@ -167,6 +167,9 @@ PlanarCurveValue PlanarCurveValue::inverse() const
 
 PlanarCurveValue PlanarCurveValue::parallel(double d) const
 {
+  // A segment's parallel without the handle its parallel() wraps it in.
+  if (const SegmentEuclidean2D* s = std::get_if<SegmentEuclidean2D>(&m_curve))
+    return PlanarCurveValue(s->parallelSegment(d));
   return of(SK_VISIT(c.parallel(d)));
 }
 

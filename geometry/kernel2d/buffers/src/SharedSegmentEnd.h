@@ -15,22 +15,34 @@ namespace QRN {
 namespace ShapeKernel {
 namespace details {
 
-// Whether segments a and b share an end p bit for bit, equal to `atStart` (the
-// point of a's start vertex) where it is a's start or `atEnd` where it is a's
-// end, at an angle whose sine keeps the rounding of their lines' meeting
-// (within 128 epsilons of the coordinates over the sine) below half a
-// tolerance. Then b's crossingOrOverlap with a finds no point, an end of one
-// of them (where they lie on one line) or their lines' meeting, within half a
-// tolerance of p: each equals a vertex at an end of a or b.
+// Whether segments a and b meet at the point v of a's start vertex (`atStart`)
+// or of its end vertex (`atEnd`): that end of a and an end of b lie within
+// gaps g_a and g_b (in each coordinate) of v, at an angle whose sine keeps the
+// rounding of their lines' meeting (within 128 epsilons of the coordinates
+// over the sine) and the gaps' part in it (v lies within 1.5 g_a of a's line
+// and 1.5 g_b of b's, so the lines meet within 1.5 (g_a + g_b) over the sine
+// of v; 2 (g_a + g_b) bounds it) together below half a tolerance. Then b's
+// crossingOrOverlap with a finds no point, an end of b equal to one of a
+// (where they lie on one line), which equals the vertex b starts or ends at,
+// or their lines' meeting, within half a tolerance of v: each equals a vertex
+// at an end of a or b. Mostly both gaps are 0 (the joint of neighbours), or
+// one is the rounding of a join's ends (a flattened arc starts at its own
+// first point, not quite where the piece before it ends, whose vertex it
+// shares).
 inline bool leaveOneVertex(const SegmentEuclidean2D& a, const SegmentEuclidean2D& b, const QRNReal2D& atStart,
                            const QRNReal2D& atEnd)
 {
   const QRNReal2D a0 = a.startPoint().coord(), a1 = a.endPoint().coord();
   const QRNReal2D b0 = b.startPoint().coord(), b1 = b.endPoint().coord();
-  const auto same = [](const QRNReal2D& p, const QRNReal2D& q) { return p.x == q.x && p.y == q.y; };
-  const bool shared = ((same(a1, b0) || same(a1, b1)) && same(a1, atEnd)) ||
-                      ((same(a0, b0) || same(a0, b1)) && same(a0, atStart));
-  if (!shared)
+  const auto apart = [](const QRNReal2D& p, const QRNReal2D& q) {
+    return std::max(std::fabs(p.x - q.x), std::fabs(p.y - q.y));
+  };
+  // g_a + g_b at the vertex v of a's end p.
+  const auto gaps = [&](const QRNReal2D& p, const QRNReal2D& v) {
+    return apart(p, v) + std::min(apart(b0, v), apart(b1, v));
+  };
+  const double g = std::min(gaps(a1, atEnd), gaps(a0, atStart));
+  if (!(g < tolerance))
     return false;
   const double ux = a1.x - a0.x, uy = a1.y - a0.y, vx = b1.x - b0.x, vy = b1.y - b0.y;
   const double lengths = std::sqrt(ux * ux + uy * uy) * std::sqrt(vx * vx + vy * vy);
@@ -39,7 +51,7 @@ inline bool leaveOneVertex(const SegmentEuclidean2D& a, const SegmentEuclidean2D
   const double sine = std::fabs(ux * vy - uy * vx) / lengths;
   const double far = std::max({std::fabs(a0.x), std::fabs(a0.y), std::fabs(a1.x), std::fabs(a1.y), std::fabs(b0.x),
                                std::fabs(b0.y), std::fabs(b1.x), std::fabs(b1.y)});
-  return 128.0 * DBL_EPSILON * far < 0.5 * tolerance * sine;
+  return 128.0 * DBL_EPSILON * far + 2.0 * g < 0.5 * tolerance * sine;
 }
 
 // Whether every point of b lies more than three tolerances to one side of a's

@@ -239,10 +239,14 @@ std::vector<SegmentEuclidean2D> SegmentEuclidean2D::segmentize(double) const
 
 Curve2D SegmentEuclidean2D::parallel(double d) const
 {
+  return Curve2D(parallelSegment(d));
+}
+
+SegmentEuclidean2D SegmentEuclidean2D::parallelSegment(double d) const
+{
   const QRNReal2D v = m_end.coord() - m_start.coord();
   const QRNReal2D right = QRNReal2D(v.y, -v.x).normalized();
-  return Curve2D(
-    SegmentEuclidean2D(PointEuclidean2D(m_start.coord() + right * d), PointEuclidean2D(m_end.coord() + right * d)));
+  return SegmentEuclidean2D(PointEuclidean2D(m_start.coord() + right * d), PointEuclidean2D(m_end.coord() + right * d));
 }
 
 Shape2D SegmentEuclidean2D::bufferize(double d) const

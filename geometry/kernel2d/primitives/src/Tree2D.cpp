@@ -287,6 +287,7 @@ Tree2D<Box, Point>::Tree2D(const Tree2D& other)
     m_unsorted_items(other.m_unsorted_items),
     m_items(other.m_items),
     m_bounding_box(other.m_bounding_box),
+    m_box_known(other.m_box_known),
     m_deferred(other.m_deferred.load())
 {
 }
@@ -298,6 +299,7 @@ Tree2D<Box, Point>::Tree2D(Tree2D&& other) noexcept
     m_unsorted_items(std::move(other.m_unsorted_items)),
     m_items(std::move(other.m_items)),
     m_bounding_box(other.m_bounding_box),
+    m_box_known(other.m_box_known),
     m_deferred(other.m_deferred.exchange(false))
 {
 }
@@ -312,6 +314,7 @@ Tree2D<Box, Point>& Tree2D<Box, Point>::operator=(const Tree2D& other)
     m_leaf_items = other.m_leaf_items;
     m_unsorted_items = other.m_unsorted_items;
     m_bounding_box = other.m_bounding_box;
+    m_box_known = other.m_box_known;
     m_deferred.store(other.m_deferred.load());
   }
   return *this;
@@ -327,6 +330,7 @@ void Tree2D<Box, Point>::setItems(std::vector<Box>&& items)
   m_leaf_items.clear();
   m_unsorted_items.clear();
   m_bounding_box = TreeBoxTraits<Box>::defaultBox();
+  m_box_known = false;
 }
 
 template <class Box, class Point>
@@ -375,6 +379,7 @@ void Tree2D<Box, Point>::init(const std::vector<Box>& items)
     for (const Box& item : items)
       T::extend(bound, item);
     m_bounding_box = bound;
+    m_box_known = true;
     std::vector<int> order;
     order.reserve(n);
     std::vector<int> unsorted;
@@ -412,6 +417,7 @@ void Tree2D<Box, Point>::computeBoundingBox()
   for (const Box& item : m_items)
     T::extend(bound, item);
   m_bounding_box = bound;
+  m_box_known = true;
 }
 
 namespace {
@@ -701,7 +707,7 @@ Box Tree2D<Box, Point>::getBoundingBox()
   const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   if (m_items.empty())
     return T::defaultBox();
-  if (!isBuilt())
+  if (!isBuilt() && !m_box_known)
     computeBoundingBox();
   return T::copyOut(m_bounding_box);
 }

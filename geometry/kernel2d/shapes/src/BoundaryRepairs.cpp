@@ -211,6 +211,13 @@ void checkJoints(const std::vector<Curve2D>* curves, const std::vector<PlanarCur
     *exactJoints = true;
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t next = (i + 1) % n;
+    // An arc or another plane curve at the joint: its tangents, as the walk takes them.
+    if (!views[i].straight() || !views[next].straight()) {
+      if (exactJoints)
+        *exactJoints = false;
+      jointTurn(access, i, next);
+      continue;
+    }
     QRNReal2D a0, a1, b0, b1;
     lastSide(i, a0, a1);
     firstSide(next, b0, b1);

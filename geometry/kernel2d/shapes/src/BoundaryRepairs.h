@@ -32,9 +32,10 @@ SHAPEKERNEL_EXPORT bool planeTurns(const std::vector<Curve2D>& curves, std::vect
 SHAPEKERNEL_EXPORT bool planeTurns(const std::vector<SegmentEuclidean2D>& segments, std::vector<PlaneTurn>& turns);
 // The planar views of segments held by value (pointing into the vector).
 SHAPEKERNEL_EXPORT std::vector<PlanarCurve> segmentViews(const std::vector<SegmentEuclidean2D>& segments);
-// What planeTurns refuses of a loop of plane segments and polylines (a joint
-// that folds back for good), without the turns: InvalidGeometry "Error
-// computing convex vertices for Shape2D".
+// What planeTurns refuses of a loop of plane curves (a joint that folds back
+// for good), without the turns: InvalidGeometry "Error computing convex
+// vertices for Shape2D". A joint of two straight sides is turned only where it
+// may fold back; one with an arc or another kind always, as planeTurns does.
 SHAPEKERNEL_EXPORT void checkPlaneJoints(const std::vector<Curve2D>& curves);
 // The same with the curves' planar views already read (one per curve, in order).
 SHAPEKERNEL_EXPORT void checkPlaneJoints(const std::vector<Curve2D>& curves, const std::vector<PlanarCurve>& views);

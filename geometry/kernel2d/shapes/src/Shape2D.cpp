@@ -831,7 +831,6 @@ void Shape2D::initializeRead(std::vector<Curve2D>& curves, const PlaneLoop& plan
   }
   // A loop round a pole holds it: the curves' boxes do not reach it.
   impl->boundingBox = details::boxReachingPole(impl->boundingBox, details::poleOnLeft(curves));
-  std::vector<details::PlaneTurn> turns;
   // A loop of segments as read keeps its views: the replacement passes
   // segments over, and the curves were not turned round.
   bool segments = !reversed && plane.straight();
@@ -857,8 +856,18 @@ void Shape2D::initializeRead(std::vector<Curve2D>& curves, const PlaneLoop& plan
       impl->setTurnCurves(curves);
     else
       impl->setTurnsFromBoundary();
-  } else if (details::planeTurns(curves, turns)) {
-    impl->setTurns(std::move(turns));
+  } else if (plane.planar()) {
+    // With arcs too the turns are read when first asked for, from the curves
+    // as they are now; only the joints the classification may refuse are
+    // turned here.
+    if (reversed)
+      details::checkPlaneJoints(curves);
+    else
+      details::checkPlaneJoints(curves, plane.views());
+    if (repairLimit >= 2)
+      impl->setTurnCurves(curves);
+    else
+      impl->setTurnsFromBoundary();
   } else {
     TolerantPointSet concave, convex;
     classifyBoundaryVertices(curves, concave, convex);

@@ -500,11 +500,13 @@ TEST(PieceGraph, PlanarSegmentPartsMatchTheSplit)
   }
 }
 
-// Two sides leaving one vertex bit for bit: where the short cut passes them
-// over, their crossing test finds no point or one within half a tolerance of
-// the vertex, at every angle down to nearly straight or folded back, at lengths
-// down to two tolerances and coordinates far from the origin; a vertex moved off
-// the shared end by a last bit is never passed over.
+// Two sides leaving one vertex, their ends on its point bit for bit or each a
+// gap off it in its own direction (the rounding of a join's first point, up to
+// a tenth of a tolerance): where the short cut passes them over, their
+// crossing test finds no point or one within half a tolerance of a vertex of
+// a, at every angle down to nearly straight or folded back, at lengths down to
+// two tolerances and coordinates far from the origin; vertices two tolerances
+// off a's ends are never passed over.
 TEST(PieceGraph, SidesLeavingOneVertexMeetOnlyThere)
 {
   const double t = QRN::ShapeKernel::tolerance;
@@ -513,38 +515,49 @@ TEST(PieceGraph, SidesLeavingOneVertexMeetOnlyThere)
   const double turns[] = {1e-12, 1e-9, 1e-7, 1e-5, 1e-4, 1e-3, 0.01, 0.3, 1.5, M_PI - 1e-3, M_PI - 1e-8};
   const double lengths[] = {2e-6, 3e-5, 1e-3, 1.0, 250.0};
   const double scales[] = {1.0, 1e3, 1e5, 1e7};
-  bool passedOver = false;
-  for (const double scale : scales)
-    for (const double turn : turns)
-      for (int k = 0; k < 12; ++k) {
-        const QRNReal2D p(scale * (2.0 * unit(rng) - 1.0), scale * (2.0 * unit(rng) - 1.0));
-        const double heading = 2.0 * M_PI * unit(rng);
-        const double la = lengths[rng() % 5], lb = lengths[rng() % 5];
-        const double bend = (k % 2 ? turn : -turn);
-        const QRNReal2D before(p.x - la * std::cos(heading), p.y - la * std::sin(heading));
-        const QRNReal2D after(p.x + lb * std::cos(heading + bend), p.y + lb * std::sin(heading + bend));
-        const PointEuclidean2D P(p), A(before), B(after);
-        // Which ends meet: a's end or start, b's start or end.
-        const bool aEnds = (k / 2) % 2 == 0, bStarts = (k / 4) % 2 == 0;
-        const SegmentEuclidean2D a = aEnds ? SegmentEuclidean2D(A, P) : SegmentEuclidean2D(P, A);
-        const SegmentEuclidean2D b = bStarts ? SegmentEuclidean2D(P, B) : SegmentEuclidean2D(B, P);
-        SCOPED_TRACE("scale " + std::to_string(scale) + " turn " + std::to_string(turn) + " row " +
-                     std::to_string(k));
-        const QRNReal2D moved(std::nextafter(p.x, HUGE_VAL), p.y);
-        EXPECT_FALSE(aEnds ? D::leaveOneVertex(a, b, before, moved) : D::leaveOneVertex(a, b, moved, before));
-        if (!(aEnds ? D::leaveOneVertex(a, b, before, p) : D::leaveOneVertex(a, b, p, before)))
-          continue;
-        passedOver = true;
-        bool overlapping = false;
-        PointEuclidean2D x;
-        try {
-          if (b.crossingOrOverlap(a, overlapping, x) == 1)
-            EXPECT_LT(x.distance(P), 0.5 * t);
-        } catch (const QRN::EXCEPTION::GeometricException&) {
-          // No point either.
+  const double gaps[] = {0.0, 1e-12, 1e-9, 1e-8, 1e-7};
+  bool passedOver = false, passedOverAGap = false;
+  const auto offBy = [&](const QRNReal2D& q, double gap) {
+    const double angle = 2.0 * M_PI * unit(rng);
+    return QRNReal2D(q.x + gap * std::cos(angle), q.y + gap * std::sin(angle));
+  };
+  for (const double gap : gaps)
+    for (const double scale : scales)
+      for (const double turn : turns)
+        for (int k = 0; k < 12; ++k) {
+          const QRNReal2D p(scale * (2.0 * unit(rng) - 1.0), scale * (2.0 * unit(rng) - 1.0));
+          const double heading = 2.0 * M_PI * unit(rng);
+          const double la = lengths[rng() % 5], lb = lengths[rng() % 5];
+          const double bend = (k % 2 ? turn : -turn);
+          const QRNReal2D before(p.x - la * std::cos(heading), p.y - la * std::sin(heading));
+          const QRNReal2D after(p.x + lb * std::cos(heading + bend), p.y + lb * std::sin(heading + bend));
+          // The vertex at p; a's end and b's end each a gap off it (rows 8 to 11:
+          // b's end on it).
+          const QRNReal2D v = offBy(p, gap);
+          const PointEuclidean2D P(p), A(before), B(after), Q(k >= 8 ? v : offBy(p, gap));
+          // Which ends meet: a's end or start, b's start or end.
+          const bool aEnds = (k / 2) % 2 == 0, bStarts = (k / 4) % 2 == 0;
+          const SegmentEuclidean2D a = aEnds ? SegmentEuclidean2D(A, P) : SegmentEuclidean2D(P, A);
+          const SegmentEuclidean2D b = bStarts ? SegmentEuclidean2D(Q, B) : SegmentEuclidean2D(B, Q);
+          SCOPED_TRACE("gap " + std::to_string(gap) + " scale " + std::to_string(scale) + " turn " +
+                       std::to_string(turn) + " row " + std::to_string(k));
+          const QRNReal2D vFar = offBy(p, 2.0 * t), aFar = offBy(before, 2.0 * t);
+          EXPECT_FALSE(aEnds ? D::leaveOneVertex(a, b, aFar, vFar) : D::leaveOneVertex(a, b, vFar, aFar));
+          if (!(aEnds ? D::leaveOneVertex(a, b, before, v) : D::leaveOneVertex(a, b, v, before)))
+            continue;
+          passedOver = true;
+          passedOverAGap = passedOverAGap || gap > 0.0;
+          bool overlapping = false;
+          PointEuclidean2D x;
+          try {
+            if (b.crossingOrOverlap(a, overlapping, x) == 1)
+              EXPECT_LT(std::min(x.distance(PointEuclidean2D(v)), x.distance(A)), 0.5 * t);
+          } catch (const QRN::EXCEPTION::GeometricException&) {
+            // No point either.
+          }
         }
-      }
   EXPECT_TRUE(passedOver);
+  EXPECT_TRUE(passedOverAGap);
 }
 
 // A side wholly to one side of the other's line: where the short cut passes a

@@ -270,6 +270,40 @@ TEST(ShapeConstruction, CornerSets)
   EXPECT_EQ(set.count(pt(1, 1 - 1e-9)), 1u);
 }
 
+
+TEST(ShapeConstruction, JointChecksRefuseWhatTheCornerSetsRefuse)
+{
+  // A shape turns only the joints that may fold back and classifies its corners
+  // when first asked: the joint check must refuse just what the classification
+  // refuses, joints of arcs too, or a refused loop would become a shape.
+  const Curve2D bow(makeArc(pt(0, 0), pt(1, 0.5), pt(2, 0)));
+  const struct
+  {
+    const char* name;
+    std::vector<Curve2D> loop;
+    bool refused;
+  } rows[] = {
+    {"arc and its way back", {bow, bow.inverse()}, true},
+    {"segment and its way back", {seg(0, 0, 1, 0), seg(1, 0, 0, 0)}, true},
+    {"arc on its chord", {bow, seg(2, 0, 0, 0)}, false},
+    {"arc between segments", {seg(0, -1, 0, 0), bow, seg(2, 0, 2, -1), seg(2, -1, 0, -1)}, false},
+    {"polyline and arc", {Curve2D(makePolyLine(points({{2, 0}, {2, -1}, {0, -1}, {0, 0}}))), bow}, false},
+  };
+  const auto outcome = [](const std::function<void()>& f) -> std::string {
+    try {
+      f();
+      return "passes";
+    } catch (const X::InvalidGeometry& e) {
+      return std::string("throws ") + e.what();
+    }
+  };
+  for (const auto& row : rows) {
+    TolerantPointSet concave, convex;
+    const std::string expected = outcome([&] { classifyBoundaryVertices(row.loop, concave, convex); });
+    EXPECT_EQ(expected != "passes", row.refused) << row.name;
+    EXPECT_EQ(outcome([&] { details::checkPlaneJoints(row.loop); }), expected) << row.name;
+  }
+}
 TEST(ShapeConstruction, Orientation)
 {
   const std::vector<Curve2D> ccw = sides(square(0, 0, 1));

@@ -71,6 +71,8 @@ public:
   std::vector<SegmentEuclidean2D> segmentize(double) const;
   // Offset by d, positive to the right of the direction of travel.
   Curve2D parallel(double d) const;
+  // The segment that parallel wraps in its handle.
+  SegmentEuclidean2D parallelSegment(double d) const;
   Shape2D bufferize(double d) const;
 
   // 1 when the half line crosses the segment, else 0.

@@ -100,6 +100,9 @@ private:
   std::vector<Box> m_items;
   std::recursive_mutex m_mutex;
   Box m_bounding_box;
+  // Whether m_bounding_box is the union of the items: an unbuilt tree's box is
+  // asked for again and again (a short polyline's is never built).
+  bool m_box_known = false;
   std::atomic<bool> m_deferred{false};
 };
 
