@@ -15,6 +15,12 @@
 #include <ShapeKernel/QRNReal2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
 
+#include "PlaneSweep.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -124,6 +130,55 @@ void straightEdges(const PlanarCurve& view, const QRNReal2D& a, const QRNReal2D&
     from = p[k].coord();
   }
   add(from, b);
+}
+
+// Whether every point c.intersectPolyLine(other, false) can give passes
+// passes(p), told without the chains' box trees. Its points are among those of
+// the pairs of sides (c's side asking) whose boxes the trees find within twice
+// the tolerance; one sweep over both chains' sides finds every pair within
+// four (a box of the trees may lie a tolerance inside its side's, where a side
+// starts within the tolerance of the vertex before it). False where that cannot
+// be told so, and the caller asks the chains: a side with equal ends (the
+// chain's side throws), coordinates not finite or so far out that rounding
+// could eat the margin left over, a throw.
+template <class Passes>
+bool everyChainCrossingPasses(const PolyLineEuclidean2D& c, const PolyLineEuclidean2D& other, const Passes& passes)
+{
+  const std::vector<PointEuclidean2D>& vc = c.vertices();
+  const std::vector<PointEuclidean2D>& vo = other.vertices();
+  if (!(tolerance > 0.0) || vc.size() < 2 || vo.size() < 2)
+    return false;
+  std::vector<PlaneBox> boxes;
+  boxes.reserve(vc.size() + vo.size() - 2);
+  double scale = 0.0;
+  for (const std::vector<PointEuclidean2D>* v : {&vc, &vo})
+    for (std::size_t i = 0; i < v->size(); ++i) {
+      const QRNReal2D a = (*v)[i].coord();
+      if (!std::isfinite(a.x) || !std::isfinite(a.y))
+        return false;
+      scale = std::max({scale, std::fabs(a.x), std::fabs(a.y)});
+      if (i + 1 == v->size())
+        break;
+      if ((*v)[i].equals((*v)[i + 1]))
+        return false;
+      const QRNReal2D b = (*v)[i + 1].coord();
+      boxes.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+    }
+  if (!(8.0 * DBL_EPSILON * scale < tolerance))
+    return false;
+  const std::uint32_t split = static_cast<std::uint32_t>(vc.size() - 1);
+  try {
+    for (const auto& [i, j] : crossPairs(boxes, split, 4.0 * tolerance)) {
+      const SegmentEuclidean2D mine(vc[i], vc[i + 1]);
+      const SegmentEuclidean2D theirs(vo[j - split], vo[j - split + 1]);
+      for (const PointEuclidean2D& q : mine.getFullIntersection(theirs, false))
+        if (!passes(q))
+          return false;
+    }
+  } catch (...) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace details

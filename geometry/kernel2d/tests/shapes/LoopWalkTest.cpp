@@ -14,6 +14,8 @@
 #include <ShapeKernel/PointEllipsoidic2D.h>
 #include <ShapeKernel/PolyLine2D.h>
 #include <ShapeKernel/PolyLineEuclidean2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
+#include <ShapeKernel/Settings.h>
 #include <ShapeKernel/Shape2D.h>
 #include <ShapeKernel/ShapeFunctions.h>
 
@@ -486,6 +488,88 @@ TEST(LoopWalk, NearPairsThroughRunsAsTheSweep)
         throw QRN::EXCEPTION::Superposition();
       return true;
     })) << c.name;
+  }
+}
+
+// The chains' crossing told without their trees is never more lenient than
+// the chains themselves: where everyChainCrossingPasses holds, every point of
+// c.intersectPolyLine(other) passes the same test. Seeded zigzags a few
+// tolerances long meeting, touching, running along each other and passing
+// within one to five tolerances; chains of trusted sides that start within the
+// tolerance of the vertex before (their trees' boxes lie inside the sides');
+// and the one case the check is for, two chains meeting only at a shared end,
+// which it tells without the chains.
+TEST(LoopWalk, ChainCrossingsPassOnlyWhereTheChainsPass)
+{
+  using QRN::ShapeKernel::PolyLineEuclidean2D;
+  using QRN::ShapeKernel::SegmentEuclidean2D;
+  const double t = QRN::ShapeKernel::tolerance;
+  std::mt19937 random(163);
+  std::uniform_real_distribution<double> step(-6.0 * t, 6.0 * t);
+  const auto zigzag = [&](QRNReal2D at, int n) {
+    std::vector<PointEuclidean2D> v{PointEuclidean2D(at.x, at.y)};
+    while (static_cast<int>(v.size()) < n) {
+      const QRNReal2D next(v.back().coord().x + step(random), v.back().coord().y + step(random));
+      const PointEuclidean2D p(next.x, next.y);
+      if (!p.equals(v.back()))
+        v.push_back(p);
+    }
+    return PolyLineEuclidean2D(v);
+  };
+  // Sides that each start a little off the end of the one before, kept as given.
+  const auto offJoints = [&](QRNReal2D at, int n) {
+    std::vector<SegmentEuclidean2D> sides;
+    QRNReal2D from = at;
+    while (static_cast<int>(sides.size()) < n) {
+      const QRNReal2D to(from.x + step(random), from.y + step(random));
+      const PointEuclidean2D a(from.x, from.y), b(to.x, to.y);
+      if (a.equals(b))
+        continue;
+      sides.emplace_back(a, b);
+      from = QRNReal2D(to.x + 0.45 * t, to.y - 0.45 * t);
+    }
+    return PolyLineEuclidean2D(sides, true);
+  };
+  struct Case
+  {
+    std::string name;
+    PolyLineEuclidean2D c, other;
+  };
+  std::vector<Case> cases;
+  for (int k = 0; k < 400; ++k) {
+    const QRNReal2D start(step(random), step(random));
+    const QRNReal2D near(start.x + step(random), start.y + step(random));
+    const int n = 2 + k % 9, m = 2 + (k / 9) % 7;
+    if (k % 2)
+      cases.push_back({"zigzags " + std::to_string(k), zigzag(start, n), zigzag(near, m)});
+    else
+      cases.push_back({"off joints " + std::to_string(k), offJoints(start, n), zigzag(near, m)});
+  }
+  // Two chains of one loop meeting at their shared end, the second running on
+  // far from the first.
+  const std::vector<PointEuclidean2D> first = {PointEuclidean2D(0, 0), PointEuclidean2D(1, 0.2), PointEuclidean2D(2, 0)};
+  const std::vector<PointEuclidean2D> second = {PointEuclidean2D(2, 0), PointEuclidean2D(2.5, 1), PointEuclidean2D(3, 3)};
+  const PointEuclidean2D joint(2, 0);
+  const auto atJoint = [&](const PointEuclidean2D& p) { return p.equals(joint); };
+  EXPECT_TRUE(SKD::everyChainCrossingPasses(PolyLineEuclidean2D(second), PolyLineEuclidean2D(first), atJoint));
+  cases.push_back({"shared end", PolyLineEuclidean2D(second), PolyLineEuclidean2D(first)});
+  const std::vector<PointEuclidean2D> across = {PointEuclidean2D(1, -1), PointEuclidean2D(1, 1), PointEuclidean2D(2, 0)};
+  EXPECT_FALSE(SKD::everyChainCrossingPasses(PolyLineEuclidean2D(across), PolyLineEuclidean2D(first), atJoint));
+  cases.push_back({"across", PolyLineEuclidean2D(across), PolyLineEuclidean2D(first)});
+  for (const Case& k : cases) {
+    // No point at all, or only points at the ends the chains start and end at.
+    const std::vector<PointEuclidean2D> ends = {k.c.vertices().front(), k.c.vertices().back(), k.other.vertices().front(),
+                                                k.other.vertices().back()};
+    const std::vector<std::function<bool(const PointEuclidean2D&)>> tests = {
+      [](const PointEuclidean2D&) { return false; },
+      [&](const PointEuclidean2D& p) { return std::any_of(ends.begin(), ends.end(), [&](const auto& e) { return e.equals(p); }); },
+      atJoint};
+    for (std::size_t i = 0; i < tests.size(); ++i) {
+      if (!SKD::everyChainCrossingPasses(k.c, k.other, tests[i]))
+        continue;
+      for (const PointEuclidean2D& p : k.c.intersectPolyLine(k.other, false))
+        EXPECT_TRUE(tests[i](p)) << k.name << ", test " << i << ": " << p.coord().x << " " << p.coord().y;
+    }
   }
 }
 
