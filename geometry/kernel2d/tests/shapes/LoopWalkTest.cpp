@@ -495,38 +495,47 @@ TEST(LoopWalk, NearPairsThroughRunsAsTheSweep)
 // the chains themselves: where everyChainCrossingPasses holds, every point of
 // c.intersectPolyLine(other) passes the same test. Seeded zigzags a few
 // tolerances long meeting, touching, running along each other and passing
-// within one to five tolerances; chains of trusted sides that start within the
-// tolerance of the vertex before (their trees' boxes lie inside the sides');
-// and the one case the check is for, two chains meeting only at a shared end,
-// which it tells without the chains.
+// within one to five tolerances, each going on far away from the other (a
+// chain of more sides than its tree answers unbuilt); chains of trusted sides
+// that start within the tolerance of the vertex before (their trees' boxes lie
+// inside the sides'); and the case the check is for, two long chains meeting
+// only at a shared end, which it tells without the chains.
 TEST(LoopWalk, ChainCrossingsPassOnlyWhereTheChainsPass)
 {
   using QRN::ShapeKernel::PolyLineEuclidean2D;
   using QRN::ShapeKernel::SegmentEuclidean2D;
   const double t = QRN::ShapeKernel::tolerance;
+  const int away = static_cast<int>(SKD::kShortChainSides) + 8;
   std::mt19937 random(163);
   std::uniform_real_distribution<double> step(-6.0 * t, 6.0 * t);
-  const auto zigzag = [&](QRNReal2D at, int n) {
-    std::vector<PointEuclidean2D> v{PointEuclidean2D(at.x, at.y)};
-    while (static_cast<int>(v.size()) < n) {
-      const QRNReal2D next(v.back().coord().x + step(random), v.back().coord().y + step(random));
-      const PointEuclidean2D p(next.x, next.y);
-      if (!p.equals(v.back()))
-        v.push_back(p);
+  // From `at`, n random steps, then `away` steps of 10 tolerances in x (dx).
+  const auto walk = [&](QRNReal2D at, int n, double dx) {
+    std::vector<QRNReal2D> v{at};
+    while (static_cast<int>(v.size()) <= n) {
+      const QRNReal2D next(v.back().x + step(random), v.back().y + step(random));
+      if (!PointEuclidean2D(next.x, next.y).equals(PointEuclidean2D(v.back().x, v.back().y)))
+        v.push_back(next);
     }
-    return PolyLineEuclidean2D(v);
+    for (int k = 0; k < away; ++k)
+      v.push_back(QRNReal2D(v.back().x + dx, v.back().y));
+    return v;
   };
-  // Sides that each start a little off the end of the one before, kept as given.
-  const auto offJoints = [&](QRNReal2D at, int n) {
+  const auto chain = [](const std::vector<QRNReal2D>& v) {
+    std::vector<PointEuclidean2D> points;
+    for (const QRNReal2D& p : v)
+      points.emplace_back(p.x, p.y);
+    return PolyLineEuclidean2D(points);
+  };
+  // The walk's sides, each after the first starting a little off the end of
+  // the one before, kept as given.
+  const auto offJoints = [](const std::vector<QRNReal2D>& v, double off) {
     std::vector<SegmentEuclidean2D> sides;
-    QRNReal2D from = at;
-    while (static_cast<int>(sides.size()) < n) {
-      const QRNReal2D to(from.x + step(random), from.y + step(random));
-      const PointEuclidean2D a(from.x, from.y), b(to.x, to.y);
-      if (a.equals(b))
-        continue;
-      sides.emplace_back(a, b);
-      from = QRNReal2D(to.x + 0.45 * t, to.y - 0.45 * t);
+    for (std::size_t i = 0; i + 1 < v.size(); ++i) {
+      const PointEuclidean2D to(v[i + 1].x, v[i + 1].y);
+      PointEuclidean2D from(v[i].x + off, v[i].y - off);
+      if (i == 0 || from.equals(to))
+        from = PointEuclidean2D(v[i].x, v[i].y);
+      sides.emplace_back(from, to);
     }
     return PolyLineEuclidean2D(sides, true);
   };
@@ -539,25 +548,31 @@ TEST(LoopWalk, ChainCrossingsPassOnlyWhereTheChainsPass)
   for (int k = 0; k < 400; ++k) {
     const QRNReal2D start(step(random), step(random));
     const QRNReal2D near(start.x + step(random), start.y + step(random));
-    const int n = 2 + k % 9, m = 2 + (k / 9) % 7;
+    const std::vector<QRNReal2D> mine = walk(start, 1 + k % 9, 10.0 * t);
+    const std::vector<QRNReal2D> theirs = walk(near, 1 + (k / 9) % 7, -10.0 * t);
     if (k % 2)
-      cases.push_back({"zigzags " + std::to_string(k), zigzag(start, n), zigzag(near, m)});
+      cases.push_back({"zigzags " + std::to_string(k), chain(mine), chain(theirs)});
     else
-      cases.push_back({"off joints " + std::to_string(k), offJoints(start, n), zigzag(near, m)});
+      cases.push_back({"off joints " + std::to_string(k), offJoints(mine, 0.45 * t), chain(theirs)});
   }
-  // Two chains of one loop meeting at their shared end, the second running on
-  // far from the first.
-  const std::vector<PointEuclidean2D> first = {PointEuclidean2D(0, 0), PointEuclidean2D(1, 0.2), PointEuclidean2D(2, 0)};
-  const std::vector<PointEuclidean2D> second = {PointEuclidean2D(2, 0), PointEuclidean2D(2.5, 1), PointEuclidean2D(3, 3)};
+  // Two long chains of one loop meeting at their shared end, the second
+  // running on far from the first; a third crossing the first.
+  std::vector<QRNReal2D> first, second, across;
+  const int sides = 2 * static_cast<int>(SKD::kShortChainSides);
+  for (int k = 0; k <= sides; ++k) {
+    const double s = static_cast<double>(k) / sides;
+    first.push_back(QRNReal2D(2.0 * s, 0.2 * std::sin(M_PI * s)));
+    second.push_back(QRNReal2D(2.0 + s, 3.0 * s * s));
+    across.push_back(QRNReal2D(1.0 + 0.1 * s, -1.0 + 2.0 * s));
+  }
   const PointEuclidean2D joint(2, 0);
   const auto atJoint = [&](const PointEuclidean2D& p) { return p.equals(joint); };
-  EXPECT_TRUE(SKD::everyChainCrossingPasses(PolyLineEuclidean2D(second), PolyLineEuclidean2D(first), atJoint));
-  cases.push_back({"shared end", PolyLineEuclidean2D(second), PolyLineEuclidean2D(first)});
-  const std::vector<PointEuclidean2D> across = {PointEuclidean2D(1, -1), PointEuclidean2D(1, 1), PointEuclidean2D(2, 0)};
-  EXPECT_FALSE(SKD::everyChainCrossingPasses(PolyLineEuclidean2D(across), PolyLineEuclidean2D(first), atJoint));
-  cases.push_back({"across", PolyLineEuclidean2D(across), PolyLineEuclidean2D(first)});
+  EXPECT_TRUE(SKD::everyChainCrossingPasses(chain(second), chain(first), atJoint));
+  EXPECT_FALSE(SKD::everyChainCrossingPasses(chain(across), chain(first), atJoint));
+  cases.push_back({"shared end", chain(second), chain(first)});
+  cases.push_back({"across", chain(across), chain(first)});
   for (const Case& k : cases) {
-    // No point at all, or only points at the ends the chains start and end at.
+    // No point at all, or only points at the chains' first and last vertices.
     const std::vector<PointEuclidean2D> ends = {k.c.vertices().front(), k.c.vertices().back(), k.other.vertices().front(),
                                                 k.other.vertices().back()};
     const std::vector<std::function<bool(const PointEuclidean2D&)>> tests = {
