@@ -95,6 +95,36 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> nearCurvePairs(const std::v
   return pairs;
 }
 
+// Both points of each equal pair of ends of two curves of the plane kinds,
+// their coordinates compared as their points compare (no handle an end);
+// returns how many.
+std::size_t sharedEnds(const Curve2D& c1, const PlanarCurve& v1, const Curve2D& c2, const PlanarCurve& v2,
+                       PointEuclidean2D (&shared)[8])
+{
+  const PointEuclidean2D ends1[] = {PointEuclidean2D(planarStart(c1, v1)), PointEuclidean2D(planarEnd(c1, v1))};
+  const PointEuclidean2D ends2[] = {PointEuclidean2D(planarStart(c2, v2)), PointEuclidean2D(planarEnd(c2, v2))};
+  std::size_t count = 0;
+  for (const PointEuclidean2D& a : ends1)
+    for (const PointEuclidean2D& b : ends2)
+      if (a.equals(b)) {
+        shared[count++] = a;
+        shared[count++] = b;
+      }
+  return count;
+}
+
+// Whether the crossing of two plane polylines (c1.intersect(c2), c2's chain
+// asking) leaves nothing once the points equal to their shared ends are taken
+// out, told without the chains' trees where it can be.
+bool meetOnlyAtSharedEnds(const Curve2D& c1, const PlanarCurve& v1, const Curve2D& c2, const PlanarCurve& v2)
+{
+  PointEuclidean2D shared[8];
+  const std::size_t count = sharedEnds(c1, v1, c2, v2, shared);
+  return everyChainCrossingPasses(*v2.polyline, *v1.polyline, [&](const PointEuclidean2D& q) {
+    return std::any_of(shared, shared + count, [&](const PointEuclidean2D& s) { return s.equals(q); });
+  });
+}
+
 }  // namespace
 
 std::vector<SplitPosition> itemsFromPoints(const std::vector<Point2D>& points, const Curve2D& curve)
@@ -173,7 +203,7 @@ std::vector<Point2D> curveIntersectionPoints(const Curve2D& c1, const Curve2D& c
     try {
       if (const auto planar = segmentOrArcCrossings(v1, v2))
         points.assign(planar->begin(), planar->end());
-      else
+      else if (!(v1.polyline && v2.polyline && meetOnlyAtSharedEnds(c1, v1, c2, v2)))
         points = c1.intersect(c2, false);
     } catch (const QRN::EXCEPTION::Superposition&) {
       overlapping = true;
@@ -190,17 +220,8 @@ std::vector<Point2D> curveIntersectionPoints(const Curve2D& c1, const Curve2D& c
   // Both points of each equal pair of ends: the curves' own crossing there may
   // lie within the tolerance of one and just beyond it from the other.
   if (v1.planar && v2.planar && (v1.segment || v1.polyline || v1.arc) && (v2.segment || v2.polyline || v2.arc)) {
-    // The ends' coordinates, compared as their points compare (no handle an end).
-    const PointEuclidean2D ends1[] = {PointEuclidean2D(planarStart(c1, v1)), PointEuclidean2D(planarEnd(c1, v1))};
-    const PointEuclidean2D ends2[] = {PointEuclidean2D(planarStart(c2, v2)), PointEuclidean2D(planarEnd(c2, v2))};
     PointEuclidean2D shared[8];
-    std::size_t count = 0;
-    for (const PointEuclidean2D& a : ends1)
-      for (const PointEuclidean2D& b : ends2)
-        if (a.equals(b)) {
-          shared[count++] = a;
-          shared[count++] = b;
-        }
+    const std::size_t count = sharedEnds(c1, v1, c2, v2, shared);
     if (count == 0)
       return points;
     points.erase(std::remove_if(points.begin(), points.end(),

@@ -15,6 +15,12 @@
 #include <ShapeKernel/QRNReal2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
 
+#include "PlaneSweep.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -124,6 +130,74 @@ void straightEdges(const PlanarCurve& view, const QRNReal2D& a, const QRNReal2D&
     from = p[k].coord();
   }
   add(from, b);
+}
+
+// Whether every point c.intersectPolyLine(other, false) can give passes
+// passes(p), told without the chains' box trees. Its points are among those of
+// the pairs of sides (c's side asking) whose boxes the trees find within twice
+// the tolerance; one sweep finds every pair within four (a box of the trees may
+// lie a tolerance inside its side's, where a side starts within the tolerance
+// of the vertex before it) among the sides within four of the other chain's
+// box. False where that cannot be told so, and the caller asks the chains: a
+// side with equal ends (the chain's side throws), coordinates not finite or so
+// far out that rounding could eat the margin left over, a throw; and chains of
+// kShortChainSides sides or fewer each, whose trees cost less than the sweep.
+constexpr std::size_t kShortChainSides = 128;
+template <class Passes>
+bool everyChainCrossingPasses(const PolyLineEuclidean2D& c, const PolyLineEuclidean2D& other, const Passes& passes)
+{
+  const std::vector<PointEuclidean2D>& vc = c.vertices();
+  const std::vector<PointEuclidean2D>& vo = other.vertices();
+  if (!(tolerance > 0.0) || vc.size() < 2 || vo.size() < 2 || std::max(vc.size(), vo.size()) <= kShortChainSides + 1)
+    return false;
+  const double margin = 4.0 * tolerance;
+  // Each chain's box, and how far out the coordinates lie.
+  PlaneBox chainBox[2];
+  double scale = 0.0;
+  for (int k = 0; k < 2; ++k) {
+    const std::vector<PointEuclidean2D>& v = k == 0 ? vc : vo;
+    PlaneBox& box = chainBox[k];
+    box = {v[0].coord().x, v[0].coord().y, v[0].coord().x, v[0].coord().y};
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const QRNReal2D a = v[i].coord();
+      if (!std::isfinite(a.x) || !std::isfinite(a.y) || (i > 0 && v[i - 1].equals(v[i])))
+        return false;
+      box = {std::min(box.x0, a.x), std::min(box.y0, a.y), std::max(box.x1, a.x), std::max(box.y1, a.y)};
+    }
+    scale = std::max({scale, std::fabs(box.x0), std::fabs(box.y0), std::fabs(box.x1), std::fabs(box.y1)});
+  }
+  if (!(8.0 * DBL_EPSILON * scale < tolerance))
+    return false;
+  // The sides of each chain near the other's box, c's first: a side within the
+  // margin of a side of the other chain is within it of that chain's box.
+  std::vector<PlaneBox> boxes;
+  std::vector<std::uint32_t> sides;
+  std::uint32_t split = 0;
+  for (int k = 0; k < 2; ++k) {
+    const std::vector<PointEuclidean2D>& v = k == 0 ? vc : vo;
+    for (std::size_t i = 0; i + 1 < v.size(); ++i) {
+      const QRNReal2D a = v[i].coord(), b = v[i + 1].coord();
+      const PlaneBox box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+      if (!sweptPair(box, chainBox[1 - k], margin))
+        continue;
+      boxes.push_back(box);
+      sides.push_back(static_cast<std::uint32_t>(i));
+    }
+    if (k == 0)
+      split = static_cast<std::uint32_t>(boxes.size());
+  }
+  try {
+    for (const auto& [i, j] : crossPairs(boxes, split, margin)) {
+      const SegmentEuclidean2D mine(vc[sides[i]], vc[sides[i] + 1]);
+      const SegmentEuclidean2D theirs(vo[sides[j]], vo[sides[j] + 1]);
+      for (const PointEuclidean2D& q : mine.getFullIntersection(theirs, false))
+        if (!passes(q))
+          return false;
+    }
+  } catch (...) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace details

@@ -588,6 +588,11 @@ bool checkLoop(bool selfIntersectionCheck, PlaneLoop& plane, const details::Loop
           (void)sc->intersectSegment(*sb, false);
         return crossings == 0 || allowed(b, c, p);
       }
+      // Two polylines whose every crossing is allowed, told without their trees.
+      if (plane.polyline(b) && plane.polyline(c) &&
+          details::everyChainCrossingPasses(*plane.polyline(c), *plane.polyline(b),
+                                            [&](const PointEuclidean2D& p) { return allowed(b, c, p); }))
+        return true;
       if (const auto points = straightCrossings(plane, b, c)) {
         for (const PointEuclidean2D& p : *points)
           if (!allowed(b, c, p))

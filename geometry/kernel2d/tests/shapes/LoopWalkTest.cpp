@@ -14,6 +14,8 @@
 #include <ShapeKernel/PointEllipsoidic2D.h>
 #include <ShapeKernel/PolyLine2D.h>
 #include <ShapeKernel/PolyLineEuclidean2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
+#include <ShapeKernel/Settings.h>
 #include <ShapeKernel/Shape2D.h>
 #include <ShapeKernel/ShapeFunctions.h>
 
@@ -486,6 +488,103 @@ TEST(LoopWalk, NearPairsThroughRunsAsTheSweep)
         throw QRN::EXCEPTION::Superposition();
       return true;
     })) << c.name;
+  }
+}
+
+// The chains' crossing told without their trees is never more lenient than
+// the chains themselves: where everyChainCrossingPasses holds, every point of
+// c.intersectPolyLine(other) passes the same test. Seeded zigzags a few
+// tolerances long meeting, touching, running along each other and passing
+// within one to five tolerances, each going on far away from the other (a
+// chain of more sides than its tree answers unbuilt); chains of trusted sides
+// that start within the tolerance of the vertex before (their trees' boxes lie
+// inside the sides'); and the case the check is for, two long chains meeting
+// only at a shared end, which it tells without the chains.
+TEST(LoopWalk, ChainCrossingsPassOnlyWhereTheChainsPass)
+{
+  using QRN::ShapeKernel::PolyLineEuclidean2D;
+  using QRN::ShapeKernel::SegmentEuclidean2D;
+  const double t = QRN::ShapeKernel::tolerance;
+  const int away = static_cast<int>(SKD::kShortChainSides) + 8;
+  std::mt19937 random(163);
+  std::uniform_real_distribution<double> step(-6.0 * t, 6.0 * t);
+  // From `at`, n random steps, then `away` steps of 10 tolerances in x (dx).
+  const auto walk = [&](QRNReal2D at, int n, double dx) {
+    std::vector<QRNReal2D> v{at};
+    while (static_cast<int>(v.size()) <= n) {
+      const QRNReal2D next(v.back().x + step(random), v.back().y + step(random));
+      if (!PointEuclidean2D(next.x, next.y).equals(PointEuclidean2D(v.back().x, v.back().y)))
+        v.push_back(next);
+    }
+    for (int k = 0; k < away; ++k)
+      v.push_back(QRNReal2D(v.back().x + dx, v.back().y));
+    return v;
+  };
+  const auto chain = [](const std::vector<QRNReal2D>& v) {
+    std::vector<PointEuclidean2D> points;
+    for (const QRNReal2D& p : v)
+      points.emplace_back(p.x, p.y);
+    return PolyLineEuclidean2D(points);
+  };
+  // The walk's sides, each after the first starting a little off the end of
+  // the one before, kept as given.
+  const auto offJoints = [](const std::vector<QRNReal2D>& v, double off) {
+    std::vector<SegmentEuclidean2D> sides;
+    for (std::size_t i = 0; i + 1 < v.size(); ++i) {
+      const PointEuclidean2D to(v[i + 1].x, v[i + 1].y);
+      PointEuclidean2D from(v[i].x + off, v[i].y - off);
+      if (i == 0 || from.equals(to))
+        from = PointEuclidean2D(v[i].x, v[i].y);
+      sides.emplace_back(from, to);
+    }
+    return PolyLineEuclidean2D(sides, true);
+  };
+  struct Case
+  {
+    std::string name;
+    PolyLineEuclidean2D c, other;
+  };
+  std::vector<Case> cases;
+  for (int k = 0; k < 400; ++k) {
+    const QRNReal2D start(step(random), step(random));
+    const QRNReal2D near(start.x + step(random), start.y + step(random));
+    const std::vector<QRNReal2D> mine = walk(start, 1 + k % 9, 10.0 * t);
+    const std::vector<QRNReal2D> theirs = walk(near, 1 + (k / 9) % 7, -10.0 * t);
+    if (k % 2)
+      cases.push_back({"zigzags " + std::to_string(k), chain(mine), chain(theirs)});
+    else
+      cases.push_back({"off joints " + std::to_string(k), offJoints(mine, 0.45 * t), chain(theirs)});
+  }
+  // Two long chains of one loop meeting at their shared end, the second
+  // running on far from the first; a third crossing the first.
+  std::vector<QRNReal2D> first, second, across;
+  const int sides = 2 * static_cast<int>(SKD::kShortChainSides);
+  for (int k = 0; k <= sides; ++k) {
+    const double s = static_cast<double>(k) / sides;
+    first.push_back(QRNReal2D(2.0 * s, 0.2 * std::sin(M_PI * s)));
+    second.push_back(QRNReal2D(2.0 + s, 3.0 * s * s));
+    across.push_back(QRNReal2D(1.0 + 0.1 * s, -1.0 + 2.0 * s));
+  }
+  const PointEuclidean2D joint(2, 0);
+  const auto atJoint = [&](const PointEuclidean2D& p) { return p.equals(joint); };
+  EXPECT_TRUE(SKD::everyChainCrossingPasses(chain(second), chain(first), atJoint));
+  EXPECT_FALSE(SKD::everyChainCrossingPasses(chain(across), chain(first), atJoint));
+  cases.push_back({"shared end", chain(second), chain(first)});
+  cases.push_back({"across", chain(across), chain(first)});
+  for (const Case& k : cases) {
+    // No point at all, or only points at the chains' first and last vertices.
+    const std::vector<PointEuclidean2D> ends = {k.c.vertices().front(), k.c.vertices().back(), k.other.vertices().front(),
+                                                k.other.vertices().back()};
+    const std::vector<std::function<bool(const PointEuclidean2D&)>> tests = {
+      [](const PointEuclidean2D&) { return false; },
+      [&](const PointEuclidean2D& p) { return std::any_of(ends.begin(), ends.end(), [&](const auto& e) { return e.equals(p); }); },
+      atJoint};
+    for (std::size_t i = 0; i < tests.size(); ++i) {
+      if (!SKD::everyChainCrossingPasses(k.c, k.other, tests[i]))
+        continue;
+      for (const PointEuclidean2D& p : k.c.intersectPolyLine(k.other, false))
+        EXPECT_TRUE(tests[i](p)) << k.name << ", test " << i << ": " << p.coord().x << " " << p.coord().y;
+    }
   }
 }
 
