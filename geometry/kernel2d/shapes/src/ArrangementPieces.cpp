@@ -2614,7 +2614,10 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
 // which lies within the tolerance of the other, which does not hold it, is
 // shared onto it. Near-coincident circles otherwise end their pieces at the
 // crossings each makes with third circles, and no piece of one passes for the
-// twin of the other's.
+// twin of the other's. A point farther off the other arc is shared as its
+// foot on its own arc, where that arc's pieces end, when the other arc holds
+// the foot away from its own cuts and ends: a third circle touching the one
+// arc beyond the other's reach cuts both alike.
 template <class Point>
 bool shareAlongArcs(const std::vector<std::vector<PlanarCurve>>& views,
                     const std::vector<std::vector<MaybeBox>>& boxes,
@@ -2645,12 +2648,31 @@ bool shareAlongArcs(const std::vector<std::vector<PlanarCurve>>& views,
             continue;
           if (metBy[i][a][x] == static_cast<int>(j) || (cutsOut && (*cutsOut)[i][a][x]))
             continue;
-          if (planePointsEqual(s, q) || planePointsEqual(t, q) || !e.contains(planePoint(p)))
+          if (planePointsEqual(s, q) || planePointsEqual(t, q))
             continue;
+          // A point off e, on the own arc's side of it: that arc's piece ends
+          // at the point's foot, which e may hold where the point it stands
+          // for lies beyond e's reach.
+          Point onto = p;
+          if (!e.contains(planePoint(p))) {
+            double at = 0.0;
+            onto = Point(views[i][a].arc->projectPoint(planePoint(p), at));
+            if (!e.contains(planePoint(onto)))
+              continue;
+            // Where e would be cut: not beside a cut or an end of its own.
+            const QRNReal2D g = e.projectPoint(planePoint(onto), at).coord();
+            if (planePointsEqual(s, g) || planePointsEqual(t, g))
+              continue;
+            bool beside = false;
+            for (std::size_t y = 0; !beside && y < points[j][b].size(); ++y)
+              beside = planePointsEqual(e.projectPoint(planePoint(points[j][b][y]), at).coord(), g);
+            if (beside)
+              continue;
+          }
           const auto equal = [](const QRNReal2D& u, const QRNReal2D& v) { return planePointsEqual(u, v); };
-          if (holdsAlready(points, shared, j, b, p, equal))
+          if (holdsAlready(points, shared, j, b, onto, equal))
             continue;
-          shareOnto(shared, j, b, p, static_cast<int>(i), metBy[i][a][x], cutsOut ? (*cutsOut)[i][a][x] : char(0));
+          shareOnto(shared, j, b, onto, static_cast<int>(i), metBy[i][a][x], cutsOut ? (*cutsOut)[i][a][x] : char(0));
         }
       }
     addShared(shared, points, metBy, cutsOut);

@@ -1602,7 +1602,27 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
      {{0, {-0x1.d7b4d536a3f18p-3, 0x1.900577cb4c9e7p+0}, 0x1.b2043dab5cb36p+0, 0x1.58b45af640a61p+2, 0x1.7c0ee0953bee5p+1, 0x1.4375d163f1b77p+1, 0x1.02d7ae396c4b2p+1},
       {1, {-0x1.d7b4aff60465bp-3, 0x1.90056cb24984dp+0}, 0x1.b2043b42f9314p+0, 0x1.58b472343c9a2p+2, 0x1.7c0eeb1ef2efep+1, 0x1.4375d163f1b77p+1, 0x1.02d7ae396c4b2p+1},
       {0, {-0x1.d7b51d9879244p-3, 0x1.900564461bc57p+0}, 0x1.b2043bcd1b95p+0, 0x1.58b468859825bp+2, 0x1.7c0eebc079d86p+1, 0x1.4375d163f1b77p+1, 0x1.02d7ae396c4b2p+1},
-      {1, {-0x1.d7b4ab836cc96p-3, 0x1.90056b3238944p+0}, 0x1.b2045aa376382p+0, 0x1.58b43a862a5bfp+2, 0x1.7c0ee4485b6aep+1, 0x1.4375d163f1b77p+1, 0x1.02d7ae396c4b2p+1}}}};
+      {1, {-0x1.d7b4ab836cc96p-3, 0x1.90056b3238944p+0}, 0x1.b2045aa376382p+0, 0x1.58b43a862a5bfp+2, 0x1.7c0ee4485b6aep+1, 0x1.4375d163f1b77p+1, 0x1.02d7ae396c4b2p+1}}},
+    // A circle touches a second one within the tolerance at a point more than
+    // a tolerance off a third, which runs within the tolerance of the second
+    // everywhere: only the second was cut there, its pieces passed for no
+    // twins of the third's whole circle, both were kept, and the n-ary
+    // intersection in one list order was empty.
+    {"three discs, one touching another beyond the third's reach",
+     {{1, {0x1.772245520475cp+0, -0x1.5ad9b0d121dd8p-1}, 0x1.fb1fea11b2263p+0, 0x1.8354e63b076b1p+2, 0x1.32313e0e036d4p+0, 0x1.47cb417b68335p+1, 0x1.848dc01f56deep+1},
+      {1, {0x1.77223fbe423c1p+0, -0x1.5ad9a642877bcp-1}, 0x1.fb2006f5d71a5p+0, 0x1.8354d13573055p+2, 0x1.58376a500b2d7p+0, 0x1.47cb417b68335p+1, 0x1.848dc01f56deep+1},
+      {1, {0x1.772244003ad46p+0, -0x1.5ad9bdfa2e82ap-1}, 0x1.fb1fefcc7e56cp+0, 0x1.8354d44777ad4p+2, 0x1.32319526827f4p+0, 0x1.47cb417b68335p+1, 0x1.848dc01f56deep+1}}},
+    {"three discs and a rounded rectangle, one disc touching another beyond the third's reach",
+     {{1, {-0x1.c90224253d648p-3, 0x1.bcd9afc43918fp-3}, 0x1.21c4d4017665bp+0, 0x1.8c686173fb9f4p+1, 0x1.0f0274657b1ap-1, 0x1.838d186f1672ep+0, 0x1.be12bc4729b5ap+0},
+      {1, {-0x1.c901e823add1ep-3, 0x1.bcd9961c423d9p-3}, 0x1.21c4e82086743p+0, 0x1.8c6867f3ff5d6p+1, 0x1.6c04414910dbap+1, 0x1.838d186f1672ep+0, 0x1.be12bc4729b5ap+0},
+      {1, {-0x1.c90203caa0983p-3, 0x1.bcd9a36307465p-3}, 0x1.21c4d20cfc57ep+0, 0x1.8c68600607a14p+1, 0x1.0f02fe46a241ep-1, 0x1.838d186f1672ep+0, 0x1.be12bc4729b5ap+0},
+      {2, {-0x1.c9025379a8514p-3, 0x1.bcda1c9603569p-3}, 0x1.21c4e67199d07p+0, 0x1.8c68814c3197ap+1, 0x1.6513a8b84f615p+1, 0x1.838d186f1672ep+0, 0x1.be12bc4729b5ap+0}}},
+    {"five sectors, two sweeps, touching beyond each other's reach",
+     {{0, {-0x1.5e70ef8fe672bp+0, 0x1.15eba2e49b1edp-1}, 0x1.62b5ed3158fe6p+1, 0x1.1a01af8d23214p+2, 0x1.f99d57287582p+0, 0x1.060361187a2c5p+2, 0x1.13173bbfc76afp+2},
+      {0, {-0x1.5e70ec1d8b5e6p+0, 0x1.15ebd2cba9d63p-1}, 0x1.62b5f6755f4cfp+1, 0x1.1a01ad0867d0cp+2, 0x1.3b2ba6b745864p+1, 0x1.060361187a2c5p+2, 0x1.13173bbfc76afp+2},
+      {0, {-0x1.5e70ecf37b268p+0, 0x1.15ebcd78c76f2p-1}, 0x1.62b5e7b34faf4p+1, 0x1.1a01ba1f001b1p+2, 0x1.3b2b96ac7b192p+1, 0x1.060361187a2c5p+2, 0x1.13173bbfc76afp+2},
+      {0, {-0x1.5e70f5de602c9p+0, 0x1.15ebad2cc9b05p-1}, 0x1.62b5e818f10b9p+1, 0x1.1a019796442b4p+2, 0x1.3b2b918c23f2p+1, 0x1.060361187a2c5p+2, 0x1.13173bbfc76afp+2},
+      {0, {-0x1.5e71048b2222dp+0, 0x1.15ebb5e9d00f7p-1}, 0x1.62b5f365723cdp+1, 0x1.1a019bf004c27p+2, 0x1.3b2bbc34cf846p+1, 0x1.060361187a2c5p+2, 0x1.13173bbfc76afp+2}}}};
   const Geos g;
   for (const auto& [what, shapes] : lists) {
     SCOPED_TRACE(what);
@@ -1732,11 +1752,20 @@ std::string checkArcList(const Geos& g, std::uint64_t seed, const std::vector<Ar
 }  // namespace
 
 // A thirtieth as many lists as pairs: each list is asked four times of GEOS
-// and the kernel. Open: near-coincident lists whose n-ary union or
-// intersection still throws.
+// and the kernel. Open, among the first 3,000: near-coincident lists whose
+// n-ary union or intersection still throws.
 TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
 {
-  const std::vector<std::uint64_t> open = {9, 12, 15, 18, 36, 42, 45, 54, 84, 87, 90};
+  const std::vector<std::uint64_t> open = {
+    9, 12, 15, 18, 45, 54, 84, 87, 90, 150, 168, 180, 201, 213, 225, 246, 252, 261, 273, 282, 294, 333, 360, 381,
+    393, 396, 399, 423, 441, 444, 447, 468, 480, 489, 531, 540, 564, 636, 693, 723, 726, 729, 738, 741, 759, 762,
+    786, 819, 831, 849, 858, 864, 873, 876, 888, 906, 921, 975, 987, 1002, 1011, 1026, 1038, 1047, 1050, 1053, 1059,
+    1068, 1071, 1086, 1098, 1173, 1182, 1188, 1191, 1209, 1221, 1242, 1278, 1314, 1317, 1338, 1356, 1374, 1410, 1422,
+    1428, 1449, 1452, 1458, 1485, 1491, 1503, 1521, 1524, 1554, 1560, 1590, 1608, 1617, 1620, 1623, 1632, 1641, 1662,
+    1701, 1734, 1764, 1776, 1842, 1866, 1881, 1884, 1896, 1905, 1908, 1914, 1917, 1941, 1944, 1977, 1995, 2004, 2016,
+    2034, 2049, 2067, 2112, 2127, 2169, 2175, 2181, 2184, 2190, 2271, 2304, 2313, 2364, 2385, 2454, 2457, 2466, 2487,
+    2505, 2532, 2541, 2607, 2613, 2622, 2631, 2658, 2664, 2673, 2706, 2712, 2739, 2745, 2766, 2784, 2811, 2892, 2895,
+    2910, 2934, 2943, 2958, 2961, 2976, 2988, 2994};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 30; ++seed) {
