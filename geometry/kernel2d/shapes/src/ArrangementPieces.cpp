@@ -1856,19 +1856,40 @@ void meetingPieces(const Curve2D& curve, const std::vector<Point2D>& cuts, Outsi
 // shorter than the tolerance with equal ends, as a segment's between cuts that
 // stand for one point is. Kept, it passes for no other boundary's piece, and
 // its side sets, asked within the tolerance of every boundary there, keep it
-// for a loop it cannot close.
+// for a loop it cannot close. Several such pieces in a row whose run's ends
+// are not equal stand for that run.
 std::vector<Curve2D> arcPiecesWithLength(const Curve2D& curve, const ArcEuclidean2D& arc,
                                          const std::vector<PointEuclidean2D>& cuts)
 {
   const std::vector<ArcEuclidean2D> arcs = arcSplitAtMeetings(arc, cuts);
   if (arcs.empty())
     return {curve};
+  const auto onePoint = [&arcs](const ArcEuclidean2D& piece) {
+    return arcs.size() > 1 && piece.length() < tolerance &&
+           planePointsEqual(piece.startPoint().coord(), piece.endPoint().coord());
+  };
   std::vector<Curve2D> pieces;
   pieces.reserve(arcs.size());
-  for (const ArcEuclidean2D& piece : arcs)
-    if (arcs.size() == 1 || piece.length() >= tolerance ||
-        !planePointsEqual(piece.startPoint().coord(), piece.endPoint().coord()))
-      pieces.emplace_back(piece);
+  for (std::size_t k = 0; k < arcs.size();) {
+    if (!onePoint(arcs[k])) {
+      pieces.emplace_back(arcs[k++]);
+      continue;
+    }
+    // Cuts one beside the next, each within the tolerance of the next, may
+    // reach over more than the tolerance: their run is one piece then, or the
+    // pieces on either side would not meet.
+    std::size_t end = k + 1;
+    while (end < arcs.size() && onePoint(arcs[end]))
+      ++end;
+    const PointEuclidean2D from = arcs[k].startPoint(), to = arcs[end - 1].endPoint();
+    if (end - k > 1 && !planePointsEqual(from.coord(), to.coord()))
+      for (const ArcEuclidean2D& run : arc.split({from, to}))
+        if (run.length() < tolerance * static_cast<double>(end - k) &&
+            planePointsEqual(run.startPoint().coord(), from.coord()) &&
+            planePointsEqual(run.endPoint().coord(), to.coord()))
+          pieces.emplace_back(run);
+    k = end;
+  }
   return pieces;
 }
 

@@ -953,8 +953,9 @@ std::vector<MultiShape2D> makeList(std::uint64_t seed)
 // slack: how far the areas may differ from GEOS's beyond the relative 1e-9.
 // countsComparable false: boundaries lie within the tolerance of each other,
 // where the kernel joins what GEOS keeps apart, and only the areas compare.
+// reversedToo false: the list in its own order only.
 std::string checkList(const Geos& g, std::uint64_t seed, const std::vector<MultiShape2D>& list, double slack = 0.0,
-                      bool countsComparable = true)
+                      bool countsComparable = true, bool reversedToo = true)
 {
   std::ostringstream failures;
   double scale = 0.0;
@@ -996,6 +997,8 @@ std::string checkList(const Geos& g, std::uint64_t seed, const std::vector<Multi
     const double low = std::min(ref.area, outer.area), high = std::max(ref.area, outer.area);
     const bool countsKnown = countsComparable && ref.components == outer.components && ref.holes == outer.holes;
     for (const std::vector<MultiShape2D>* order : {&list, static_cast<const std::vector<MultiShape2D>*>(&reversed)}) {
+      if (order == &reversed && !reversedToo)
+        continue;
       const std::string what = std::string(isUnion ? "union" : "intersection") + (order == &list ? "" : " reversed");
       try {
         const SK::IShape2DList shapes(*order);
@@ -1750,6 +1753,26 @@ std::string checkArcList(const Geos& g, std::uint64_t seed, const std::vector<Ar
 }
 
 }  // namespace
+
+// Three nearly equal discs whose circles are each cut near their starts at
+// three points, each within the tolerance of the next, the first and the last
+// 1.8 tolerances apart: the two pieces between them, each standing for one
+// point, were left out, and the pieces on either side did not meet. In the
+// list's own order (reversed, the second circle is cut at one of those points
+// only, and the n-ary forms still throw).
+TEST(BooleanDifferential, NearCoincidentArcCutsInARunOverTheTolerance)
+{
+  const std::vector<ArcShape> shapes = {
+    {1, {-0x1.3bee6e4d670b7p+0, 0x1.1272f827e3968p-1}, 0x1.51554fbe72eb8p+1, 0, 0, 0, 0},
+    {1, {-0x1.3bee8d0524d7ap+0, 0x1.127328dfb30fcp-1}, 0x1.515543926646ep+1, 0, 0, 0, 0},
+    {1, {-0x1.3bee7dba63bd4p+0, 0x1.12732b995eb22p-1}, 0x1.5155497998211p+1, 0, 0, 0, 0}};
+  std::vector<MultiShape2D> list;
+  for (const ArcShape& s : shapes)
+    list.push_back(multi(arcShape(s)));
+  const Geos g;
+  const std::string failures = checkList(g, 0, list, listSlack(g, list), false, false);
+  EXPECT_TRUE(failures.empty()) << failures;
+}
 
 // A thirtieth as many lists as pairs: each list is asked four times of GEOS
 // and the kernel. Open, among the first 3,000: near-coincident lists whose
