@@ -2671,13 +2671,16 @@ bool shareAlongArcs(const std::vector<std::vector<PlanarCurve>>& views,
             continue;
           if (planePointsEqual(s, q) || planePointsEqual(t, q))
             continue;
-          // A point off e, on the own arc's side of it: that arc's piece ends
-          // at the point's foot, which e may hold where the point it stands
-          // for lies beyond e's reach.
+          // A point off e that the own arc holds: that arc's piece ends at the
+          // point's foot, which e may hold where the point it stands for lies
+          // beyond e's reach.
           Point onto = p;
           if (!e.contains(planePoint(p))) {
+            const ArcEuclidean2D& c = *views[i][a].arc;
+            if (!c.contains(planePoint(p)))
+              continue;
             double at = 0.0;
-            onto = Point(views[i][a].arc->projectPoint(planePoint(p), at));
+            onto = Point(c.projectPoint(planePoint(p), at));
             if (!e.contains(planePoint(onto)))
               continue;
             // Where e would be cut: not beside a cut or an end of its own.
