@@ -1856,19 +1856,40 @@ void meetingPieces(const Curve2D& curve, const std::vector<Point2D>& cuts, Outsi
 // shorter than the tolerance with equal ends, as a segment's between cuts that
 // stand for one point is. Kept, it passes for no other boundary's piece, and
 // its side sets, asked within the tolerance of every boundary there, keep it
-// for a loop it cannot close.
+// for a loop it cannot close. Several such pieces in a row whose run's ends
+// are not equal stand for that run.
 std::vector<Curve2D> arcPiecesWithLength(const Curve2D& curve, const ArcEuclidean2D& arc,
                                          const std::vector<PointEuclidean2D>& cuts)
 {
   const std::vector<ArcEuclidean2D> arcs = arcSplitAtMeetings(arc, cuts);
   if (arcs.empty())
     return {curve};
+  const auto onePoint = [&arcs](const ArcEuclidean2D& piece) {
+    return arcs.size() > 1 && piece.length() < tolerance &&
+           planePointsEqual(piece.startPoint().coord(), piece.endPoint().coord());
+  };
   std::vector<Curve2D> pieces;
   pieces.reserve(arcs.size());
-  for (const ArcEuclidean2D& piece : arcs)
-    if (arcs.size() == 1 || piece.length() >= tolerance ||
-        !planePointsEqual(piece.startPoint().coord(), piece.endPoint().coord()))
-      pieces.emplace_back(piece);
+  for (std::size_t k = 0; k < arcs.size();) {
+    if (!onePoint(arcs[k])) {
+      pieces.emplace_back(arcs[k++]);
+      continue;
+    }
+    // Cuts one beside the next, each within the tolerance of the next, may
+    // reach over more than the tolerance: their run is one piece then, or the
+    // pieces on either side would not meet.
+    std::size_t end = k + 1;
+    while (end < arcs.size() && onePoint(arcs[end]))
+      ++end;
+    const PointEuclidean2D from = arcs[k].startPoint(), to = arcs[end - 1].endPoint();
+    if (end - k > 1 && !planePointsEqual(from.coord(), to.coord()))
+      for (const ArcEuclidean2D& run : arc.split({from, to}))
+        if (run.length() < tolerance * static_cast<double>(end - k) &&
+            planePointsEqual(run.startPoint().coord(), from.coord()) &&
+            planePointsEqual(run.endPoint().coord(), to.coord()))
+          pieces.emplace_back(run);
+    k = end;
+  }
   return pieces;
 }
 
@@ -2632,7 +2653,10 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
 // which lies within the tolerance of the other, which does not hold it, is
 // shared onto it. Near-coincident circles otherwise end their pieces at the
 // crossings each makes with third circles, and no piece of one passes for the
-// twin of the other's.
+// twin of the other's. A point farther off the other arc is shared as its
+// foot on its own arc, where that arc's pieces end, when the other arc holds
+// the foot away from its own cuts and ends: a third circle touching the one
+// arc beyond the other's reach cuts both alike.
 template <class Point>
 bool shareAlongArcs(const std::vector<std::vector<PlanarCurve>>& views,
                     const std::vector<std::vector<MaybeBox>>& boxes,
@@ -2663,12 +2687,34 @@ bool shareAlongArcs(const std::vector<std::vector<PlanarCurve>>& views,
             continue;
           if (metBy[i][a][x] == static_cast<int>(j) || (cutsOut && (*cutsOut)[i][a][x]))
             continue;
-          if (planePointsEqual(s, q) || planePointsEqual(t, q) || !e.contains(planePoint(p)))
+          if (planePointsEqual(s, q) || planePointsEqual(t, q))
             continue;
+          // A point off e that the own arc holds: that arc's piece ends at the
+          // point's foot, which e may hold where the point it stands for lies
+          // beyond e's reach.
+          Point onto = p;
+          if (!e.contains(planePoint(p))) {
+            const ArcEuclidean2D& c = *views[i][a].arc;
+            if (!c.contains(planePoint(p)))
+              continue;
+            double at = 0.0;
+            onto = Point(c.projectPoint(planePoint(p), at));
+            if (!e.contains(planePoint(onto)))
+              continue;
+            // Where e would be cut: not beside a cut or an end of its own.
+            const QRNReal2D g = e.projectPoint(planePoint(onto), at).coord();
+            if (planePointsEqual(s, g) || planePointsEqual(t, g))
+              continue;
+            bool beside = false;
+            for (std::size_t y = 0; !beside && y < points[j][b].size(); ++y)
+              beside = planePointsEqual(e.projectPoint(planePoint(points[j][b][y]), at).coord(), g);
+            if (beside)
+              continue;
+          }
           const auto equal = [](const QRNReal2D& u, const QRNReal2D& v) { return planePointsEqual(u, v); };
-          if (holdsAlready(points, shared, j, b, p, equal))
+          if (holdsAlready(points, shared, j, b, onto, equal))
             continue;
-          shareOnto(shared, j, b, p, static_cast<int>(i), metBy[i][a][x], cutsOut ? (*cutsOut)[i][a][x] : char(0));
+          shareOnto(shared, j, b, onto, static_cast<int>(i), metBy[i][a][x], cutsOut ? (*cutsOut)[i][a][x] : char(0));
         }
       }
     addShared(shared, points, metBy, cutsOut);
