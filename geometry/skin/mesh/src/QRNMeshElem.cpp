@@ -1,3 +1,4 @@
+#include "LinkRecords.h"
 #include "NastranFields.h"
 
 #include <SkinForge/QRNFSS.h>
@@ -28,10 +29,7 @@ namespace {
 
 bool inList(const QRNMeshAdjElem* head, const QRNMeshElem* e)
 {
-  for (const QRNMeshAdjElem* r = head; r; r = r->next)
-    if (r->elem == e)
-      return true;
-  return false;
+  return LinkRecords::holds(head, &QRNMeshAdjElem::elem, e);
 }
 
 // Whether the list holds more than `most` entries, walking at most that far.
@@ -44,16 +42,9 @@ bool longerThan(const QRNMeshAdjElem* head, int most)
   return false;
 }
 
-void unlinkFirst(QRNMeshAdjElem*& head, const QRNMeshElem* e)
+void unlinkFirst(QRNMeshAdjElem*& head, QRNMeshElem* e)
 {
-  for (QRNMeshAdjElem** link = &head; *link; link = &(*link)->next) {
-    if ((*link)->elem == e) {
-      QRNMeshAdjElem* found = *link;
-      *link = found->next;
-      delete found;
-      return;
-    }
-  }
+  LinkRecords::dropRecord(head, &QRNMeshAdjElem::elem, e);
 }
 
 bool validSide(int side)
@@ -179,8 +170,7 @@ void QRNMeshElem::freeAdjacent()
 {
   // Mostly empty already: an element removed from its mesh has dropped them.
   for (QRNMeshAdjElem*& head : adjacent)
-    if (head)
-      QRNMeshVert::delIncElem(head);
+    LinkRecords::dropAll(head);
 }
 
 QRN::CompGeom::Mesher::MeshVert* QRNMeshElem::getVert(int index)
@@ -243,10 +233,7 @@ void QRNMeshElem::pushAdjacent(int side, QRNMeshElem* element)
   QRNMeshAdjElem*& head = adjacent[side];
   if (mesh && longerThan(head, 20))
     mesh->aborted = true;
-  QRNMeshAdjElem* record = new QRNMeshAdjElem;
-  record->elem = element;
-  record->next = head;
-  head = record;
+  LinkRecords::pushRecord(head, &QRNMeshAdjElem::elem, element);
 }
 
 void QRNMeshElem::elimAdjElem(char side, QRNMeshElem* element)
