@@ -52,6 +52,16 @@ bool validSide(int side)
   return side >= 0 && side < 4;
 }
 
+// QRNMeshElem::pushAdjacent, inline where side adjacency makes every
+// element's records: `element` at the front of e's side list, unchecked.
+[[gnu::always_inline]] inline void pushSide(QRNMeshElem& e, int side, QRNMeshElem* element)
+{
+  QRNMeshAdjElem*& head = e.adjacent[side];
+  if (e.mesh && longerThan(head, 20))
+    e.mesh->aborted = true;
+  LinkRecords::pushRecord(head, &QRNMeshAdjElem::elem, element);
+}
+
 // The elements' pool, never destroyed: an element freed during the
 // program's exit still finds it.
 struct ElementPool
@@ -230,10 +240,7 @@ void QRNMeshElem::insAdjElems(char side, const std::vector<QRNMeshElem*>& listed
 
 void QRNMeshElem::pushAdjacent(int side, QRNMeshElem* element)
 {
-  QRNMeshAdjElem*& head = adjacent[side];
-  if (mesh && longerThan(head, 20))
-    mesh->aborted = true;
-  LinkRecords::pushRecord(head, &QRNMeshAdjElem::elem, element);
+  pushSide(*this, side, element);
 }
 
 void QRNMeshElem::elimAdjElem(char side, QRNMeshElem* element)
@@ -304,16 +311,16 @@ void QRNMeshElem::reconstructAdjacencyRelations()
     }
     if (distinct) {
       if (!inList(adjacent[i], e)) {
-        pushAdjacent(i, e);
+        pushSide(*this, i, e);
         if (validSide(j))
-          e->pushAdjacent(j, this);
+          pushSide(*e, j, this);
       }
       return;
     }
     if (validSide(i) && added(own, {e, i}))
-      pushAdjacent(i, e);
+      pushSide(*this, i, e);
     if (validSide(j) && added(theirs, {e, j}))
-      e->pushAdjacent(j, this);
+      pushSide(*e, j, this);
   };
   // The next and previous corners by a compare, not a division: this runs
   // for every element a collapse makes.
