@@ -66,14 +66,6 @@ void QRNMesh::removeEventHandler(EventHandler* handler)
   eventHandlers.erase(handler);
 }
 
-void QRNMesh::connect(QRNMeshVert* a, QRNMeshVert* b)
-{
-  if (a)
-    a->insNearVert(b);
-  if (b)
-    b->insNearVert(a);
-}
-
 void QRNMesh::disconnect(QRNMeshVert* a, QRNMeshVert* b)
 {
   if (!a || !b)

@@ -1,3 +1,4 @@
+#include "LinkRecords.h"
 #include "MeshTextSection.h"
 
 #include <SkinForge/QRNGroup.h>
@@ -269,13 +270,16 @@ QRNMeshElem* QRNMesh2D::insElem(QRNMeshElem* element, bool withFSS)
     firstElement = element;
   }
   const int n = element->numVerts;
+  QRNMeshVert* const* corners = element->verts;
   for (int i = 0; i < n; ++i) {
-    QRNMeshVert* v = element->verts[i];
-    if (fresh && std::find(element->verts, element->verts + i, v) == element->verts + i)
-      v->pushIncElem(element);
+    QRNMeshVert* v = corners[i];
+    // A corner met for the first time: pushIncElem, inline.
+    const bool first = (i < 1 || v != corners[0]) && (i < 2 || v != corners[1]) && (i < 3 || v != corners[2]);
+    if (fresh && first)
+      LinkRecords::pushRecord(v->incidentElements, &QRNMeshIncidentElem::elem, element);
     else
       v->insIncElem(element);
-    connect(v, element->verts[i + 1 == n ? 0 : i + 1]);
+    connect(v, corners[i + 1 == n ? 0 : i + 1]);
   }
   element->reconstructAdjacencyRelations();
   if (n == 4)

@@ -1,3 +1,4 @@
+#include "LinkRecords.h"
 #include "NastranFields.h"
 
 #include <SkinForge/QRNFSS.h>
@@ -28,10 +29,7 @@ namespace {
 
 bool inList(const QRNMeshAdjElem* head, const QRNMeshElem* e)
 {
-  for (const QRNMeshAdjElem* r = head; r; r = r->next)
-    if (r->elem == e)
-      return true;
-  return false;
+  return LinkRecords::holds(head, &QRNMeshAdjElem::elem, e);
 }
 
 // Whether the list holds more than `most` entries, walking at most that far.
@@ -44,21 +42,24 @@ bool longerThan(const QRNMeshAdjElem* head, int most)
   return false;
 }
 
-void unlinkFirst(QRNMeshAdjElem*& head, const QRNMeshElem* e)
+void unlinkFirst(QRNMeshAdjElem*& head, QRNMeshElem* e)
 {
-  for (QRNMeshAdjElem** link = &head; *link; link = &(*link)->next) {
-    if ((*link)->elem == e) {
-      QRNMeshAdjElem* found = *link;
-      *link = found->next;
-      delete found;
-      return;
-    }
-  }
+  LinkRecords::dropRecord(head, &QRNMeshAdjElem::elem, e);
 }
 
 bool validSide(int side)
 {
   return side >= 0 && side < 4;
+}
+
+// QRNMeshElem::pushAdjacent, inline where side adjacency makes every
+// element's records: `element` at the front of e's side list, unchecked.
+[[gnu::always_inline]] inline void pushSide(QRNMeshElem& e, int side, QRNMeshElem* element)
+{
+  QRNMeshAdjElem*& head = e.adjacent[side];
+  if (e.mesh && longerThan(head, 20))
+    e.mesh->aborted = true;
+  LinkRecords::pushRecord(head, &QRNMeshAdjElem::elem, element);
 }
 
 // The elements' pool, never destroyed: an element freed during the
@@ -179,8 +180,7 @@ void QRNMeshElem::freeAdjacent()
 {
   // Mostly empty already: an element removed from its mesh has dropped them.
   for (QRNMeshAdjElem*& head : adjacent)
-    if (head)
-      QRNMeshVert::delIncElem(head);
+    LinkRecords::dropAll(head);
 }
 
 QRN::CompGeom::Mesher::MeshVert* QRNMeshElem::getVert(int index)
@@ -240,13 +240,7 @@ void QRNMeshElem::insAdjElems(char side, const std::vector<QRNMeshElem*>& listed
 
 void QRNMeshElem::pushAdjacent(int side, QRNMeshElem* element)
 {
-  QRNMeshAdjElem*& head = adjacent[side];
-  if (mesh && longerThan(head, 20))
-    mesh->aborted = true;
-  QRNMeshAdjElem* record = new QRNMeshAdjElem;
-  record->elem = element;
-  record->next = head;
-  head = record;
+  pushSide(*this, side, element);
 }
 
 void QRNMeshElem::elimAdjElem(char side, QRNMeshElem* element)
@@ -317,16 +311,16 @@ void QRNMeshElem::reconstructAdjacencyRelations()
     }
     if (distinct) {
       if (!inList(adjacent[i], e)) {
-        pushAdjacent(i, e);
+        pushSide(*this, i, e);
         if (validSide(j))
-          e->pushAdjacent(j, this);
+          pushSide(*e, j, this);
       }
       return;
     }
     if (validSide(i) && added(own, {e, i}))
-      pushAdjacent(i, e);
+      pushSide(*this, i, e);
     if (validSide(j) && added(theirs, {e, j}))
-      e->pushAdjacent(j, this);
+      pushSide(*e, j, this);
   };
   // The next and previous corners by a compare, not a division: this runs
   // for every element a collapse makes.

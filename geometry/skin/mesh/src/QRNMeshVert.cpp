@@ -1,3 +1,4 @@
+#include "LinkRecords.h"
 #include "NastranFields.h"
 
 #include <SkinForge/ExactPositionIndex.h>
@@ -12,46 +13,22 @@
 #include <SkinForge/SkinContext.h>
 
 #include <algorithm>
-#include <cstddef>
-#include <type_traits>
 
 namespace {
 
-template <typename Record, typename Pointer>
-void pushRecord(Record*& head, Pointer Record::*field, Pointer value)
-{
-  Record* record = new Record;
-  record->*field = value;
-  record->next = head;
-  head = record;
-}
+using LinkRecords::dropAll;
+using LinkRecords::dropRecord;
+using LinkRecords::holds;
+using LinkRecords::pushRecord;
 
-template <typename Record, typename Pointer>
-bool dropRecord(Record*& head, Pointer Record::*field, Pointer value)
+// insNearVert: `other` at the head of v's near list unless null, v itself
+// or there already.
+[[gnu::always_inline]] inline void addNear(QRNMeshVert& v, QRNMeshVert* other)
 {
-  for (Record** link = &head; *link; link = &(*link)->next) {
-    if ((*link)->*field == value) {
-      Record* found = *link;
-      *link = found->next;
-      delete found;
-      return true;
-    }
-  }
-  return false;
-}
-
-// A list freed in one call to the pool: the records are plain (nothing to
-// destroy), their next record in their second word.
-template <typename Record>
-std::size_t dropAll(Record*& head)
-{
-  static_assert(std::is_trivially_destructible_v<Record> && std::is_standard_layout_v<Record>);
-  static_assert(offsetof(Record, next) == sizeof(void*) && sizeof(Record) == kLinkRecordBlock);
-  if (!head)
-    return 0;
-  const std::size_t n = freeLinkRecordList(head);
-  head = nullptr;
-  return n;
+  if (!other || other == &v || holds(v.nearVertices, &QRNMeshNearVert::vert, other))
+    return;
+  pushRecord(v.nearVertices, &QRNMeshNearVert::vert, other);
+  ++v.numNearVertices;
 }
 
 }  // namespace
@@ -80,10 +57,17 @@ QRNMeshVert::~QRNMeshVert()
 
 void QRNMeshVert::insNearVert(QRNMeshVert* other)
 {
-  if (!other || other == this || isNear(other))
-    return;
-  pushRecord(nearVertices, &QRNMeshNearVert::vert, other);
-  ++numNearVertices;
+  addNear(*this, other);
+}
+
+// Here, beside insNearVert, so that both ways are one call: every side of
+// every element made comes here.
+void QRNMesh::connect(QRNMeshVert* a, QRNMeshVert* b)
+{
+  if (a)
+    addNear(*a, b);
+  if (b)
+    addNear(*b, a);
 }
 
 void QRNMeshVert::elimNearVert(QRNMeshVert* other)
@@ -94,20 +78,7 @@ void QRNMeshVert::elimNearVert(QRNMeshVert* other)
 
 bool QRNMeshVert::isNear(const QRNMeshVert* other) const
 {
-  for (const QRNMeshNearVert* record = nearVertices; record; record = record->next) {
-    if (record->vert == other)
-      return true;
-  }
-  return false;
-}
-
-template <typename Record, typename Pointer>
-bool holds(const Record* head, Pointer Record::*field, Pointer value)
-{
-  for (const Record* r = head; r; r = r->next)
-    if (r->*field == value)
-      return true;
-  return false;
+  return holds(nearVertices, &QRNMeshNearVert::vert, other);
 }
 
 void QRNMeshVert::insIncElem(QRNMeshElem* element)

@@ -19,12 +19,14 @@ const char* QRNBadAllocation::what() const noexcept
   return "bad allocation";
 }
 
+void refuseLinkRecord()
+{
+  throw QRNBadAllocation();
+}
+
 void* allocateLinkRecord()
 {
-  SkinForgeRuntime::Pools& pools = runtimePools();
-  void* block = pools.linkRecords.take([] { throw QRNBadAllocation(); });
-  ++pools.linkRecordsOut;
-  return block;
+  return takeLinkRecord();
 }
 
 const void* nextFreeLinkRecord()
@@ -46,24 +48,7 @@ void freeLinkRecord(void* block)
 
 std::size_t freeLinkRecordList(void* head)
 {
-  if (!head)
-    return 0;
-  SkinForgeRuntime::Pools& pools = runtimePools();
-  std::size_t n = 0;
-  // As freeLinkRecord on each, head first, in one loop.
-  const auto following = [](void* block) { return static_cast<void**>(block)[1]; };
-  if (HeldRecords* held = pools.heldBack) {
-    for (void* block = head; block; block = following(block), ++n)
-      held->push(reinterpret_cast<std::uintptr_t>(block));
-  } else {
-    for (void* block = head; block; ++n) {
-      void* const next = following(block);
-      pools.linkRecords.give(block);
-      block = next;
-    }
-  }
-  pools.linkRecordsOut -= n;
-  return n;
+  return giveLinkRecordList(head);
 }
 
 LinkRecordBatch::LinkRecordBatch()

@@ -246,3 +246,37 @@ inline SkinForgeRuntime::Pools& runtimePools()
     skinForgeRuntime().checkThread();
   return pools;
 }
+
+// allocateLinkRecord and freeLinkRecordList (QRNPoolAlloc.h), inline for
+// the files that take and free the vertices' and elements' link records.
+[[noreturn]] void refuseLinkRecord();
+
+inline void* takeLinkRecord()
+{
+  SkinForgeRuntime::Pools& pools = runtimePools();
+  void* block = pools.linkRecords.take(refuseLinkRecord);
+  ++pools.linkRecordsOut;
+  return block;
+}
+
+inline std::size_t giveLinkRecordList(void* head)
+{
+  if (!head)
+    return 0;
+  SkinForgeRuntime::Pools& pools = runtimePools();
+  std::size_t n = 0;
+  // As freeLinkRecord on each, head first, in one loop.
+  const auto following = [](void* block) { return static_cast<void**>(block)[1]; };
+  if (HeldRecords* held = pools.heldBack) {
+    for (void* block = head; block; block = following(block), ++n)
+      held->push(reinterpret_cast<std::uintptr_t>(block));
+  } else {
+    for (void* block = head; block; ++n) {
+      void* const next = following(block);
+      pools.linkRecords.give(block);
+      block = next;
+    }
+  }
+  pools.linkRecordsOut -= n;
+  return n;
+}
