@@ -14,8 +14,10 @@
 #include <ShapeKernel/ShapeFactories.h>
 
 #include "BufferSteps.h"
+#include "PlanarCurves.h"
 
 #include <cmath>
+#include <optional>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -60,6 +62,24 @@ Shape2D wholeCapBand(const HallWayElement& e, const Curve2D& minus, const Curve2
   }
 }
 
+// The band of a plane segment whose parallels are plane segments and whose six
+// corners follow one another without two passing for one point: the polygon
+// through the corners, whose sides are the very segments of hallWayBoundary
+// (plus, the half caps, minus reversed), checked and oriented as those curves
+// would be, without a handle a side. Empty where it does not apply.
+std::optional<std::vector<Point2D>> segmentBandCorners(const Curve2D& curve, const Curve2D& minus,
+                                                       const Curve2D& plus, const HallWayElement& e)
+{
+  if (!planarCurveOf(curve).segment || !planarCurveOf(minus).segment || !planarCurveOf(plus).segment)
+    return std::nullopt;
+  std::vector<Point2D> corners = {e.startPlus, e.endPlus, curve.endPoint(), e.endMinus, e.startMinus,
+                                  curve.startPoint()};
+  for (std::size_t i = 0; i < corners.size(); ++i)
+    if (corners[i].equals(corners[(i + 1) % corners.size()]))
+      return std::nullopt;
+  return corners;
+}
+
 }  // namespace
 
 HallWayElement buildHallWayElement(const Curve2D& curve, double w)
@@ -75,19 +95,25 @@ HallWayElement buildHallWayElement(const Curve2D& curve, double w)
   // Half caps within the tolerance of their length (a half-width at its minimum)
   // are no segments, or reach over the neighbouring half cap within the
   // tolerance: whole caps bound the same band.
+  // With corners, no half cap is degenerate: the curves are made only for the
+  // fallbacks.
+  const std::optional<std::vector<Point2D>> corners = segmentBandCorners(curve, minus, plus, e);
   std::vector<Curve2D> boundary;
   try {
-    boundary = hallWayBoundary(e, minus, plus);
+    if (!corners)
+      boundary = hallWayBoundary(e, minus, plus);
   } catch (const QRN::EXCEPTION::DegenerateGeometry&) {
     e.shape = wholeCapBand(e, minus, plus);
     return e;
   }
   try {
-    e.shape = Shape2D(boundary, true, false);
+    e.shape = corners ? Shape2D(*corners, true, false) : Shape2D(boundary, true, false);
     return e;
   } catch (const QRN::EXCEPTION::GeometricException&) {
     // Tried again as a multi-shape's first outer shape.
   }
+  if (corners)
+    boundary = hallWayBoundary(e, minus, plus);
   try {
     e.shape = MultiShape2D(boundary).getFirstExternalShape();
     return e;

@@ -21,6 +21,9 @@ namespace {
 
 // Edges over more bands than this are asked by every point instead.
 constexpr std::int64_t kLongEdgeBands = 16;
+// A loop of this many edges or fewer gets no bands: every point asks every edge,
+// which costs less than the bands' lists.
+constexpr std::size_t kUnbandedEdges = 3;
 // The margin the bands are widened by, in tolerances: the nearness any
 // question of the shape code asks.
 constexpr double kMarginTolerances = 16.0;
@@ -252,7 +255,8 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
     return false;
 
   m_margin = kMarginTolerances * tolerance;
-  if (upTo == Build::Edges)
+  m_everyEdge = m_edges.size() <= kUnbandedEdges;
+  if (upTo == Build::Edges || m_everyEdge)
     return true;
   m_y0 = m_box[1] - m_margin;
   const double height = m_box[3] + m_margin - m_y0;
@@ -345,7 +349,7 @@ bool PreparedLoop::nearEdge(const Edge& e, const QRNReal2D& p, double near)
 
 PreparedLoop::Place PreparedLoop::locate(const QRNReal2D& p, double near) const
 {
-  return placeOf(p, near, false);
+  return placeOf(p, near, m_everyEdge);
 }
 
 PreparedLoop::Place PreparedLoop::placeOf(const QRNReal2D& p, double near, bool everyEdge) const

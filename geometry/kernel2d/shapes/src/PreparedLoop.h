@@ -106,6 +106,8 @@ private:
   double m_margin = 0.0;
   double m_y0 = 0.0, m_bandHeight = 1.0;
   std::int64_t m_bands = 1;
+  // No bands: placeOf asks every edge.
+  bool m_everyEdge = false;
   // Band b holds the edges m_entries[m_offsets[b] .. m_offsets[b + 1]); edges
   // over many bands are in the nodes of a segment tree over the bands (node n's
   // in m_nodeEntries[m_nodeOffsets[n] .. m_nodeOffsets[n + 1]), leaves from

@@ -83,6 +83,63 @@ TEST(HallWay, Bands)
   EXPECT_FALSE(D::makeSector(pt(0, 0), pt(1, 0), pt(1, 0)).isValid());
 }
 
+// The band of a segment, made from its corners, against the band made from its
+// six curves as the corridor makes any band: the same sides in the same order,
+// or no shape from either.
+TEST(HallWay, SegmentBandAsFromItsCurves)
+{
+  const auto sidesOf = [](const Curve2D& c, double w, std::string& text) {
+    const Curve2D minus = c.parallel(-w), plus = c.parallel(w);
+    D::HallWayElement e;
+    e.curve = c;
+    e.startMinus = minus.startPoint();
+    e.endMinus = minus.endPoint();
+    e.startPlus = plus.startPoint();
+    e.endPlus = plus.endPoint();
+    try {
+      return Shape2D(D::hallWayBoundary(e, minus, plus), true, false).getBoundary();
+    } catch (const X::Exception& x) {
+      text = x.what();
+      return std::vector<Curve2D>();
+    }
+  };
+  const double t = QRN::ShapeKernel::tolerance;
+  struct Row
+  {
+    std::string name;
+    Curve2D curve;
+    double w;
+  };
+  const std::vector<Row> rows = {
+    {"along x", seg(0, 0, 4, 0), 0.5},
+    {"backwards, steep", seg(3, 7, 2.5, -1), 2.0},
+    {"far out", seg(1e6, -2e6, 1e6 + 3, -2e6 + 1), 0.25},
+    {"at the minimal half-width", seg(0.3, 0.1, 1.7, 2.9), t},
+    {"a little wider", seg(-1, 2, 4, -3), 3 * t},
+    {"shorter than the width", seg(0, 0, 1e-4, 1e-4), 1.0},
+    {"about the tolerance long", seg(0, 0, 3 * t, 0), 0.5},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::string refused;
+    const std::vector<Curve2D> expected = sidesOf(r.curve, r.w, refused);
+    const Shape2D band = D::buildHallWayElement(r.curve, r.w).shape;
+    if (expected.empty())
+      continue;  // the fallbacks decide, as for any band
+    ASSERT_TRUE(band.isValid()) << refused;
+    const std::vector<Curve2D> sides = band.getBoundary();
+    ASSERT_EQ(sides.size(), expected.size());
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(sides[i].isSegment());
+      for (const int k : {0, 1}) {
+        EXPECT_EQ(sides[i].startPoint().coord(k), expected[i].startPoint().coord(k));
+        EXPECT_EQ(sides[i].endPoint().coord(k), expected[i].endPoint().coord(k));
+      }
+    }
+  }
+}
+
 TEST(HallWay, AgainstBoostGeometry)
 {
   const std::vector<XY> unit = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};

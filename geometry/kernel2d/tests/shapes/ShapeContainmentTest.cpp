@@ -370,7 +370,8 @@ TEST(ShapeContainment, ManySidesAgainstBoostGeometry)
 // nearest-point test, which a broken shape of a tiny chord tolerance still
 // answers for every point: long spikes over many bands, points on an arc's
 // chord and at the vertices' heights, a loop run clockwise, a polyline loop;
-// and the boundary read for a single question against the prepared one.
+// loops of three edges or fewer (asked edge by edge, without bands); and the
+// boundary read for a single question against the prepared one.
 TEST(ShapeContainment, PreparedBoundaryAgreesWithTheNearestPointTest)
 {
   std::vector<XY> spikes;
@@ -392,6 +393,11 @@ TEST(ShapeContainment, PreparedBoundaryAgreesWithTheNearestPointTest)
     {"arched square", archedSquare()},
     {"clockwise square", Shape2D(points({{0, 0}, {0, 10}, {10, 10}, {10, 0}}), false, false)},
     {"closed polyline", Shape2D({Curve2D(makePolyLine(run))}, true, false)},
+    {"sector", Shape2D({Curve2D(makeArc(pt(2, 1), pt(12, 1), pt(2, 11), false)), seg(2, 11, 2, 1), seg(2, 1, 12, 1)},
+                       true, false)},
+    {"triangle", Shape2D(points({{-8, -9}, {15, -2}, {1, 14}}), true, false)},
+    {"half disc", Shape2D({Curve2D(makeArc(pt(3, 3), pt(-5, 3), pt(11, 3), false)), seg(11, 3, -5, 3)}, true, false)},
+    {"whole circle", Shape2D({Curve2D(makeCircle(pt(3, 3), 7.0, true))}, true, false)},
   };
   std::mt19937 random(11);
   for (const Case& c : cases) {
