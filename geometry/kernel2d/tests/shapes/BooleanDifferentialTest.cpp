@@ -35,6 +35,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -75,6 +76,7 @@ struct Measure
   double area = 0.0;
   int components = 0;
   int holes = 0;
+  double holeArea = 0.0;
 };
 
 Measure measure(const MultiShape2D& m)
@@ -84,8 +86,10 @@ Measure measure(const MultiShape2D& m)
     ++out.components;
     out.area += std::fabs(loopArea(c.getExternalBoundary().getBoundary()));
     for (const Shape2D& h : c.getInternalBoundaries()) {
+      const double hole = std::fabs(loopArea(h.getBoundary()));
       ++out.holes;
-      out.area -= std::fabs(loopArea(h.getBoundary()));
+      out.area -= hole;
+      out.holeArea += hole;
     }
   }
   return out;
@@ -645,37 +649,48 @@ std::string checkCase(const Geos& g, std::uint64_t seed, const Case& c)
     const std::string order = swapped ? " (b, a)" : " (a, b)";
     for (const Op op : {Union, Intersection, Difference}) {
       const Reference ref = reference(g, op, a, b, c.arcs, thin);
+      std::optional<Measure> got;
       try {
-        const Measure got = measure(kernelOp(op, a, b));
-        if (got.area < ref.low - slack || got.area > ref.high + slack) {
+        got = measure(kernelOp(op, a, b));
+        if (got->area < ref.low - slack || got->area > ref.high + slack) {
           std::ostringstream s;
           s.precision(17);
-          s << opName(op) << order << ": area " << got.area << ", GEOS " << ref.low << " .. " << ref.high
+          s << opName(op) << order << ": area " << got->area << ", GEOS " << ref.low << " .. " << ref.high
             << " (within " << slack << ")";
           fail(s.str());
         }
-        if (c.countsComparable && ref.countsKnown && (got.components != ref.counts.components || got.holes != ref.counts.holes)) {
+        if (c.countsComparable && ref.countsKnown && (got->components != ref.counts.components || got->holes != ref.counts.holes)) {
           std::ostringstream s;
-          s << opName(op) << order << ": " << got.components << " components with " << got.holes << " holes, GEOS "
+          s << opName(op) << order << ": " << got->components << " components with " << got->holes << " holes, GEOS "
             << ref.counts.components << " with " << ref.counts.holes;
           fail(s.str());
         }
       } catch (const std::exception& e) {
         fail(std::string(opName(op)) + order + " threw " + e.what());
       }
-      // The two-shape forms of simple shapes.
+      // The two-shape forms of simple shapes. A simple shape has no hole: where
+      // GEOS's difference or the kernel's has one, the two-shape difference
+      // leaves the hole's loop out, and it is the kernel's difference with its
+      // holes filled. Which reading holds turns on corners within the tolerance
+      // of the other boundary, so GEOS's alone does not tell.
       const Shape2D& sa = swapped ? c.simpleB : c.simpleA;
       const Shape2D& sb = swapped ? c.simpleA : c.simpleB;
-      if (!sa.isValid() || !sb.isValid() || (op == Difference && ref.hasHoles))
+      if (!sa.isValid() || !sb.isValid())
         continue;
+      const bool filled = op == Difference && (ref.hasHoles || (got && got->holes > 0));
+      if (filled && !got)
+        continue;
+      const double low = filled ? got->area + got->holeArea : ref.low;
+      const double high = filled ? low : ref.high;
       try {
         const std::vector<Shape2D> loops =
           op == Union ? SK::unionShapeNoEx(sa, sb) : op == Intersection ? SK::intersectNoEx(sa, sb) : SK::differenceNoEx(sa, sb);
         const double area = nestedArea(loops);
-        if (area < ref.low - slack || area > ref.high + slack) {
+        if (area < low - slack || area > high + slack) {
           std::ostringstream s;
           s.precision(17);
-          s << "two-shape " << opName(op) << order << ": area " << area << ", GEOS " << ref.low << " .. " << ref.high;
+          s << "two-shape " << opName(op) << order << ": area " << area << (filled ? ", the kernel's outlines " : ", GEOS ")
+            << low << " .. " << high;
           fail(s.str());
         }
       } catch (const std::exception& e) {
@@ -1354,7 +1369,10 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 // the point where they start, and the loops did not close. Or a piece a
 // tolerance or two long there took the other shapes on its sides otherwise
 // than its neighbours did: the outline was left one piece short between two
-// points, or held it run the wrong way.
+// points, or held it run the wrong way. Or a triangle inside a 24-gon has a
+// corner on its side within the tolerance, a tenth of one outside: GEOS's
+// difference has no hole there, the kernel's has the triangle as a hole, which
+// the two-shape difference leaves out; its check took GEOS's reading alone.
 TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 {
   struct Row
@@ -1785,6 +1803,22 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
       {{0x1.85184cf551bacp-2, -0x1.c92d21c6fa34p+0}, {0x1.84c6418a4091cp+1, 0x1.f2364b82a0246p-2},
        {0x1.b2820c0449e07p+0, 0x1.dba61071208bp+1}, {-0x1.c9c72faafcd52p+0, 0x1.b84317f59ec76p+1},
        {-0x1.4d19a3b8f7d58p+1, 0x1.414420728446p-5}}}},
+    {"a triangle in a 24-gon, a corner on its side: a hole for the kernel, none for GEOS",
+     true,
+     {{{-0x1.58632e6975804p+0, 0x1.a1f2dc6d9093cp+1}, {0x1.da76cae5d2089p-1, -0x1.0d5991e73b73ep+0},
+       {0x1.c3cc17d6157e7p+1, 0x1.897c480837204p+1}},
+      {{-0x1.58634eafa694bp+0, 0x1.a1f2dda0694a2p+1}, {-0x1.a72e67e3a856dp+0, 0x1.4c78b1f3c701fp+1},
+       {-0x1.c70b255028ad1p+0, 0x1.df6b9e4d945e4p+0}, {-0x1.b5cda8a929a31p+0, 0x1.23f909b2a5b66p+0},
+       {-0x1.74a2b785fca95p+0, 0x1.cd7f6b76502e4p-2}, {-0x1.07fb3c1f0fc35p+0, -0x1.32b7fea58bd8p-3},
+       {-0x1.dcfb2ad9f9bbcp-2, -0x1.3d63a896fc4dep-1}, {0x1.9dac65163109p-3, -0x1.daf9dafeffd1ep-1},
+       {0x1.da76a4797f8edp-1, -0x1.0d59aaec003f7p+0}, {0x1.a8ade6d7ae6fp+0, -0x1.f8385c8a026aap-1},
+       {0x1.2ca38ad6600cep+1, -0x1.75e27a43a8776p-1}, {0x1.797ef82f82cfep+1, -0x1.392706eb9d58cp-2},
+       {0x1.b5ac626ae9262p+1, 0x1.09cabeb6a7fb4p-2}, {0x1.dd11ef04ea074p+1, 0x1.dace0e0ddd1efp-1},
+       {0x1.ed004dbb2a326p+1, 0x1.a6eccca0e8352p+0}, {0x1.e4618f67aaad6p+1, 0x1.312fb09deb6e6p+1},
+       {0x1.c3cc16d614308p+1, 0x1.897c48087443cp+1}, {0x1.8d7859229dbd8p+1, 0x1.d657b5619707p+1},
+       {0x1.451a206e55136p+1, 0x1.09428fce7eae8p+2}, {0x1.df3fe9836596ap+0, 0x1.1cf5561b7f1fp+2},
+       {0x1.25ba23e96bf05p+0, 0x1.24ec85769f34ap+2}, {0x1.a91e3d39f522ep-2, 0x1.209d264cdf722p+2},
+       {-0x1.19467e1a51884p-2, 0x1.10526a041433bp+2}, {-0x1.c010f471b3d04p-1, 0x1.ea511654b1f4ap+1}}}},
     {"a dodecagon and a hexagon a millionth apart, the difference's loop a sliver whose sides cross near both its ends",
      true,
      {{{-0x1.482ba31299358p+0, -0x1.9b632badae7a1p+1}, {0x1.7b6a5288da33cp-1, -0x1.975ba97fdb442p+1},
@@ -1816,12 +1850,11 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 // tolerance or two between pieces that are not twins, or a short piece a
 // tolerance from other boundaries takes sides its neighbours do not), or whose
 // loop check refuses overlying sides; two-shape differences refused in one
-// operand order as overlying (36, 5550), and 1791's (b, a), which gives 24.64
-// for GEOS's 14.33.
+// operand order as overlying (36, 4095, 5550).
 TEST(BooleanDifferential, SeededNearCoincidentPolygonListsAgainstGeos)
 {
   const std::vector<std::uint64_t> open = {36,   213,  282,  579,  714,  768,  873,  939,  1095, 1116, 1155,
-                                           1542, 1791, 2394, 2940, 3258, 3345, 3852, 4098, 4620, 5289, 5550};
+                                           1542, 2394, 2940, 3258, 3345, 3852, 4095, 4098, 4620, 5289, 5550};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 10; ++seed) {
