@@ -11,12 +11,15 @@
 
 #include "ArrangementPieces.h"
 #include "BufferHooks.h"
+#include "LoopNesting.h"
 #include "PlaneSweep.h"
 #include "ShortSideJoints.h"
 #include "SideTests.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -155,7 +158,10 @@ public:
     }
   }
 
-  MultiShape2D region() const
+  // assemble: the multi-shape of components already checked.
+  using Assemble = std::function<MultiShape2D(const std::vector<ComplexShape2D>&)>;
+
+  MultiShape2D region(const Assemble& assemble) const
   {
     // Every region shrunk away.
     if (m_loops.empty())
@@ -176,11 +182,84 @@ public:
         count += m_counts[static_cast<std::size_t>(i)];
       return count > 0;
     };
-    return keptPieces(details::decidedArrangement(IShape2DList(discs), details::SideQuestion::Sets),
-                      [&](const ArrangementPiece& p) { return oneSide(inside(p.leftShapes), inside(p.rightShapes)); });
+    const auto keep = [&](const ArrangementPiece& p) { return oneSide(inside(p.leftShapes), inside(p.rightShapes)); };
+    const std::vector<ArrangementPiece> pieces =
+      details::decidedArrangement(IShape2DList(discs), details::SideQuestion::Sets);
+    if (const std::optional<std::vector<ComplexShape2D>> nested = nestedApart(discs, pieces, keep))
+      return nested->empty() ? MultiShape2D() : assemble(*nested);
+    return keptPieces(pieces, keep);
   }
 
 private:
+  // Where the discs' boundaries lie apart (nested or not, no curve of one near
+  // a curve of another), every disc's pieces are its own curves uncut, all on
+  // one side: each kept disc is the one loop its kept curves close, and the
+  // pieces' side sets say which discs hold it, so the loops are nested from
+  // those (the nesting's containment tests are most of the work otherwise).
+  // Nothing where that does not hold.
+  template <class Keep>
+  static std::optional<std::vector<ComplexShape2D>> nestedApart(const std::vector<Shape2D>& discs,
+                                                                const std::vector<ArrangementPiece>& pieces,
+                                                                const Keep& keep)
+  {
+    std::vector<std::uint32_t> owner;
+    owner.reserve(pieces.size());
+    for (std::size_t i = 0; i < discs.size(); ++i) {
+      const std::vector<Curve2D> boundary = discs[i].getBoundary();
+      for (const Curve2D& c : boundary) {
+        const std::size_t k = owner.size();
+        if (k == pieces.size() || pieces[k].piece.implementation() != c.implementation())
+          return std::nullopt;
+        owner.push_back(static_cast<std::uint32_t>(i));
+      }
+    }
+    if (owner.size() != pieces.size())
+      return std::nullopt;
+    const auto boxOf = [&](std::size_t k) {
+      const Box2D box = pieces[k].piece.getBoundingBox();
+      const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
+      return details::PlaneBox{lo.x, lo.y, hi.x, hi.y};
+    };
+    if (!details::visitOverlappingPairs(pieces.size(), boxOf, 10.0 * details::metricTolerance(pieces.front().piece),
+                                        [&](std::uint32_t a, std::uint32_t b) { return owner[a] == owner[b]; }))
+      return std::nullopt;
+    // The kept discs' loops, each with its first piece.
+    std::vector<Shape2D> loops;
+    std::vector<std::size_t> firstPiece;
+    for (std::size_t k = 0; k < pieces.size();) {
+      const std::size_t end =
+        static_cast<std::size_t>(std::find_if(owner.begin() + static_cast<std::ptrdiff_t>(k), owner.end(),
+                                              [&](std::uint32_t o) { return o != owner[k]; }) -
+                                 owner.begin());
+      const Kept side = keep(pieces[k]);
+      std::vector<Curve2D> kept;
+      for (std::size_t j = k; j < end; ++j) {
+        if (keep(pieces[j]) != side)
+          return std::nullopt;
+        if (side != Kept::No)
+          kept.push_back(side == Kept::Left ? pieces[j].piece : pieces[j].piece.inverse());
+      }
+      if (side != Kept::No) {
+        details::joinShortSides(kept);
+        const MultiShape2D loop(kept);
+        const std::vector<ComplexShape2D>& parts = loop.getComponents();
+        if (parts.size() != 1 || !parts.front().getInternalBoundaries().empty())
+          return std::nullopt;
+        loops.push_back(parts.front().getExternalBoundary());
+        firstPiece.push_back(k);
+      }
+      k = end;
+    }
+    // Loop a holds loop b where a's disc holds both sides of b's pieces.
+    const auto holds = [&](std::size_t a, std::size_t b) {
+      const ArrangementPiece& p = pieces[firstPiece[b]];
+      const int disc = static_cast<int>(owner[firstPiece[a]]);
+      return std::binary_search(p.leftShapes.begin(), p.leftShapes.end(), disc) &&
+             std::binary_search(p.rightShapes.begin(), p.rightShapes.end(), disc);
+    };
+    return details::nestLoops(loops, holds);
+  }
+
   // Whether no two loops' boxes meet (nor come within the tolerance).
   bool boxesApart() const
   {
@@ -268,7 +347,7 @@ MultiShape2D MultiShape2D::bufferize(double d) const
     for (const std::vector<Curve2D>& hole : component.internals)
       offsets.add(hole, details::bufferLoops(hole, -d), -1);
   }
-  return offsets.region();
+  return offsets.region([](const std::vector<ComplexShape2D>& components) { return makeShape(components); });
 }
 
 MultiShape2D MultiShape2D::bufferize(double dInside, double dOutside, const IShape2D& region) const
