@@ -12,6 +12,7 @@
 #include "ArrangementPieces.h"
 #include "BufferHooks.h"
 #include "LoopNesting.h"
+#include "PlanarCurves.h"
 #include "PlaneSweep.h"
 #include "ShortSideJoints.h"
 #include "SideTests.h"
@@ -137,6 +138,13 @@ MultiShape2D loopBand(const Shape2D& disc, double w, bool pockets)
   return makeDifference(outer, hole);
 }
 
+details::PlaneBox planeBox(const Curve2D& c)
+{
+  const Box2D box = c.getBoundingBox();
+  const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
+  return {lo.x, lo.y, hi.x, hi.y};
+}
+
 // The offset loops of a region's boundary loops, each with the count it adds
 // inside it: +1 for a loop running as the one it came from (the outline, a core),
 // -1 for one running the other way (a pocket its offsets close round), negated
@@ -215,13 +223,9 @@ private:
     }
     if (owner.size() != pieces.size())
       return std::nullopt;
-    const auto boxOf = [&](std::size_t k) {
-      const Box2D box = pieces[k].piece.getBoundingBox();
-      const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
-      return details::PlaneBox{lo.x, lo.y, hi.x, hi.y};
-    };
-    if (!details::visitOverlappingPairs(pieces.size(), boxOf, 10.0 * details::metricTolerance(pieces.front().piece),
-                                        [&](std::uint32_t a, std::uint32_t b) { return owner[a] == owner[b]; }))
+    // The pieces' own boxes first; where those come near, a polyline's sides
+    // (its box may hold a loop it runs round).
+    if (!curvesApart(pieces, owner, false) && !curvesApart(pieces, owner, true))
       return std::nullopt;
     // The kept discs' loops, each with its first piece.
     std::vector<Shape2D> loops;
@@ -260,6 +264,35 @@ private:
     return details::nestLoops(loops, holds);
   }
 
+  // Whether no curve of one disc comes within ten tolerances of another
+  // disc's, by the boxes of the pieces or of their polylines' sides.
+  static bool curvesApart(const std::vector<ArrangementPiece>& pieces, const std::vector<std::uint32_t>& owner,
+                          bool sides)
+  {
+    std::vector<details::PlaneBox> boxes;
+    std::vector<std::uint32_t> boxOwner;
+    boxes.reserve(pieces.size());
+    boxOwner.reserve(pieces.size());
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      const PolyLineEuclidean2D* polyline = sides ? details::planarCurveOf(pieces[k].piece).polyline : nullptr;
+      if (polyline) {
+        const std::vector<PointEuclidean2D>& v = polyline->vertices();
+        for (std::size_t j = 1; j < v.size(); ++j) {
+          boxes.push_back({std::min(v[j - 1].x(), v[j].x()), std::min(v[j - 1].y(), v[j].y()),
+                           std::max(v[j - 1].x(), v[j].x()), std::max(v[j - 1].y(), v[j].y())});
+          boxOwner.push_back(owner[k]);
+        }
+        continue;
+      }
+      boxes.push_back(planeBox(pieces[k].piece));
+      boxOwner.push_back(owner[k]);
+    }
+    // The sweep stops at the first pair of two discs.
+    return details::visitOverlappingPairs(
+      boxes.size(), [&](std::size_t i) { return boxes[i]; }, 10.0 * details::metricTolerance(pieces.front().piece),
+      [&](std::uint32_t a, std::uint32_t b) { return boxOwner[a] == boxOwner[b]; });
+  }
+
   // Whether no two loops' boxes meet (nor come within the tolerance).
   bool boxesApart() const
   {
@@ -268,9 +301,8 @@ private:
     for (const std::vector<Curve2D>& loop : m_loops) {
       details::PlaneBox e{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
       for (const Curve2D& c : loop) {
-        const Box2D box = c.getBoundingBox();
-        const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
-        e = {std::min(e.x0, lo.x), std::min(e.y0, lo.y), std::max(e.x1, hi.x), std::max(e.y1, hi.y)};
+        const details::PlaneBox b = planeBox(c);
+        e = {std::min(e.x0, b.x0), std::min(e.y0, b.y0), std::max(e.x1, b.x1), std::max(e.y1, b.y1)};
       }
       extents.push_back(e);
     }
