@@ -245,7 +245,13 @@ private:
       }
       if (side != Kept::No) {
         details::joinShortSides(kept);
-        const MultiShape2D loop(kept);
+        MultiShape2D loop;
+        try {
+          loop = MultiShape2D(kept);
+        } catch (const QRN::EXCEPTION::GeometricException&) {
+          // Left to the whole list, which answers as it always has.
+          return std::nullopt;
+        }
         const std::vector<ComplexShape2D>& parts = loop.getComponents();
         if (parts.size() != 1 || !parts.front().getInternalBoundaries().empty())
           return std::nullopt;
@@ -261,7 +267,11 @@ private:
       return std::binary_search(p.leftShapes.begin(), p.leftShapes.end(), disc) &&
              std::binary_search(p.rightShapes.begin(), p.rightShapes.end(), disc);
     };
-    return details::nestLoops(loops, holds);
+    try {
+      return details::nestLoops(loops, holds);
+    } catch (const QRN::EXCEPTION::GeometricException&) {
+      return std::nullopt;
+    }
   }
 
   // Whether no curve of one disc comes within ten tolerances of another
