@@ -244,7 +244,10 @@ private:
           kept.push_back(side == Kept::Left ? pieces[j].piece : pieces[j].piece.inverse());
       }
       if (side != Kept::No) {
-        details::joinShortSides(kept);
+        // Short sides joined may want the short pieces left out of every
+        // loop: the whole list settles those.
+        if (details::joinShortSides(kept))
+          return std::nullopt;
         MultiShape2D loop;
         try {
           loop = MultiShape2D(kept);
