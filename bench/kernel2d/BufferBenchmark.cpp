@@ -1,7 +1,9 @@
-// The buffer zones of a polyline (at d) and of a polygon (at +d and -d), the hall
-// way of the polyline (half-width d) and its one-sided offset line, at 1,000 and
-// 10,000 vertices, beside GEOS's GEOSBuffer_r, GEOSBufferWithStyle_r and
-// GEOSOffsetCurve_r and Boost.Geometry's buffer on the same data.
+// The buffer zones of a polyline (at d) and of a polygon (at +d and -d), the
+// multi-shape buffer of the polygon as a square's hole (at +d and -d, by the
+// offset loops), the hall way of the polyline (half-width d) and its one-sided
+// offset line, at 1,000 and 10,000 vertices, beside GEOS's GEOSBuffer_r,
+// GEOSBufferWithStyle_r and GEOSOffsetCurve_r and Boost.Geometry's buffer on
+// the same data.
 //
 // Round joins and ends at GEOS's default of 8 segments a quarter circle (32 points
 // a circle for Boost.Geometry): the kernel keeps its arcs exact but flattens
@@ -14,8 +16,11 @@
 #include <ShapeKernel/Curve2D.h>
 #include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/ComplexShape2D.h>
+#include <ShapeKernel/MultiShape2D.h>
 #include <ShapeKernel/Point2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
+#include <ShapeKernel/Settings.h>
 #include <ShapeKernel/Shape2D.h>
 
 #include <benchmark/benchmark.h>
@@ -205,6 +210,42 @@ void BM_BoostPolygon(benchmark::State& state)
     benchmark::DoNotOptimize(boostBuffer(g, d, false).size());
 }
 BENCHMARK(BM_BoostPolygon)->Apply(polygonSizes);
+
+// The ring as the hole of a square 2.4 times its radius wide, grown by d (second
+// argument 1: the hole shrinks) or shrunk by d (0: the hole grows): the offset
+// loops nest without crossing.
+std::vector<QRNReal2D> square(int n)
+{
+  const double h = 1.2 * n;
+  return {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+}
+
+void BM_KernelHoledPolygon(benchmark::State& state)
+{
+  const int n = vertices(state);
+  const MultiShape2D region(ComplexShape2D(Shape2D(kernelPoints(square(n)), true, false),
+                                           {Shape2D(kernelPoints(ring(n)), true, false)}));
+  const double d = signedDistance(state);
+  const Config::MultiBufferizeAlgorithm before = Config::getMultiBufferizeAlgorithm();
+  Config::setMultiBufferizeAlgorithm(Config::MULTI_BUFFER_OFFSET);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(region.bufferize(d).getComponents().size());
+  Config::setMultiBufferizeAlgorithm(before);
+}
+BENCHMARK(BM_KernelHoledPolygon)->Apply(polygonSizes);
+
+void BM_GeosHoledPolygon(benchmark::State& state)
+{
+  const int n = vertices(state);
+  Geos geos(square(n), true);
+  GEOSGeometry* hole = GEOSGeom_createLinearRing_r(geos.h, sequence(geos.h, ring(n), true));
+  GEOSGeometry* shell = GEOSGeom_clone_r(geos.h, GEOSGetExteriorRing_r(geos.h, geos.g));
+  GEOSGeom_destroy_r(geos.h, geos.g);
+  geos.g = GEOSGeom_createPolygon_r(geos.h, shell, &hole, 1);
+  const double d = signedDistance(state);
+  geos.run(state, [&] { return GEOSBuffer_r(geos.h, geos.g, d, kQuadrantSegments); });
+}
+BENCHMARK(BM_GeosHoledPolygon)->Apply(polygonSizes);
 
 // The hall way of the polyline: flat ends, round joins.
 void BM_KernelHallWay(benchmark::State& state)

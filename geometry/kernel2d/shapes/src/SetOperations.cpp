@@ -11,12 +11,16 @@
 
 #include "ArrangementPieces.h"
 #include "BufferHooks.h"
+#include "LoopNesting.h"
+#include "PlanarCurves.h"
 #include "PlaneSweep.h"
 #include "ShortSideJoints.h"
 #include "SideTests.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -134,6 +138,13 @@ MultiShape2D loopBand(const Shape2D& disc, double w, bool pockets)
   return makeDifference(outer, hole);
 }
 
+details::PlaneBox planeBox(const Curve2D& c)
+{
+  const Box2D box = c.getBoundingBox();
+  const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
+  return {lo.x, lo.y, hi.x, hi.y};
+}
+
 // The offset loops of a region's boundary loops, each with the count it adds
 // inside it: +1 for a loop running as the one it came from (the outline, a core),
 // -1 for one running the other way (a pocket its offsets close round), negated
@@ -155,7 +166,10 @@ public:
     }
   }
 
-  MultiShape2D region() const
+  // assemble: the multi-shape of components already checked.
+  using Assemble = std::function<MultiShape2D(const std::vector<ComplexShape2D>&)>;
+
+  MultiShape2D region(const Assemble& assemble) const
   {
     // Every region shrunk away.
     if (m_loops.empty())
@@ -176,11 +190,122 @@ public:
         count += m_counts[static_cast<std::size_t>(i)];
       return count > 0;
     };
-    return keptPieces(details::decidedArrangement(IShape2DList(discs), details::SideQuestion::Sets),
-                      [&](const ArrangementPiece& p) { return oneSide(inside(p.leftShapes), inside(p.rightShapes)); });
+    const auto keep = [&](const ArrangementPiece& p) { return oneSide(inside(p.leftShapes), inside(p.rightShapes)); };
+    const std::vector<ArrangementPiece> pieces =
+      details::decidedArrangement(IShape2DList(discs), details::SideQuestion::Sets);
+    if (const std::optional<std::vector<ComplexShape2D>> nested = nestedApart(discs, pieces, keep))
+      return nested->empty() ? MultiShape2D() : assemble(*nested);
+    return keptPieces(pieces, keep);
   }
 
 private:
+  // Where the discs' boundaries lie apart (nested or not, no curve of one near
+  // a curve of another), every disc's pieces are its own curves uncut, all on
+  // one side: each kept disc is the one loop its kept curves close, and the
+  // pieces' side sets say which discs hold it, so the loops are nested from
+  // those (the nesting's containment tests are most of the work otherwise).
+  // Nothing where that does not hold.
+  template <class Keep>
+  static std::optional<std::vector<ComplexShape2D>> nestedApart(const std::vector<Shape2D>& discs,
+                                                                const std::vector<ArrangementPiece>& pieces,
+                                                                const Keep& keep)
+  {
+    std::vector<std::uint32_t> owner;
+    owner.reserve(pieces.size());
+    for (std::size_t i = 0; i < discs.size(); ++i) {
+      const std::vector<Curve2D> boundary = discs[i].getBoundary();
+      for (const Curve2D& c : boundary) {
+        const std::size_t k = owner.size();
+        if (k == pieces.size() || pieces[k].piece.implementation() != c.implementation())
+          return std::nullopt;
+        owner.push_back(static_cast<std::uint32_t>(i));
+      }
+    }
+    if (owner.size() != pieces.size())
+      return std::nullopt;
+    // The pieces' own boxes first; where those come near, a polyline's sides
+    // (its box may hold a loop it runs round).
+    if (!curvesApart(pieces, owner, false) && !curvesApart(pieces, owner, true))
+      return std::nullopt;
+    // The kept discs' loops, each with its first piece.
+    std::vector<Shape2D> loops;
+    std::vector<std::size_t> firstPiece;
+    for (std::size_t k = 0; k < pieces.size();) {
+      const std::size_t end =
+        static_cast<std::size_t>(std::find_if(owner.begin() + static_cast<std::ptrdiff_t>(k), owner.end(),
+                                              [&](std::uint32_t o) { return o != owner[k]; }) -
+                                 owner.begin());
+      const Kept side = keep(pieces[k]);
+      std::vector<Curve2D> kept;
+      for (std::size_t j = k; j < end; ++j) {
+        if (keep(pieces[j]) != side)
+          return std::nullopt;
+        if (side != Kept::No)
+          kept.push_back(side == Kept::Left ? pieces[j].piece : pieces[j].piece.inverse());
+      }
+      if (side != Kept::No) {
+        // Short sides joined may want the short pieces left out of every
+        // loop: the whole list settles those.
+        if (details::joinShortSides(kept))
+          return std::nullopt;
+        MultiShape2D loop;
+        try {
+          loop = MultiShape2D(kept);
+        } catch (const QRN::EXCEPTION::GeometricException&) {
+          // Left to the whole list, which answers as it always has.
+          return std::nullopt;
+        }
+        const std::vector<ComplexShape2D>& parts = loop.getComponents();
+        if (parts.size() != 1 || !parts.front().getInternalBoundaries().empty())
+          return std::nullopt;
+        loops.push_back(parts.front().getExternalBoundary());
+        firstPiece.push_back(k);
+      }
+      k = end;
+    }
+    // Loop a holds loop b where a's disc holds both sides of b's pieces.
+    const auto holds = [&](std::size_t a, std::size_t b) {
+      const ArrangementPiece& p = pieces[firstPiece[b]];
+      const int disc = static_cast<int>(owner[firstPiece[a]]);
+      return std::binary_search(p.leftShapes.begin(), p.leftShapes.end(), disc) &&
+             std::binary_search(p.rightShapes.begin(), p.rightShapes.end(), disc);
+    };
+    try {
+      return details::nestLoops(loops, holds);
+    } catch (const QRN::EXCEPTION::GeometricException&) {
+      return std::nullopt;
+    }
+  }
+
+  // Whether no curve of one disc comes within ten tolerances of another
+  // disc's, by the boxes of the pieces or of their polylines' sides.
+  static bool curvesApart(const std::vector<ArrangementPiece>& pieces, const std::vector<std::uint32_t>& owner,
+                          bool sides)
+  {
+    std::vector<details::PlaneBox> boxes;
+    std::vector<std::uint32_t> boxOwner;
+    boxes.reserve(pieces.size());
+    boxOwner.reserve(pieces.size());
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      const PolyLineEuclidean2D* polyline = sides ? details::planarCurveOf(pieces[k].piece).polyline : nullptr;
+      if (polyline) {
+        const std::vector<PointEuclidean2D>& v = polyline->vertices();
+        for (std::size_t j = 1; j < v.size(); ++j) {
+          boxes.push_back({std::min(v[j - 1].x(), v[j].x()), std::min(v[j - 1].y(), v[j].y()),
+                           std::max(v[j - 1].x(), v[j].x()), std::max(v[j - 1].y(), v[j].y())});
+          boxOwner.push_back(owner[k]);
+        }
+        continue;
+      }
+      boxes.push_back(planeBox(pieces[k].piece));
+      boxOwner.push_back(owner[k]);
+    }
+    // The sweep stops at the first pair of two discs.
+    return details::visitOverlappingPairs(
+      boxes.size(), [&](std::size_t i) { return boxes[i]; }, 10.0 * details::metricTolerance(pieces.front().piece),
+      [&](std::uint32_t a, std::uint32_t b) { return boxOwner[a] == boxOwner[b]; });
+  }
+
   // Whether no two loops' boxes meet (nor come within the tolerance).
   bool boxesApart() const
   {
@@ -189,9 +314,8 @@ private:
     for (const std::vector<Curve2D>& loop : m_loops) {
       details::PlaneBox e{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
       for (const Curve2D& c : loop) {
-        const Box2D box = c.getBoundingBox();
-        const QRNReal2D lo = box.minCoord().coord(), hi = box.maxCoord().coord();
-        e = {std::min(e.x0, lo.x), std::min(e.y0, lo.y), std::max(e.x1, hi.x), std::max(e.y1, hi.y)};
+        const details::PlaneBox b = planeBox(c);
+        e = {std::min(e.x0, b.x0), std::min(e.y0, b.y0), std::max(e.x1, b.x1), std::max(e.y1, b.y1)};
       }
       extents.push_back(e);
     }
@@ -268,7 +392,7 @@ MultiShape2D MultiShape2D::bufferize(double d) const
     for (const std::vector<Curve2D>& hole : component.internals)
       offsets.add(hole, details::bufferLoops(hole, -d), -1);
   }
-  return offsets.region();
+  return offsets.region([](const std::vector<ComplexShape2D>& components) { return makeShape(components); });
 }
 
 MultiShape2D MultiShape2D::bufferize(double dInside, double dOutside, const IShape2D& region) const

@@ -6,6 +6,7 @@
 
 #include "CurveChains.h"
 #include "HandleSupport.h"
+#include "LoopNesting.h"
 #include "PlanarCurves.h"
 
 namespace QRN {
@@ -126,22 +127,22 @@ std::vector<std::vector<Curve2D>> extractLoops(const std::vector<Curve2D>& curve
 
 struct Node
 {
-  Shape2D shape;
+  std::size_t shape;
   std::vector<Node> children;
 };
 
-void insert(const Shape2D& s, std::vector<Node>& nodes)
+void insert(std::size_t s, std::vector<Node>& nodes, const details::LoopContains& contains)
 {
   Node n{s, {}};
   bool placed = false;
   for (std::size_t i = 0; i < nodes.size();) {
-    if (nodes[i].shape.contains(s)) {
+    if (contains(nodes[i].shape, s)) {
       if (placed || !n.children.empty())
         details::throwInvalidGeometry();
-      insert(s, nodes[i].children);
+      insert(s, nodes[i].children, contains);
       placed = true;
     }
-    if (s.contains(nodes[i].shape)) {
+    if (contains(s, nodes[i].shape)) {
       if (placed)
         details::throwInvalidGeometry();
       n.children.push_back(std::move(nodes[i]));
@@ -154,15 +155,15 @@ void insert(const Shape2D& s, std::vector<Node>& nodes)
     nodes.push_back(std::move(n));
 }
 
-void emit(const Node& n, std::vector<ComplexShape2D>& result)
+void emit(const Node& n, const std::vector<Shape2D>& shapes, std::vector<ComplexShape2D>& result)
 {
   std::vector<Shape2D> holes;
   for (const Node& hole : n.children) {
-    holes.push_back(hole.shape);
+    holes.push_back(shapes[hole.shape]);
     for (const Node& island : hole.children)
-      emit(island, result);
+      emit(island, shapes, result);
   }
-  result.emplace_back(n.shape, holes);
+  result.emplace_back(shapes[n.shape], holes);
 }
 
 }  // namespace
@@ -192,12 +193,17 @@ std::vector<Shape2D> IShape2D::buildShapesFromLoops(const std::vector<Curve2D>& 
 
 std::vector<ComplexShape2D> IShape2D::findConnectedComponents(const std::vector<Shape2D>& shapes)
 {
+  return details::nestLoops(shapes, [&](std::size_t a, std::size_t b) { return shapes[a].contains(shapes[b]); });
+}
+
+std::vector<ComplexShape2D> details::nestLoops(const std::vector<Shape2D>& shapes, const LoopContains& contains)
+{
   std::vector<Node> forest;
-  for (const Shape2D& s : shapes)
-    insert(s, forest);
+  for (std::size_t s = 0; s < shapes.size(); ++s)
+    insert(s, forest, contains);
   std::vector<ComplexShape2D> result;
   for (const Node& n : forest)
-    emit(n, result);
+    emit(n, shapes, result);
   return result;
 }
 
