@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 
 namespace QRN {
@@ -208,6 +209,18 @@ void forget(LoopOrigins& origins, std::size_t i)
   origins.apart[i] = 0;
 }
 
+// Erases the kept pieces listed, highest index first, with their origins.
+void erasePieces(std::vector<Curve2D>& kept, LoopOrigins* origins, std::initializer_list<std::uint32_t> descending)
+{
+  for (const std::uint32_t i : descending) {
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+    if (origins) {
+      origins->code.erase(origins->code.begin() + static_cast<std::ptrdiff_t>(i));
+      origins->apart.erase(origins->apart.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+}
+
 // The short side m joined with the neighbour it overlies (the one before it
 // first), or false.
 bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds& ends, std::size_t m)
@@ -247,13 +260,8 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
         }
       }
     }
-  if (done) {
-    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(m));
-    if (origins) {
-      origins->code.erase(origins->code.begin() + static_cast<std::ptrdiff_t>(m));
-      origins->apart.erase(origins->apart.begin() + static_cast<std::ptrdiff_t>(m));
-    }
-  }
+  if (done)
+    erasePieces(kept, origins, {static_cast<std::uint32_t>(m)});
   return done;
 }
 
@@ -273,7 +281,9 @@ bool sliverTriangle(const QRNReal2D& a, const QRNReal2D& b, const QRNReal2D& c)
 // other is not. One more piece then starts at from than ends there, and the
 // loop walk is left with a path it cannot close. Where the three bound a
 // sliver no wider than the tolerance they are one stretch of the outline: the
-// single piece goes.
+// single piece goes, unless the path turns back on itself at the joint (a tip
+// past the piece's end, its two sides overlying) where the loop check would
+// refuse it: then the path goes.
 bool dropDoubledAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds& ends, std::size_t m)
 {
   const SegmentEuclidean2D sm = *segmentOf(kept[m]);
@@ -298,11 +308,10 @@ bool dropDoubledAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const Segme
     const SegmentEuclidean2D* sc = segmentOf(kept[c]);
     if (c == first || c == second || !sc || !sc->endPoint().equals(to))
       continue;
-    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(c));
-    if (origins) {
-      origins->code.erase(origins->code.begin() + static_cast<std::ptrdiff_t>(c));
-      origins->apart.erase(origins->apart.begin() + static_cast<std::ptrdiff_t>(c));
-    }
+    if (overlie(s1, s2))
+      erasePieces(kept, origins, {std::max(first, second), std::min(first, second)});
+    else
+      erasePieces(kept, origins, {c});
     return true;
   }
   return false;

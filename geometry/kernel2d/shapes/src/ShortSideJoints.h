@@ -29,7 +29,9 @@ struct LoopOrigins;
 // the same rule. Where a short side and its neighbour run from one point to
 // another beside a kept piece between the same two points, one more piece
 // starting there than ending, and the three bound a sliver no wider than the
-// tolerance, that piece is dropped: the outline took the stretch twice.
+// tolerance, that piece is dropped: the outline took the stretch twice. Where
+// the short side and its neighbour turn back on each other instead (a tip
+// past the piece's end, which the loop check refuses), the two go.
 // Joints where more pieces meet, and pieces of other kinds, stay. A plane arc
 // piece whose ends are one point (an arc cut where the feet of two meeting
 // points fall within the tolerance of each other) is dropped first: its

@@ -1830,6 +1830,12 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
       {{-0x1.865903326ba2ap+1, -0x1.1d684c32adef2p+1}, {0x1.7b6a4534641a4p-1, -0x1.975badc26b076p+1},
        {0x1.bb11227e5d636p+1, -0x1.8117e2542b7f4p-2}, {0x1.32141f301d17ep+1, 0x1.b10916bd1d40ap+1},
        {-0x1.663eea9ecf22ap+0, 0x1.157e3c266d2c8p+2}, {-0x1.07ab034055f72p+2, 0x1.87878da9e9831p+0}}}},
+    {"a square and a triangle sharing a corner, the triangle's next corner a tolerance past the square's side",
+     false,
+     {{{-0x1.913b352a2868ep+0, -0x1.7142163f6f284p+1}, {-0x1.9bcdd9d0b0944p-2, -0x1.be8cb9528553p+0},
+       {-0x1.8aeae9a085228p+0, -0x1.2889f539121e6p-1}, {-0x1.5a99542b40b32p+1, -0x1.b83c6dc8e20c5p+0}},
+      {{-0x1.5a9950c83437dp+1, -0x1.b83c4dba180a6p+0}, {-0x1.fa7e642537334p-1, -0x1.5e472e966c97cp+1},
+       {-0x1.ef8e646bac77p-1, -0x1.7ac63a1978bp-1}}}},
   };
   const Geos g;
   for (const Row& row : lists) {
