@@ -577,23 +577,31 @@ bool sharesOnlyVertex(const QRNReal2D& a, const QRNReal2D& b, const QRNReal2D& c
 
 }  // namespace
 
-bool PolyLineEuclidean2D::sidesCut(std::uint32_t i, std::uint32_t j, SidePairs* ends) const
+namespace {
+
+using SidePairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+// Whether sides i < j of the chain through v (running lengths lengths) cut
+// each other as cutsItself asks it; ends (where given) gets the pair where
+// they meet only where the chain starts or ends.
+inline bool sidesCut(const std::vector<PointEuclidean2D>& v, const std::vector<double>& lengths, std::uint32_t i,
+                     std::uint32_t j, SidePairs* ends)
 {
-  if (j == i + 1 && sharesOnlyVertex(m_vertices[i].coord(), m_vertices[j].coord(), m_vertices[j + 1].coord()))
+  if (j == i + 1 && sharesOnlyVertex(v[i].coord(), v[j].coord(), v[j + 1].coord()))
     return false;
   // Each asked both ways round as selfSplit asks it; a cut counts where its
   // position lies strictly inside the chain.
-  const double total = m_lengths.back();
+  const double total = lengths.back();
   bool atEnds = false;
   const auto cuts = [&](std::uint32_t s0, std::uint32_t s1) {
-    const SegmentEuclidean2D s = segmentAt(static_cast<int>(s0));
-    const SegmentEuclidean2D other = segmentAt(static_cast<int>(s1));
+    const SegmentEuclidean2D s(v[s0], v[s0 + 1]);
+    const SegmentEuclidean2D other(v[s1], v[s1 + 1]);
     for (const PointEuclidean2D& q : other.getFullIntersection(s, false)) {
-      if (s1 + 1 == s0 && q.equals(m_vertices[s0]) && !other.contains(m_vertices[s0 + 1]))
+      if (s1 + 1 == s0 && q.equals(v[s0]) && !other.contains(v[s0 + 1]))
         continue;
-      if (s1 == s0 + 1 && q.equals(m_vertices[s1]) && !other.contains(m_vertices[s0]))
+      if (s1 == s0 + 1 && q.equals(v[s1]) && !other.contains(v[s0]))
         continue;
-      const double position = m_lengths[s1] + q.distance(m_vertices[s1]);
+      const double position = lengths[s1] + q.distance(v[s1]);
       if (position > 0.0 && position < total)
         return true;
       atEnds = true;
@@ -607,6 +615,8 @@ bool PolyLineEuclidean2D::sidesCut(std::uint32_t i, std::uint32_t j, SidePairs* 
   return false;
 }
 
+}  // namespace
+
 bool PolyLineEuclidean2D::cutsItself(SidePairs* ends) const
 {
   // The pairs of sides whose boxes come near (a margin over the index's own).
@@ -619,7 +629,7 @@ bool PolyLineEuclidean2D::cutsItself(SidePairs* ends) const
     boxes.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
   }
   for (const auto& pair : details::overlappingPairs(boxes, 2.5 * tolerance))
-    if (sidesCut(pair.first, pair.second, ends))
+    if (sidesCut(m_vertices, m_lengths, pair.first, pair.second, ends))
       return true;
   return false;
 }
@@ -697,7 +707,7 @@ std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit(const std::vecto
   };
   const auto visit = [&](std::size_t i, std::size_t j) {
     return (owner[i] != 0 && owner[i] == owner[j]) ||
-           !sidesCut(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), &ends);
+           !sidesCut(m_vertices, m_lengths, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), &ends);
   };
   const auto runOwner = [&](std::size_t r) {
     const std::size_t from = r * details::kSweepRun, to = std::min(n, from + details::kSweepRun);
@@ -711,7 +721,8 @@ std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit(const std::vecto
       if (from >= n || owner[from] != k + 1)
         continue;
       for (const auto& [i, j] : parts[k].polyline->knownWhole()->ends)
-        if (sidesCut(static_cast<std::uint32_t>(from + i), static_cast<std::uint32_t>(from + j), &ends)) {
+        if (sidesCut(m_vertices, m_lengths, static_cast<std::uint32_t>(from + i), static_cast<std::uint32_t>(from + j),
+                     &ends)) {
           passes = false;
           break;
         }

@@ -201,8 +201,6 @@ private:
   // Whether selfSplit cuts the chain anywhere; ends (where given) gets the
   // pairs of sides that meet only where the chain starts or ends.
   bool cutsItself(SidePairs* ends = nullptr) const;
-  // Whether sides i < j cut each other as cutsItself asks it.
-  bool sidesCut(std::uint32_t i, std::uint32_t j, SidePairs* ends) const;
   // What selfSplit found of a chain it left whole, at the tolerance it used.
   struct Whole
   {
