@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -576,11 +577,49 @@ bool sharesOnlyVertex(const QRNReal2D& a, const QRNReal2D& b, const QRNReal2D& c
 
 }  // namespace
 
-bool PolyLineEuclidean2D::cutsItself() const
+namespace {
+
+using SidePairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+// Whether sides i < j of the chain through v (running lengths lengths) cut
+// each other as cutsItself asks it; ends (where given) gets the pair where
+// they meet only where the chain starts or ends.
+inline bool sidesCut(const std::vector<PointEuclidean2D>& v, const std::vector<double>& lengths, std::uint32_t i,
+                     std::uint32_t j, SidePairs* ends)
 {
-  // The pairs of sides whose boxes come near (a margin over the index's own),
-  // each asked both ways round as selfSplit asks it; a cut counts where its
+  if (j == i + 1 && sharesOnlyVertex(v[i].coord(), v[j].coord(), v[j + 1].coord()))
+    return false;
+  // Each asked both ways round as selfSplit asks it; a cut counts where its
   // position lies strictly inside the chain.
+  const double total = lengths.back();
+  bool atEnds = false;
+  const auto cuts = [&](std::uint32_t s0, std::uint32_t s1) {
+    const SegmentEuclidean2D s(v[s0], v[s0 + 1]);
+    const SegmentEuclidean2D other(v[s1], v[s1 + 1]);
+    for (const PointEuclidean2D& q : other.getFullIntersection(s, false)) {
+      if (s1 + 1 == s0 && q.equals(v[s0]) && !other.contains(v[s0 + 1]))
+        continue;
+      if (s1 == s0 + 1 && q.equals(v[s1]) && !other.contains(v[s0]))
+        continue;
+      const double position = lengths[s1] + q.distance(v[s1]);
+      if (position > 0.0 && position < total)
+        return true;
+      atEnds = true;
+    }
+    return false;
+  };
+  if (cuts(i, j) || cuts(j, i))
+    return true;
+  if (atEnds && ends)
+    ends->emplace_back(i, j);
+  return false;
+}
+
+}  // namespace
+
+bool PolyLineEuclidean2D::cutsItself(SidePairs* ends) const
+{
+  // The pairs of sides whose boxes come near (a margin over the index's own).
   const int m = getPointCount();
   std::vector<details::PlaneBox> boxes;
   boxes.reserve(static_cast<std::size_t>(m));
@@ -589,40 +628,113 @@ bool PolyLineEuclidean2D::cutsItself() const
     const QRNReal2D b = m_vertices[static_cast<std::size_t>(i) + 1].coord();
     boxes.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
   }
-  const double total = m_lengths.back();
-  const auto cuts = [&](int i, int j) {
-    const SegmentEuclidean2D s = segmentAt(i);
-    const SegmentEuclidean2D other = segmentAt(j);
-    const std::size_t vi = static_cast<std::size_t>(i);
-    const std::size_t vj = static_cast<std::size_t>(j);
-    for (const PointEuclidean2D& q : other.getFullIntersection(s, false)) {
-      if (j == i - 1 && q.equals(m_vertices[vi]) && !other.contains(m_vertices[vi + 1]))
-        continue;
-      if (j == i + 1 && q.equals(m_vertices[vj]) && !other.contains(m_vertices[vi]))
-        continue;
-      const double position = m_lengths[vj] + q.distance(m_vertices[vj]);
-      if (position > 0.0 && position < total)
-        return true;
-    }
-    return false;
-  };
-  for (const auto& pair : details::overlappingPairs(boxes, 2.5 * tolerance)) {
-    const int i = static_cast<int>(pair.first), j = static_cast<int>(pair.second);
-    if (j == i + 1 && sharesOnlyVertex(m_vertices[pair.first].coord(), m_vertices[pair.second].coord(),
-                                       m_vertices[pair.second + 1].coord()))
-      continue;
-    if (cuts(i, j) || cuts(j, i))
+  for (const auto& pair : details::overlappingPairs(boxes, 2.5 * tolerance))
+    if (sidesCut(m_vertices, m_lengths, pair.first, pair.second, ends))
       return true;
-  }
   return false;
+}
+
+PolyLineEuclidean2D PolyLineEuclidean2D::whole(SidePairs ends) const
+{
+  PolyLineEuclidean2D copy(*this);
+  copy.m_whole = std::make_shared<const Whole>(Whole{tolerance, std::move(ends)});
+  return copy;
+}
+
+const PolyLineEuclidean2D::Whole* PolyLineEuclidean2D::knownWhole() const
+{
+  // The answer holds at the tolerance it was found with only.
+  return m_whole && m_whole->tolerance == tolerance ? m_whole.get() : nullptr;
 }
 
 // A chain that meets itself nowhere comes back whole without its index built.
 std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit() const
 {
-  if (!cutsItself())
+  if (knownWhole())
     return {*this};
+  SidePairs ends;
+  if (!cutsItself(&ends)) {
+    std::vector<PolyLineEuclidean2D> out;
+    out.push_back(whole(std::move(ends)));
+    return out;
+  }
   return details::ChainAlgorithms<PolyLineEuclidean2D>::selfSplit(*this);
+}
+
+namespace {
+
+bool sameBits(const PointEuclidean2D& a, const PointEuclidean2D& b)
+{
+  const QRNReal2D p = a.coord(), q = b.coord();
+  return std::memcmp(&p.x, &q.x, sizeof p.x) == 0 && std::memcmp(&p.y, &q.y, sizeof p.y) == 0;
+}
+
+}  // namespace
+
+std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit(const std::vector<Part>& parts) const
+{
+  if (knownWhole())
+    return {*this};
+  // owner[s]: 1 + the part whose pairs of sides are known, for side s of it.
+  const std::size_t n = m_vertices.size() - 1;
+  std::vector<std::uint32_t> owner(n, 0);
+  std::size_t next = 0;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const PolyLineEuclidean2D& p = *parts[k].polyline;
+    const std::size_t from = parts[k].firstSide, count = p.m_vertices.size() - 1;
+    if (!p.knownWhole() || from < next || from + count > n)
+      continue;
+    bool same = true;
+    for (std::size_t t = 0; same && t <= count; ++t)
+      same = sameBits(m_vertices[from + t], p.m_vertices[t]);
+    if (!same)
+      continue;
+    std::fill(owner.begin() + static_cast<std::ptrdiff_t>(from), owner.begin() + static_cast<std::ptrdiff_t>(from + count),
+              static_cast<std::uint32_t>(k + 1));
+    next = from + count;
+  }
+  // With nothing known the one sweep costs less than the runs.
+  if (next == 0)
+    return selfSplit();
+  // A pair of one known part is the same pair there (the same two sides, their
+  // neighbours the same): it cuts nowhere, and meets at the part's ends only
+  // where it is listed. Every other pair is asked; a cut, a throw or a box
+  // out of order leaves the answer to the whole sweep, in its order.
+  SidePairs ends;
+  const auto boxOf = [&](std::size_t i) {
+    const QRNReal2D a = m_vertices[i].coord(), b = m_vertices[i + 1].coord();
+    return details::PlaneBox{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  };
+  const auto visit = [&](std::size_t i, std::size_t j) {
+    return (owner[i] != 0 && owner[i] == owner[j]) ||
+           !sidesCut(m_vertices, m_lengths, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), &ends);
+  };
+  const auto runOwner = [&](std::size_t r) {
+    const std::size_t from = r * details::kSweepRun, to = std::min(n, from + details::kSweepRun);
+    return owner[from] != 0 && owner[from] == owner[to - 1] ? owner[from] : 0;
+  };
+  const auto known = [&](std::size_t p, std::size_t q) { return runOwner(p) != 0 && runOwner(p) == runOwner(q); };
+  bool passes = details::everyNearPairPassesBut(n, boxOf, 2.5 * tolerance, visit, known);
+  try {
+    for (std::size_t k = 0; passes && k < parts.size(); ++k) {
+      const std::size_t from = parts[k].firstSide;
+      if (from >= n || owner[from] != k + 1)
+        continue;
+      for (const auto& [i, j] : parts[k].polyline->knownWhole()->ends)
+        if (sidesCut(m_vertices, m_lengths, static_cast<std::uint32_t>(from + i), static_cast<std::uint32_t>(from + j),
+                     &ends)) {
+          passes = false;
+          break;
+        }
+    }
+  } catch (...) {
+    passes = false;
+  }
+  if (!passes)
+    return selfSplit();
+  std::vector<PolyLineEuclidean2D> out;
+  out.push_back(whole(std::move(ends)));
+  return out;
 }
 
 PolyLineEuclidean2D PolyLineEuclidean2D::polylineBetweenPoints(const PointEuclidean2D& a, const PointEuclidean2D& b) const

@@ -175,22 +175,21 @@ inline bool runsKnownToPass(const LoopOrigins& o, const std::vector<char>& stret
 // same way), so where every box has its sides in order these are the same
 // pairs. False where one is not (a NaN, a turned box), where a visit returns
 // false and where it throws: the sweep's order then decides the outcome.
-// With origins, the pairs known to pass are not visited.
-template <class BoxOf, class Visit>
-bool everyNearPairPasses(std::size_t n, const BoxOf& boxOf, double margin, const Visit& visit,
-                         const LoopOrigins* origins = nullptr)
+// The pairs of runs p <= q of which known(p, q) says every pair passes are
+// not visited.
+template <class BoxOf, class Visit, class Known>
+bool everyNearPairPassesBut(std::size_t n, const BoxOf& boxOf, double margin, const Visit& visit, const Known& known)
 {
   std::vector<PlaneBox> boxes(n), runs;
   runs.reserve(n / kSweepRun + 1);
   if (!addRunBoxes(0, n, boxOf, [&](std::size_t i, const PlaneBox& b) { boxes[i] = b; }, runs))
     return false;
   const auto runEnd = [n](std::size_t p) { return std::min(n, (p + 1) * kSweepRun); };
-  const std::vector<char> stretch = origins ? checkedStretches(*origins, n) : std::vector<char>();
   // A box apart from the box of several others is apart from each of them.
   try {
     std::array<PlaneBox, kSweepRun> tail;
     for (std::size_t p = 0; p < runs.size(); ++p) {
-      if (origins && runsKnownToPass(*origins, stretch, n, p, p))
+      if (known(p, p))
         continue;
       const std::size_t from = p * kSweepRun, to = runEnd(p);
       // tail[k]: the box of boxes from + k .. to - 1.
@@ -215,7 +214,7 @@ bool everyNearPairPasses(std::size_t n, const BoxOf& boxOf, double margin, const
     if (runs.size() < 2)
       return true;
     for (const auto& [p, q] : overlappingPairs(runs, margin)) {
-      if (origins && runsKnownToPass(*origins, stretch, n, p, q))
+      if (known(p, q))
         continue;
       for (std::size_t i = p * kSweepRun; i < runEnd(p); ++i) {
         if (!sweptPair(boxes[i], runs[q], margin))
@@ -229,6 +228,17 @@ bool everyNearPairPasses(std::size_t n, const BoxOf& boxOf, double margin, const
     return false;
   }
   return true;
+}
+
+// The same where, with origins, the pairs known to pass are not visited.
+template <class BoxOf, class Visit>
+bool everyNearPairPasses(std::size_t n, const BoxOf& boxOf, double margin, const Visit& visit,
+                         const LoopOrigins* origins = nullptr)
+{
+  const std::vector<char> stretch = origins ? checkedStretches(*origins, n) : std::vector<char>();
+  return everyNearPairPassesBut(n, boxOf, margin, visit, [&](std::size_t p, std::size_t q) {
+    return origins && runsKnownToPass(*origins, stretch, n, p, q);
+  });
 }
 
 // The same pairs as overlappingPairs with two groups, the boxes before `split`

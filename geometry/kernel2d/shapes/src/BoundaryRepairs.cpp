@@ -375,16 +375,20 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
       // from the handles below, without a handle a side.
       std::vector<SegmentEuclidean2D> sides;
       sides.reserve(static_cast<std::size_t>(total));
+      std::vector<PolyLineEuclidean2D::Part> parts;
       for (std::size_t i = s; i < end; ++i) {
         if (views[i].segment) {
           sides.push_back(*views[i].segment);
         } else {
+          parts.push_back({sides.size(), views[i].polyline});
           const std::vector<SegmentEuclidean2D> own = views[i].polyline->getSegments();
           sides.insert(sides.end(), own.begin(), own.end());
         }
       }
-      // A polyline in the run may cross itself: the check looked at pairs of curves.
-      pieces = selfSplitPieces(PolyLine2D(PolyLineEuclidean2D(sides, true)));
+      // A polyline in the run may cross itself: the check looked at pairs of
+      // curves. One already found whole is not asked again.
+      for (PolyLineEuclidean2D& piece : PolyLineEuclidean2D(sides, true).selfSplit(parts))
+        pieces.emplace_back(PolyLine2D(std::move(piece)));
     } else {
       std::vector<Segment2D> segments;
       bool onlySegments = true;

@@ -575,6 +575,22 @@ TEST(PlanarPolyLine, SelfSplitAgainstGeosNodes)
   }
 }
 
+namespace {
+
+void expectSamePieces(const std::vector<PL>& pieces, const std::vector<PL>& reference, const char* name)
+{
+  ASSERT_EQ(pieces.size(), reference.size()) << name;
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    ASSERT_EQ(pieces[k].getPointCount(), reference[k].getPointCount()) << name;
+    for (std::size_t v = 0; v < pieces[k].vertices().size(); ++v) {
+      EXPECT_EQ(pieces[k].vertices()[v].x(), reference[k].vertices()[v].x()) << name;
+      EXPECT_EQ(pieces[k].vertices()[v].y(), reference[k].vertices()[v].y()) << name;
+    }
+  }
+}
+
+}  // namespace
+
 // A chain that meets itself nowhere comes back whole without the index's pair
 // search: the pieces are those of the search over every pair of sides, on
 // chains that cross, touch, fold back, close on themselves or turn by next to
@@ -607,18 +623,75 @@ TEST(PlanarPolyLine, SelfSplitAsEveryPairSearch)
     chains.push_back(polyOf({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, d}}));
     chains.push_back(polyOf({{0, 0}, {1, 0}, {1, 1}, {0.5, 1}, {0.5, -d}}));
   }
-  for (const PL& chain : chains) {
-    const std::vector<PL> fast = chain.selfSplit();
-    const std::vector<PL> reference = QRN::ShapeKernel::details::ChainAlgorithms<PL>::selfSplit(chain);
-    ASSERT_EQ(fast.size(), reference.size());
-    for (std::size_t k = 0; k < fast.size(); ++k) {
-      ASSERT_EQ(fast[k].getPointCount(), reference[k].getPointCount());
-      for (int v = 0; v < fast[k].getPointCount(); ++v) {
-        EXPECT_EQ(fast[k].vertices()[static_cast<std::size_t>(v)].x(), reference[k].vertices()[static_cast<std::size_t>(v)].x());
-        EXPECT_EQ(fast[k].vertices()[static_cast<std::size_t>(v)].y(), reference[k].vertices()[static_cast<std::size_t>(v)].y());
-      }
-    }
+  for (const PL& chain : chains)
+    expectSamePieces(chain.selfSplit(), QRN::ShapeKernel::details::ChainAlgorithms<PL>::selfSplit(chain), "");
+}
+
+// A chain joined from chains that came whole out of selfSplit splits as the
+// search over every pair of its sides splits it: a closed part, meeting its own
+// sides where it starts and ends, a crossing of two parts, and a part whose
+// vertices are not the ones joined (each on its own a chain that meets itself
+// nowhere).
+TEST(PlanarPolyLine, SelfSplitOfJoinedWholeChains)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<PL> parts;
+    // The chain joined is made of these in their place, where given.
+    std::vector<PL> joined;
+  };
+  std::vector<P> arc1, arc2;
+  for (int i = 0; i <= 600; ++i) {
+    const double a = 2.0 * M_PI * i / 1000;
+    (i <= 300 ? arc1 : arc2).emplace_back(100.0 * std::cos(a), 100.0 * std::sin(a));
   }
+  arc2.insert(arc2.begin(), arc1.back());
+  const std::vector<Case> cases = {
+    {"two arcs of a circle", {PL(arc1), PL(arc2)}, {}},
+    // A closed part meets itself where it starts and ends: inside the joined chain, a touch.
+    {"closed part first", {polyOf({{0, 0}, {2, 0}, {2, 1}, {0, 0}}), polyOf({{0, 0}, {-1, -1}, {-2, 0}})}, {}},
+    {"closed part last", {polyOf({{-2, 0}, {-1, -1}, {0, 0}}), polyOf({{0, 0}, {2, 0}, {2, 1}, {0, 0}})}, {}},
+    {"parts crossing", {polyOf({{0, 0}, {2, 0}}), polyOf({{2, 0}, {2, 1}, {1, 1}, {1, -1}})}, {}},
+    {"parts meeting at their joint only", {polyOf({{0, 0}, {2, 0}, {2, 1}}), polyOf({{2, 1}, {1, 1}, {1, 2}})}, {}},
+    // A whole part in the list with other vertices in the chain: one crossing there.
+    {"other vertices", {polyOf({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 0.5}})},
+     {polyOf({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, -0.5}})}},
+  };
+  for (const Case& c : cases) {
+    std::vector<PL> whole;
+    for (const PL& part : c.parts) {
+      std::vector<PL> pieces = part.selfSplit();
+      ASSERT_EQ(pieces.size(), 1u) << c.name;
+      whole.push_back(pieces.front());
+    }
+    std::vector<S> sides;
+    std::vector<PL::Part> parts;
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+      parts.push_back({sides.size(), &whole[k]});
+      const std::vector<S> own = (c.joined.empty() ? whole[k] : c.joined[k]).getSegments();
+      sides.insert(sides.end(), own.begin(), own.end());
+    }
+    const PL chain(sides, true);
+    expectSamePieces(chain.selfSplit(parts), QRN::ShapeKernel::details::ChainAlgorithms<PL>::selfSplit(chain), c.name);
+  }
+}
+
+// A chain found whole is asked again under another tolerance: its end 1e-4
+// from its first side touches it once the tolerance is 1e-3.
+TEST(PlanarPolyLine, SelfSplitOfWholeChainUnderAnotherTolerance)
+{
+  const PL whole = polyOf({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 1e-4}}).selfSplit().front();
+  struct Restore
+  {
+    double saved = QRN::ShapeKernel::tolerance;
+    ~Restore() { QRN::ShapeKernel::tolerance = saved; }
+  } restore;
+  QRN::ShapeKernel::tolerance = 1e-3;
+  const std::vector<PL> reference = QRN::ShapeKernel::details::ChainAlgorithms<PL>::selfSplit(whole);
+  ASSERT_EQ(reference.size(), 2u);
+  expectSamePieces(whole.selfSplit(), reference, "selfSplit");
+  expectSamePieces(PL(whole.getSegments(), true).selfSplit({{0, &whole}}), reference, "joined");
 }
 
 TEST(PlanarPolyLine, CopiesQueriedOnTwoThreads)

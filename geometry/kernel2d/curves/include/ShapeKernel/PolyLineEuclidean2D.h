@@ -16,6 +16,9 @@
 #include <ShapeKernel/Settings.h>
 #include <ShapeKernel/Tree2D.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -149,6 +152,17 @@ public:
   PolyLineEuclidean2D splitPart(const PointEuclidean2D& p0, const PointEuclidean2D& p1) const;
   // Cut at every self-intersection.
   std::vector<PolyLineEuclidean2D> selfSplit() const;
+  // A polyline whose sides from `firstSide` on are those of `polyline`.
+  struct Part
+  {
+    std::size_t firstSide;
+    const PolyLineEuclidean2D* polyline;
+  };
+  // The same of a chain joined from others (parts, in order, none overlapping):
+  // a part that came whole out of selfSplit, with the very vertices it has
+  // here, has its own pairs of sides asked again only where they met at its
+  // ends.
+  std::vector<PolyLineEuclidean2D> selfSplit(const std::vector<Part>& parts) const;
   // From the projection of a to that of b; InvalidGeometry when they coincide.
   PolyLineEuclidean2D polylineBetweenPoints(const PointEuclidean2D& a, const PointEuclidean2D& b) const;
   // Some segment of this polyline overlaps one of the other.
@@ -183,8 +197,20 @@ private:
   int getSegmentIndex(double s) const;
   SegmentEuclidean2D segmentAt(int i) const;
   BoxEuclidean2D segmentBox(int i) const;
-  // Whether selfSplit cuts the chain anywhere.
-  bool cutsItself() const;
+  using SidePairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+  // Whether selfSplit cuts the chain anywhere; ends (where given) gets the
+  // pairs of sides that meet only where the chain starts or ends.
+  bool cutsItself(SidePairs* ends = nullptr) const;
+  // What selfSplit found of a chain it left whole, at the tolerance it used.
+  struct Whole
+  {
+    double tolerance;
+    SidePairs ends;
+  };
+  // This chain known not to cut itself, with those pairs.
+  PolyLineEuclidean2D whole(SidePairs ends) const;
+  // The record of a chain known whole at the present tolerance, else null.
+  const Whole* knownWhole() const;
   std::vector<int> lineCandidates(const LineEuclidean2D& line) const;
   std::vector<PointEuclidean2D> intersectCandidates(const std::vector<int>& candidates,
                                                     const LineEuclidean2D& line) const;
@@ -193,6 +219,9 @@ private:
   std::vector<double> m_lengths;
   // Queries build the tree lazily under its own lock.
   mutable Tree2D<BoxEuclidean2D, PointEuclidean2D> m_index;
+  // Set on a chain selfSplit found whole: the pairs of sides that meet only at
+  // its ends (every other pair meets at a shared vertex alone, or not at all).
+  std::shared_ptr<const Whole> m_whole;
   // The index with its items made (a ring merged from checked sides defers
   // its boxes until a query needs them).
   Tree2D<BoxEuclidean2D, PointEuclidean2D>& index() const;
