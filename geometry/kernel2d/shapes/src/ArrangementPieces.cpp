@@ -257,9 +257,30 @@ std::vector<Point> straightMeetings(const PlanarCurve& pc, const PlanarCurve& pd
   return points;
 }
 
+// Two plane arcs the arc routine takes for one circle (centres and radii
+// within the tolerance) may lie up to twice the tolerance apart: an end of
+// one off the other by more than the tolerance still ends a stretch of that
+// circle. The other is cut at its own point there, radially, where that falls
+// inside it; the point is off the first arc, which is not cut at it. A whole
+// circle's ends are no corner: they cut nothing.
+void oneCircleEnds(const ArcEuclidean2D& c, const ArcEuclidean2D& d, std::vector<Point2D>& points)
+{
+  if (d.isCircle())
+    return;
+  for (const PointEuclidean2D& p : {d.startPoint(), d.endPoint()}) {
+    if (c.contains(p) || p.equals(c.centerPoint()))
+      continue;
+    double t = 0.0;
+    const PointEuclidean2D q = c.projectPoint(p, t);
+    if (t > 0.0 && t < 1.0 && !q.equals(c.startPoint()) && !q.equals(c.endPoint()))
+      points.emplace_back(q);
+  }
+}
+
 // Where c meets d: their intersection, or on an overlap the vertices of a
 // polyline d lying on c; then d's ends lying on c; with both, c's ends lying on
 // d too, so that d is cut where c ends on it (a T-touch, a shared stretch).
+// With both, two arcs of one circle are cut where the other ends (oneCircleEnds).
 // Segments and polylines meet side by side (straightMeetings).
 // nearEnd: as straightMeetings sets it.
 std::vector<Point2D> meetingPoints(const Curve2D& c, const Curve2D& d, bool both, bool* nearEnd = nullptr)
@@ -279,6 +300,10 @@ std::vector<Point2D> meetingPoints(const Curve2D& c, const Curve2D& d, bool both
       for (const Point2D& v : c.toPolyLine().getPoints())
         if (d.contains(v))
           points.push_back(v);
+    if (both && pc.arc && pd.arc) {
+      oneCircleEnds(*pc.arc, *pd.arc, points);
+      oneCircleEnds(*pd.arc, *pc.arc, points);
+    }
   } catch (const QRN::EXCEPTION::Exception&) {
     // No meeting points for this pair; the others still count.
   }

@@ -2021,7 +2021,13 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // alone (their multi-shape forms go through the arrangement): a sector's
 // radius or arc along the other's, one end shared and the other 1.1 to 2
 // tolerances from its counterpart, was no twin by its ends, its labels
-// arbitrary, and both were kept: the loops did not close.
+// arbitrary, and both were kept: the loops did not close. And arcs of one
+// circle to the arc routine (centres and radii within the tolerance) whose
+// ends lie more than a tolerance off the other: a sector and a disc, the
+// sector's far corner 1.25 tolerances inside the circle, or a sector a
+// little wider than the other. The circle was not cut where the other arc
+// ends, its piece kept whole beside the other shape's loop, and the nesting
+// filter left all of one shape or, dropping both loops, nothing.
 TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
 {
   struct Row
@@ -2057,11 +2063,19 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
      {{{0, {0x1.22ba87682b59ep+0, 0x1.8752034d44852p+0}, 0x1.4227ea7d8c462p+1, 0x1.fc6493751631fp+1, 0x1.2d5bb30fa2879p-1, 0, 0},
        {0, {0x1.22ba9130a291dp+0, 0x1.8751f43da5b2fp+0}, 0x1.4227f003ef534p+1, 0x1.fc6472e055af4p+1, 0x1.6abc8f3ba40f5p+0, 0, 0}}},
      false},
+    {"sectors a millionth apart, one a little wider",
+     {{{0, {0x1.492dcd838944cp+0, -0x1.48faaff9480a6p-1}, 0x1.60f0c064af13dp+0, 0x1.3b861d76f407cp+2, 0x1.fb9430abca7f7p+1, 0, 0},
+       {0, {0x1.492dcc1405d69p+0, -0x1.48fac9a85366dp-1}, 0x1.60f0cbf1ce9e6p+0, 0x1.3b8616e70743ap+2, 0x1.fb94590df14ddp+1, 0, 0}}},
+     false},
     {"rounded rectangles a millionth apart, turned",
      {{{2, {-0x1.8833adb0cf44p-5, 0x1.6fcc8326d0e78p-2}, 0x1.6d59f94deea06p-2, 0x1.8edd40bce94e4p+1, 0, 0x1.e9f3ba704bf6p+0,
         0x1.3681d621bf2a7p+1},
        {2, {-0x1.8831e6bcaf5a9p-5, 0x1.6fcc69a99841dp-2}, 0x1.6d5a3a93df428p-2, 0x1.8edd3a21edb92p+1, 0, 0x1.e9f3ba704bf6p+0,
         0x1.3681d621bf2a7p+1}}},
+     false},
+    {"a sector and a disc of one circle, the far corner inside",
+     {{{0, {-0x1.362a846280532p+0, 0x1.d1a32ef3135f2p+0}, 0x1.15e8cdce52e2bp+1, 0x1.1a0891e41455cp+2, 0x1.ecea52e688065p+1, 0, 0},
+       {1, {-0x1.362a81d3716e2p+0, 0x1.d1a33e4efa9d6p+0}, 0x1.15e8d1b99c92bp+1, 0, 0, 0, 0}}},
      false}};
   const Geos g;
   for (const Row& row : pairs) {
