@@ -257,9 +257,30 @@ std::vector<Point> straightMeetings(const PlanarCurve& pc, const PlanarCurve& pd
   return points;
 }
 
+// Two plane arcs the arc routine takes for one circle (centres and radii
+// within the tolerance) may lie up to twice the tolerance apart: an end of
+// one off the other by more than the tolerance still ends a stretch of that
+// circle. The other is cut at its own point there, radially, where that falls
+// inside it; the point is off the first arc, which is not cut at it. A whole
+// circle's ends are no corner: they cut nothing.
+void oneCircleEnds(const ArcEuclidean2D& c, const ArcEuclidean2D& d, std::vector<Point2D>& points)
+{
+  if (d.isCircle())
+    return;
+  for (const PointEuclidean2D& p : {d.startPoint(), d.endPoint()}) {
+    if (c.contains(p) || p.equals(c.centerPoint()))
+      continue;
+    double t = 0.0;
+    const PointEuclidean2D q = c.projectPoint(p, t);
+    if (t > 0.0 && t < 1.0 && !q.equals(c.startPoint()) && !q.equals(c.endPoint()))
+      points.emplace_back(q);
+  }
+}
+
 // Where c meets d: their intersection, or on an overlap the vertices of a
 // polyline d lying on c; then d's ends lying on c; with both, c's ends lying on
 // d too, so that d is cut where c ends on it (a T-touch, a shared stretch).
+// With both, two arcs of one circle are cut where the other ends (oneCircleEnds).
 // Segments and polylines meet side by side (straightMeetings).
 // nearEnd: as straightMeetings sets it.
 std::vector<Point2D> meetingPoints(const Curve2D& c, const Curve2D& d, bool both, bool* nearEnd = nullptr)
@@ -279,6 +300,10 @@ std::vector<Point2D> meetingPoints(const Curve2D& c, const Curve2D& d, bool both
       for (const Point2D& v : c.toPolyLine().getPoints())
         if (d.contains(v))
           points.push_back(v);
+    if (both && pc.arc && pd.arc) {
+      oneCircleEnds(*pc.arc, *pd.arc, points);
+      oneCircleEnds(*pd.arc, *pc.arc, points);
+    }
   } catch (const QRN::EXCEPTION::Exception&) {
     // No meeting points for this pair; the others still count.
   }
@@ -2103,6 +2128,11 @@ std::optional<ChainedPoints> chainsOfSegments(std::initializer_list<const std::v
   return chains;
 }
 
+bool planeSegment(const Curve2D& c)
+{
+  return planarCurveOf(c).segment != nullptr;
+}
+
 }  // namespace
 
 void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces, PieceLabels& labels)
@@ -2208,8 +2238,113 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   };
   // The first of the pieces made here (the caller's come before).
   const std::size_t ownStart = pieces.size();
+  constexpr std::size_t kNoPiece = static_cast<std::size_t>(-1);
+  // The first of the second boundary's pieces, once its pass begins.
+  std::size_t secondStart = pieces.size();
+  // A kept plane segment of the second boundary moved to end or start at
+  // `to`: no longer a curve of its boundary itself; its box grows to hold both.
+  const auto moveTo = [&](std::size_t k, const Point2D& to, bool end) {
+    const Curve2D& old = pieces[k];
+    // Moved onto its other end, the segment stands for a point: it goes.
+    if (to.equals(end ? old.startPoint() : old.endPoint())) {
+      spike.resize(expected, 0);
+      spike[k] = 1;
+      return;
+    }
+    const PointEuclidean2D p = to.toEuclidean();
+    pieces[k] = end ? Curve2D(SegmentEuclidean2D(old.startPoint().toEuclidean(), p))
+                    : Curve2D(SegmentEuclidean2D(p, old.endPoint().toEuclidean()));
+    PlaneBox& box = pieceBoxes[k].box;
+    box.x0 = std::min(box.x0, p.x());
+    box.y0 = std::min(box.y0, p.y());
+    box.x1 = std::max(box.x1, p.x());
+    box.y1 = std::max(box.y1, p.y());
+    if (code) {
+      code[k] = 0;
+      origins->apart[k] = 0;
+    }
+    // Moved onto a piece of the first boundary, it is that piece's twin.
+    const Curve2D& now = pieces[k];
+    for (const std::uint32_t i : index.near(pieceBoxes[k])) {
+      if (i < ownStart || i >= secondStart || inSpike(i) || !lengthsClose(pieces[i], now))
+        continue;
+      const bool along = now.startPoint().equals(pieces[i].startPoint()) && now.endPoint().equals(pieces[i].endPoint());
+      const bool back = now.startPoint().equals(pieces[i].endPoint()) && now.endPoint().equals(pieces[i].startPoint());
+      if ((along || back) && pieces[i].quasiEquals(now, quasi)) {
+        labels[i] = runSameWay(pieces[i], now, along, back) ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
+        spike.resize(expected, 0);
+        spike[k] = 1;
+        return;
+      }
+    }
+  };
+  // Where a piece went as a twin whose ends lie only near its twin's, the
+  // piece kept next starts at the twin's end instead: the index it takes, the
+  // end it was to start at, the twin's. Moved at the pass's end, once it is
+  // known; the pass's first piece where none is kept after the twin.
+  struct NextStart
+  {
+    std::size_t at;
+    Point2D from, to;
+  };
+  // Whether the second boundary's piece (ci, pi) of `count` goes as the loose
+  // twin of `loose`. The neighbours of the piece on its boundary must reach
+  // the twin's ends, as a plane segment does moved there, unless the ends
+  // pass for one point already; the one kept before moves now, the one after
+  // once the pass ends.
+  const auto takeLooseTwin = [&](std::size_t loose, bool along, const Curve2D& piece,
+                                 const std::vector<Curve2D>& boundary, std::size_t ci, std::size_t pi,
+                                 std::size_t count, std::size_t passStart, std::vector<NextStart>& nextStarts,
+                                 std::optional<std::pair<Point2D, Point2D>>& lastEnd) {
+    const Curve2D& twin = pieces[loose];
+    const Point2D to0 = along ? twin.startPoint() : twin.endPoint();
+    const Point2D to1 = along ? twin.endPoint() : twin.startPoint();
+    const Point2D start = piece.startPoint(), end = piece.endPoint();
+    const std::size_t n = boundary.size();
+    const Curve2D& before = pi > 0 ? boundary[ci] : boundary[(ci + n - 1) % n];
+    const Curve2D& after = pi + 1 < count ? boundary[ci] : boundary[(ci + 1) % n];
+    // Where the first boundary has a piece ending at this one's end itself,
+    // that end is a point of both and the twin's stands for no other.
+    const auto heldByFirst = [&](const Point2D& p) {
+      const QRNReal2D c = p.coord();
+      const double t = tolerance;
+      for (const std::uint32_t i : index.near(MaybeBox{true, {c.x - t, c.y - t, c.x + t, c.y + t}}))
+        if (i >= ownStart && i < passStart && i != loose && !inSpike(i) &&
+            (pieces[i].startPoint().equals(p) || pieces[i].endPoint().equals(p)))
+          return true;
+      return false;
+    };
+    // Past the pass's first pieces, the piece kept just before this one must
+    // end where it starts and be longer than the quasi bound: after a dropped
+    // piece or one that passes for a point near the corner, the corners of
+    // both boundaries are a tolerance or two apart in pieces the twin cannot
+    // stand for.
+    const std::size_t k = pieces.size() - 1;
+    if (pieces.size() > passStart &&
+        (inSpike(k) || !pieces[k].endPoint().equals(start) || pieces[k].length() <= quasi))
+      return false;
+    const bool keptBefore = pieces.size() > passStart;
+    const bool startMeets = to0.equals(start) || (planeSegment(before) && !heldByFirst(start));
+    const bool endMeets = to1.equals(end) || (planeSegment(after) && !heldByFirst(end));
+    if (!startMeets || !endMeets || !twin.quasiEquals(piece, quasi))
+      return false;
+    labels[loose] = along ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
+    if (!to0.equals(start)) {
+      if (keptBefore && planeSegment(pieces[k]))
+        moveTo(k, to0, true);
+      else if (ci == 0 && pi == 0)
+        lastEnd.emplace(start, to0);
+    }
+    if (!to1.equals(end))
+      nextStarts.push_back({pieces.size(), end, to1});
+    return true;
+  };
   for (const bool second : {false, true}) {
     const std::size_t passStart = pieces.size();
+    secondStart = passStart;
+    std::vector<NextStart> nextStarts;
+    // Where the twin is the pass's first piece, its last piece's end moves.
+    std::optional<std::pair<Point2D, Point2D>> lastEnd;
     // The piece kept last: 0 none or a far curve's, 1 a plane curve's with
     // its start, 2 another.
     int previousKind = 0;
@@ -2266,7 +2401,13 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                                                           : maybeBoxOf(piece, view);
         // A piece of a curve far from the other boundary has no twin there (and
         // a valid boundary none of its own).
-        if (second && !(fresh && alone))
+        if (second && !(fresh && alone)) {
+          // A piece of the first boundary with one end of this one's and the
+          // other within twice the tolerance of its counterpart: two corners a
+          // tolerance either side of the one both stand for, a twin its ends
+          // do not show. Taken only where no twin is found by its ends.
+          std::size_t loose = kNoPiece;
+          bool looseAlong = false;
           for (const std::uint32_t i : index.near(pieceBox)) {
             const Curve2D& existing = pieces[i];
             if (planarBoxesApart(pieceBoxes[i], pieceBox) || inSpike(i))
@@ -2297,19 +2438,36 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                   labels[i] = {3, 0};
                   dropped = true;
                 }
-              } else if (piece.endPoint().equals(existing.startPoint()) &&
-                         piece.startPoint().equals(existing.endPoint()) && existing.quasiEquals(piece, quasi)) {
+              } else if (const bool endStart = piece.endPoint().equals(existing.startPoint());
+                         endStart && piece.startPoint().equals(existing.endPoint()) &&
+                         existing.quasiEquals(piece, quasi)) {
                 labels[i] = {1, 2};
                 dropped = true;
               } else if (!view.segment && closedPiece(piece) && closedPiece(existing) &&
                          existing.quasiEquals(piece, quasi)) {
                 labels[i] = closedSameWay(existing, piece) ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
                 dropped = true;
+              } else if (loose == kNoPiece && (startsMeet || endsMeet || endStart) && i >= ownStart &&
+                         i < passStart && view.planar) {
+                // One pair of ends passes for one point; the other may lie
+                // within twice the tolerance. A piece no longer than the quasi
+                // bound has no way to compare.
+                const double off = startsMeet ? piece.endPoint().distance(existing.endPoint())
+                                   : endsMeet ? piece.startPoint().distance(existing.startPoint())
+                                              : piece.startPoint().distance(existing.endPoint());
+                if (off <= 2.0 * tolerance && piece.length() > quasi) {
+                  loose = i;
+                  looseAlong = startsMeet || endsMeet;
+                }
               }
             }
             if (dropped)
               break;
           }
+          if (!dropped && loose != kNoPiece)
+            dropped = takeLooseTwin(loose, looseAlong, piece, boundary, ci, pi, count, passStart,
+                                    nextStarts, lastEnd);
+        }
         if (dropped) {
           inRun = false;
           continue;
@@ -2340,6 +2498,17 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
           index.add(pieceBox);
       }
     }
+    // The pieces kept after loose twins are known now: each starts at its
+    // twin's end (the pass's first piece after a twin at the pass's end); a
+    // twin at the pass's start moves its last piece's end.
+    for (const NextStart& move : nextStarts) {
+      const std::size_t k = move.at < pieces.size() ? move.at : passStart;
+      if (k < pieces.size() && !inSpike(k) && pieces[k].startPoint().equals(move.from) && planeSegment(pieces[k]))
+        moveTo(k, move.to, false);
+    }
+    if (lastEnd && pieces.size() > passStart && !inSpike(pieces.size() - 1) &&
+        pieces.back().endPoint().equals(lastEnd->first) && planeSegment(pieces.back()))
+      moveTo(pieces.size() - 1, lastEnd->second, true);
     // A spike at the loop's start: its first and last pieces are the pair.
     if (pieces.size() > passStart + 1) {
       std::size_t front = passStart, back = pieces.size() - 1;

@@ -627,8 +627,11 @@ double scaleOf(const MultiShape2D& a, const MultiShape2D& b)
   return std::max(measure(a).area, measure(b).area);
 }
 
-// The failures of one case, as text; empty when it passes.
-std::string checkCase(const Geos& g, std::uint64_t seed, const Case& c)
+// The failures of one case, as text; empty when it passes. listForms: also
+// the multi-shape forms and the symmetric difference, not only the two-shape
+// forms of simple shapes (the multi-shape difference still gives the filled
+// reading of a two-shape difference where it has holes).
+std::string checkCase(const Geos& g, std::uint64_t seed, const Case& c, bool listForms = true)
 {
   std::ostringstream failures;
   const double scale = scaleOf(c.a, c.b);
@@ -652,21 +655,22 @@ std::string checkCase(const Geos& g, std::uint64_t seed, const Case& c)
       std::optional<Measure> got;
       try {
         got = measure(kernelOp(op, a, b));
-        if (got->area < ref.low - slack || got->area > ref.high + slack) {
+        if (listForms && (got->area < ref.low - slack || got->area > ref.high + slack)) {
           std::ostringstream s;
           s.precision(17);
           s << opName(op) << order << ": area " << got->area << ", GEOS " << ref.low << " .. " << ref.high
             << " (within " << slack << ")";
           fail(s.str());
         }
-        if (c.countsComparable && ref.countsKnown && (got->components != ref.counts.components || got->holes != ref.counts.holes)) {
+        if (listForms && c.countsComparable && ref.countsKnown && (got->components != ref.counts.components || got->holes != ref.counts.holes)) {
           std::ostringstream s;
           s << opName(op) << order << ": " << got->components << " components with " << got->holes << " holes, GEOS "
             << ref.counts.components << " with " << ref.counts.holes;
           fail(s.str());
         }
       } catch (const std::exception& e) {
-        fail(std::string(opName(op)) + order + " threw " + e.what());
+        if (listForms)
+          fail(std::string(opName(op)) + order + " threw " + e.what());
       }
       // The two-shape forms of simple shapes. A simple shape has no hole: where
       // GEOS's difference or the kernel's has one, the two-shape difference
@@ -699,39 +703,41 @@ std::string checkCase(const Geos& g, std::uint64_t seed, const Case& c)
     }
   }
   // The symmetric difference from both differences, in both orders, against GEOS's.
-  try {
-    const MultiShape2D ab = SK::makeDifference(c.a, c.b), ba = SK::makeDifference(c.b, c.a);
-    const Measure m1 = measure(SK::makeUnion(ab, ba)), m2 = measure(SK::makeUnion(ba, ab));
-    double low = 0.0, high = 0.0;
-    Measure counts;
-    {
-      const GeosPtr ai = geosOf(g, c.a, true), bi = geosOf(g, c.b, true);
-      const GeosPtr r1 = own(g, GEOSSymDifference_r(g.handle(), ai.get(), bi.get()));
-      counts = geosMeasure(g, r1.get(), thin);
-      low = high = counts.area;
-      if (c.arcs) {
-        // Only the sum of both differences' brackets holds it.
-        const Reference d1 = reference(g, Difference, c.a, c.b, true, thin);
-        const Reference d2 = reference(g, Difference, c.b, c.a, true, thin);
-        low = d1.low + d2.low;
-        high = d1.high + d2.high;
+  if (listForms) {
+    try {
+      const MultiShape2D ab = SK::makeDifference(c.a, c.b), ba = SK::makeDifference(c.b, c.a);
+      const Measure m1 = measure(SK::makeUnion(ab, ba)), m2 = measure(SK::makeUnion(ba, ab));
+      double low = 0.0, high = 0.0;
+      Measure counts;
+      {
+        const GeosPtr ai = geosOf(g, c.a, true), bi = geosOf(g, c.b, true);
+        const GeosPtr r1 = own(g, GEOSSymDifference_r(g.handle(), ai.get(), bi.get()));
+        counts = geosMeasure(g, r1.get(), thin);
+        low = high = counts.area;
+        if (c.arcs) {
+          // Only the sum of both differences' brackets holds it.
+          const Reference d1 = reference(g, Difference, c.a, c.b, true, thin);
+          const Reference d2 = reference(g, Difference, c.b, c.a, true, thin);
+          low = d1.low + d2.low;
+          high = d1.high + d2.high;
+        }
       }
+      for (const Measure* m : {&m1, &m2})
+        if (m->area < low - slack || m->area > high + slack) {
+          std::ostringstream s;
+          s.precision(17);
+          s << "symmetric difference" << (m == &m1 ? " (a - b) + (b - a)" : " (b - a) + (a - b)") << ": area " << m->area
+            << ", GEOS " << low << " .. " << high;
+          fail(s.str());
+        }
+      if (m1.components != m2.components || m1.holes != m2.holes)
+        fail("symmetric difference: the operand orders differ in components or holes");
+      else if (c.countsComparable && !c.arcs && (m1.components != counts.components || m1.holes != counts.holes))
+        fail("symmetric difference: " + std::to_string(m1.components) + " components with " + std::to_string(m1.holes) +
+             " holes, GEOS " + std::to_string(counts.components) + " with " + std::to_string(counts.holes));
+    } catch (const std::exception& e) {
+      fail(std::string("symmetric difference threw ") + e.what());
     }
-    for (const Measure* m : {&m1, &m2})
-      if (m->area < low - slack || m->area > high + slack) {
-        std::ostringstream s;
-        s.precision(17);
-        s << "symmetric difference" << (m == &m1 ? " (a - b) + (b - a)" : " (b - a) + (a - b)") << ": area " << m->area
-          << ", GEOS " << low << " .. " << high;
-        fail(s.str());
-      }
-    if (m1.components != m2.components || m1.holes != m2.holes)
-      fail("symmetric difference: the operand orders differ in components or holes");
-    else if (c.countsComparable && !c.arcs && (m1.components != counts.components || m1.holes != counts.holes))
-      fail("symmetric difference: " + std::to_string(m1.components) + " components with " + std::to_string(m1.holes) +
-           " holes, GEOS " + std::to_string(counts.components) + " with " + std::to_string(counts.holes));
-  } catch (const std::exception& e) {
-    fail(std::string("symmetric difference threw ") + e.what());
   }
   if (!failures.str().empty())
     failures << "the pair as exchange text:\n" << exchangeText(c);
@@ -2017,27 +2023,71 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // starts apart (both kept: a ring a tolerance wide); rounded rectangles whose
 // corners' pieces, a tolerance or two long, are equal to the other's with
 // labels of both kinds among them.
+// Then pairs a millionth apart, turned by up to 1e-5, in the two-shape forms
+// alone (their multi-shape forms go through the arrangement): a sector's
+// radius or arc along the other's, one end shared and the other 1.1 to 2
+// tolerances from its counterpart, was no twin by its ends, its labels
+// arbitrary, and both were kept: the loops did not close. And arcs of one
+// circle to the arc routine (centres and radii within the tolerance) whose
+// ends lie more than a tolerance off the other: a sector and a disc, the
+// sector's far corner 1.25 tolerances inside the circle, or a sector a
+// little wider than the other. The circle was not cut where the other arc
+// ends, its piece kept whole beside the other shape's loop, and the nesting
+// filter left all of one shape or, dropping both loops, nothing.
 TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
 {
-  const std::vector<std::pair<const char*, std::array<ArcShape, 2>>> pairs = {
+  struct Row
+  {
+    const char* what;
+    std::array<ArcShape, 2> shapes;
+    bool listForms;
+  };
+  const std::vector<Row> pairs = {
     {"discs cut where two meeting points have one foot",
      {{{1, {0x1.3ccaafc3ad3d8p-1, -0x1.fb2c7ac199a53p+0}, 0x1.6d83074281256p+1, 0, 0, 0, 0},
-       {1, {0x1.3cca8ed88ed83p-1, -0x1.fb2c7683c8cc7p+0}, 0x1.6d830b0d75bfap+1, 0, 0, 0, 0}}}},
+       {1, {0x1.3cca8ed88ed83p-1, -0x1.fb2c7683c8cc7p+0}, 0x1.6d830b0d75bfap+1, 0, 0, 0, 0}}},
+     true},
     {"discs equal within the tolerance",
      {{{1, {-0x1.41b125b36399p-4, -0x1.94298c89c60dcp+0}, 0x1.e5130689e6ae2p+0, 0, 0, 0, 0},
-       {1, {-0x1.41b171664c7f8p-4, -0x1.9429932c5fc91p+0}, 0x1.e5130f438266bp+0, 0, 0, 0, 0}}}},
+       {1, {-0x1.41b171664c7f8p-4, -0x1.9429932c5fc91p+0}, 0x1.e5130f438266bp+0, 0, 0, 0, 0}}},
+     true},
     {"discs along each other, their starts 1.2 tolerances apart",
      {{{1, {0x1.7ccb0d69ed45cp+0, 0x1.73638928f4dd4p+0}, 0x1.3f40fec7dbabp+1, 0, 0, 0, 0},
-       {1, {0x1.7ccb0e7d03decp+0, 0x1.73637d7f5640ap+0}, 0x1.3f40fa8d1788dp+1, 0, 0, 0, 0}}}},
+       {1, {0x1.7ccb0e7d03decp+0, 0x1.73637d7f5640ap+0}, 0x1.3f40fa8d1788dp+1, 0, 0, 0, 0}}},
+     true},
     {"rounded rectangles a millionth apart",
      {{{2, {-0x1.b37c9f171c97bp+0, 0x1.c0ffc70b00b7p-2}, 0x1.30d7688c2a9adp+1, 0x1.8d62a9e222ed9p+2, 0, 0x1.5d976a9cd28f3p+1,
         0x1.788fa22212b98p+1},
        {2, {-0x1.b37c9c5d3650ep+0, 0x1.c0ffca02de3f4p-2}, 0x1.30d76d3d9d9eep+1, 0x1.8d62a50ec9aedp+2, 0, 0x1.5d976a9cd28f3p+1,
-        0x1.788fa22212b98p+1}}}}};
+        0x1.788fa22212b98p+1}}},
+     true},
+    {"sectors a millionth apart",
+     {{{0, {-0x1.86d3e41ad2f78p-3, 0x1.206b9b3445f16p+0}, 0x1.fda379c31883fp+1, 0x1.77f8d2b5cb8f5p+0, 0x1.16f654ca380a8p+2, 0, 0},
+       {0, {-0x1.86d37e0cfe9ffp-3, 0x1.206ba638a2827p+0}, 0x1.fda37c474d18ap+1, 0x1.77f958c68b092p+0, 0x1.16f650ed05e1bp+2, 0, 0}}},
+     false},
+    {"sectors a millionth apart, sweeps apart",
+     {{{0, {0x1.22ba87682b59ep+0, 0x1.8752034d44852p+0}, 0x1.4227ea7d8c462p+1, 0x1.fc6493751631fp+1, 0x1.2d5bb30fa2879p-1, 0, 0},
+       {0, {0x1.22ba9130a291dp+0, 0x1.8751f43da5b2fp+0}, 0x1.4227f003ef534p+1, 0x1.fc6472e055af4p+1, 0x1.6abc8f3ba40f5p+0, 0, 0}}},
+     false},
+    {"sectors a millionth apart, one a little wider",
+     {{{0, {0x1.492dcd838944cp+0, -0x1.48faaff9480a6p-1}, 0x1.60f0c064af13dp+0, 0x1.3b861d76f407cp+2, 0x1.fb9430abca7f7p+1, 0, 0},
+       {0, {0x1.492dcc1405d69p+0, -0x1.48fac9a85366dp-1}, 0x1.60f0cbf1ce9e6p+0, 0x1.3b8616e70743ap+2, 0x1.fb94590df14ddp+1, 0, 0}}},
+     false},
+    {"rounded rectangles a millionth apart, turned",
+     {{{2, {-0x1.8833adb0cf44p-5, 0x1.6fcc8326d0e78p-2}, 0x1.6d59f94deea06p-2, 0x1.8edd40bce94e4p+1, 0, 0x1.e9f3ba704bf6p+0,
+        0x1.3681d621bf2a7p+1},
+       {2, {-0x1.8831e6bcaf5a9p-5, 0x1.6fcc69a99841dp-2}, 0x1.6d5a3a93df428p-2, 0x1.8edd3a21edb92p+1, 0, 0x1.e9f3ba704bf6p+0,
+        0x1.3681d621bf2a7p+1}}},
+     false},
+    {"a sector and a disc of one circle, the far corner inside",
+     {{{0, {-0x1.362a846280532p+0, 0x1.d1a32ef3135f2p+0}, 0x1.15e8cdce52e2bp+1, 0x1.1a0891e41455cp+2, 0x1.ecea52e688065p+1, 0, 0},
+       {1, {-0x1.362a81d3716e2p+0, 0x1.d1a33e4efa9d6p+0}, 0x1.15e8d1b99c92bp+1, 0, 0, 0, 0}}},
+     false}};
   const Geos g;
-  for (const auto& [what, shapes] : pairs) {
-    SCOPED_TRACE(what);
-    const std::string failures = checkCase(g, 0, fromShapes(what, arcShape(shapes[0]), arcShape(shapes[1]), 2e-6));
+  for (const Row& row : pairs) {
+    SCOPED_TRACE(row.what);
+    const Case c = fromShapes(row.what, arcShape(row.shapes[0]), arcShape(row.shapes[1]), 2e-6);
+    const std::string failures = checkCase(g, 0, c, row.listForms);
     EXPECT_TRUE(failures.empty()) << failures;
   }
 }
