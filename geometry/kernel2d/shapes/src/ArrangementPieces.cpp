@@ -2818,6 +2818,17 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
   return any;
 }
 
+// Whether an arc met a curve away from its ends: where arcs and segments meet
+// only at ends (a sector's arc at its radii), nothing runs along the arc.
+template <class Point>
+bool crossesWithin(const ArcEuclidean2D& arc, const std::vector<Point>& met)
+{
+  const QRNReal2D s = arc.startPoint().coord(), t = arc.endPoint().coord();
+  return std::any_of(met.begin(), met.end(), [&](const Point& p) {
+    return !planePointsEqual(s, p.coord()) && !planePointsEqual(t, p.coord());
+  });
+}
+
 // shareNearMeetings among arcs: a meeting point of one arc of a pair that met
 // which lies within the tolerance of the other, which does not hold it, is
 // shared onto it. Near-coincident circles otherwise end their pieces at the
@@ -2826,13 +2837,18 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
 // foot on its own arc, where that arc's pieces end, when the other arc holds
 // the foot away from its own cuts and ends: a third circle touching the one
 // arc beyond the other's reach cuts both alike.
+// ontoArcsOnly: the pairs are a segment and an arc (segment first), and the
+// segment's points are shared onto the arc alone: a crossing of two segments
+// that an arc runs along within the tolerance otherwise ends their pieces where
+// the arc's piece runs on, and the arc's piece and theirs join the same two
+// points without passing for twins.
 template <class Point>
 bool shareAlongArcs(const std::vector<std::vector<PlanarCurve>>& views,
                     const std::vector<std::vector<MaybeBox>>& boxes,
                     const std::vector<std::array<std::size_t, 4>>& arcPairs,
                     std::vector<std::vector<std::vector<Point>>>& points,
                     std::vector<std::vector<std::vector<int>>>& metBy,
-                    std::vector<std::vector<std::vector<char>>>* cutsOut)
+                    std::vector<std::vector<std::vector<char>>>* cutsOut, bool ontoArcsOnly = false)
 {
   using Shared = SharedMeeting<Point>;
   std::vector<Shared> shared;
@@ -2841,6 +2857,8 @@ bool shareAlongArcs(const std::vector<std::vector<PlanarCurve>>& views,
     shared.clear();
     for (const auto& pair : arcPairs)
       for (const bool turn : {false, true}) {
+        if (turn && ontoArcsOnly)
+          continue;
         const std::size_t i = turn ? pair[1] : pair[0], a = turn ? pair[3] : pair[2];
         const std::size_t j = turn ? pair[0] : pair[1], b = turn ? pair[2] : pair[3];
         const ArcEuclidean2D& e = *views[j][b].arc;
@@ -2863,6 +2881,8 @@ bool shareAlongArcs(const std::vector<std::vector<PlanarCurve>>& views,
           // beyond e's reach.
           Point onto = p;
           if (!e.contains(planePoint(p))) {
+            if (!views[i][a].arc)
+              continue;
             const ArcEuclidean2D& c = *views[i][a].arc;
             if (!c.contains(planePoint(p)))
               continue;
@@ -3081,9 +3101,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         }
       }
     }
-  // The pairs of segments and of arcs that met, and whether an end of one lay
-  // on the other near an end it does not equal.
-  std::vector<std::array<std::size_t, 4>> metPairs, arcPairs;
+  // The pairs of segments, of arcs, and of a segment and an arc crossing away
+  // from the arc's ends that met, and whether an end of one lay on the other
+  // near an end it does not equal.
+  std::vector<std::array<std::size_t, 4>> metPairs, arcPairs, segmentArcPairs;
   // At most one a pair: where many meet, not moved again and again.
   metPairs.reserve(pairs.size());
   bool nearEnd = false;
@@ -3170,6 +3191,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         metPairs.push_back({i, j, a, b});
       else if (!found.empty() && pa.arc && pb.arc)
         arcPairs.push_back({i, j, a, b});
+      else if (pa.segment && pb.arc && crossesWithin(*pb.arc, found))
+        segmentArcPairs.push_back({i, j, a, b});
+      else if (pa.arc && pb.segment && crossesWithin(*pa.arc, found))
+        segmentArcPairs.push_back({j, i, b, a});
     }
   }
   // A segment that lost crossings and holds no cut of its own is left whole
@@ -3202,7 +3227,9 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           met[i].push_back(list.size());
       }
     }
-    const bool alongArcs = shareAlongArcs(views, curveBoxes, arcPairs, points, metBy, outside ? &cutsOut : nullptr);
+    const bool amongArcs = shareAlongArcs(views, curveBoxes, arcPairs, points, metBy, outside ? &cutsOut : nullptr);
+    const bool alongArcs =
+      shareAlongArcs(views, curveBoxes, segmentArcPairs, points, metBy, outside ? &cutsOut : nullptr, true) || amongArcs;
     if (shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr) || nearEnd || alongArcs) {
       // Chains are found among all the meeting points.
       if (skipped)

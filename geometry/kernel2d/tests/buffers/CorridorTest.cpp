@@ -159,6 +159,16 @@ TEST(HallWay, AgainstBoostGeometry)
   };
   std::vector<Curve2D> polylineThenSegment = {Curve2D(makePolyLine({pt(0, 0), pt(3, 0), pt(3, 3), pt(6, 4)})),
                                               seg(6, 4, 8, 2)};
+  // Nearly straight, with three steps of 1e-4 to 7e-4 in the middle: the
+  // parallels of the long steps cross within 1e-3 of each other, and the thin
+  // sectors' arcs run along them within a tenth of the tolerance.
+  const std::vector<XY> shortSteps = {{0x1.39041ee3e6408p+3, 0x1.4ab3335d76a4ep+3},
+                                      {0x1.68c17c54b421ep+3, 0x1.6efc534aa10cdp+3},
+                                      {0x1.68c27835f793fp+3, 0x1.6efd0fa332375p+3},
+                                      {0x1.68c6be86b74e8p+3, 0x1.6f00977371d8ap+3},
+                                      {0x1.68c9619c2dcb6p+3, 0x1.6f029ec8cd69ap+3},
+                                      {0x1.83d703177e071p+3, 0x1.834c0a4f1bc72p+3}};
+  const double shortStepsWidth = 0x1.16ceeba3c90b2p+1;
   const std::vector<Row> rows = {
     {"one segment", {seg(0, 0, 4, 0)}, 0.5, bgBuffer(bgLine({{0, 0}, {4, 0}}), 0.5, true), 1},
     {"a corner", path({{0, 0}, {4, 0}, {4, 3}}), 0.5, bgBuffer(bgLine({{0, 0}, {4, 0}, {4, 3}}), 0.5, true), 1},
@@ -167,6 +177,8 @@ TEST(HallWay, AgainstBoostGeometry)
      bgBuffer(bgLine({{0, 0}, {3, 0}, {3, 3}, {6, 4}, {8, 2}}), 0.4, true), 1},
     // Every corner of a closed chain is rounded, the closing one too.
     {"closed square", path(unit), 0.25, ring, 1},
+    {"steps a ten-thousandth long between long ones", path(shortSteps), shortStepsWidth,
+     bgBuffer(bgLine(shortSteps), shortStepsWidth, true), 1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
