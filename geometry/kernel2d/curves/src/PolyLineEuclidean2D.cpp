@@ -714,8 +714,9 @@ std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit(const std::vecto
     return owner[from] != 0 && owner[from] == owner[to - 1] ? owner[from] : 0;
   };
   const auto known = [&](std::size_t p, std::size_t q) { return runOwner(p) != 0 && runOwner(p) == runOwner(q); };
-  bool passes = details::everyNearPairPassesBut(n, boxOf, 2.5 * tolerance, visit, known);
+  bool passes = false;
   try {
+    passes = details::everyNearPairPassesBut(n, boxOf, 2.5 * tolerance, visit, known);
     for (std::size_t k = 0; passes && k < parts.size(); ++k) {
       const std::size_t from = parts[k].firstSide;
       if (from >= n || owner[from] != k + 1)
