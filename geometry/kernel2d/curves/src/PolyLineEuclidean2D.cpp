@@ -626,7 +626,7 @@ bool PolyLineEuclidean2D::cutsItself(SidePairs* ends) const
   for (int i = 0; i + 1 < m; ++i) {
     const QRNReal2D a = m_vertices[static_cast<std::size_t>(i)].coord();
     const QRNReal2D b = m_vertices[static_cast<std::size_t>(i) + 1].coord();
-    boxes.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+    boxes.push_back(details::sideBox(a, b));
   }
   for (const auto& pair : details::overlappingPairs(boxes, 2.5 * tolerance))
     if (sidesCut(m_vertices, m_lengths, pair.first, pair.second, ends))
@@ -701,10 +701,7 @@ std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit(const std::vecto
   // where it is listed. Every other pair is asked; a cut, a throw or a box
   // out of order leaves the answer to the whole sweep, in its order.
   SidePairs ends;
-  const auto boxOf = [&](std::size_t i) {
-    const QRNReal2D a = m_vertices[i].coord(), b = m_vertices[i + 1].coord();
-    return details::PlaneBox{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-  };
+  const auto boxOf = [&](std::size_t i) { return details::sideBox(m_vertices[i].coord(), m_vertices[i + 1].coord()); };
   const auto visit = [&](std::size_t i, std::size_t j) {
     return (owner[i] != 0 && owner[i] == owner[j]) ||
            !sidesCut(m_vertices, m_lengths, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), &ends);

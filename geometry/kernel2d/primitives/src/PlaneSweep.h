@@ -3,6 +3,7 @@
 // sweep along x over the boxes sorted by their left sides: the candidates of the
 // curve pair tests, in place of every curve against every curve.
 
+#include <ShapeKernel/QRNReal2D.h>
 #include <ShapeKernel/ShapeKernelExport.h>
 
 #include <algorithm>
@@ -22,6 +23,12 @@ struct PlaneBox
 {
   double x0, y0, x1, y1;
 };
+
+// The box of the side from a to b.
+inline PlaneBox sideBox(const QRNReal2D& a, const QRNReal2D& b)
+{
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
 
 // A box's left side and its index; sorted by both (distinct keys: one order).
 struct SweepKey

@@ -177,7 +177,7 @@ bool everyChainCrossingPasses(const PolyLineEuclidean2D& c, const PolyLineEuclid
     const std::vector<PointEuclidean2D>& v = k == 0 ? vc : vo;
     for (std::size_t i = 0; i + 1 < v.size(); ++i) {
       const QRNReal2D a = v[i].coord(), b = v[i + 1].coord();
-      const PlaneBox box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+      const PlaneBox box = sideBox(a, b);
       if (!sweptPair(box, chainBox[1 - k], margin))
         continue;
       boxes.push_back(box);

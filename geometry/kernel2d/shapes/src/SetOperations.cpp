@@ -291,8 +291,7 @@ private:
       if (polyline) {
         const std::vector<PointEuclidean2D>& v = polyline->vertices();
         for (std::size_t j = 1; j < v.size(); ++j) {
-          boxes.push_back({std::min(v[j - 1].x(), v[j].x()), std::min(v[j - 1].y(), v[j].y()),
-                           std::max(v[j - 1].x(), v[j].x()), std::max(v[j - 1].y(), v[j].y())});
+          boxes.push_back(details::sideBox(v[j - 1].coord(), v[j].coord()));
           boxOwner.push_back(owner[k]);
         }
         continue;
