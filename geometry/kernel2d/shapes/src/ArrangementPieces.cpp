@@ -3470,10 +3470,9 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       meetingPieces(lists[i][a], points[i][a], away, chains ? &*chains : nullptr, curvePieces);
       if (shortOfCuts)
         return std::nullopt;
-      for (std::size_t pi = 0; pi < curvePieces.size(); ++pi) {
+      for (Curve2D& cut : curvePieces) {
         if (nextStart) {
           const QRNReal2D to = nextStart->second;
-          Curve2D& cut = curvePieces[pi];
           const SegmentEuclidean2D* segment = planarCurveOf(cut).segment;
           const bool moves = segment && planePointsEqual(segment->startPoint().coord(), nextStart->first);
           nextStart.reset();
@@ -3483,7 +3482,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           if (moves)
             cut = Curve2D(SegmentEuclidean2D(PointEuclidean2D(to), segment->endPoint()));
         }
-        const Curve2D& piece = curvePieces[pi];
+        const Curve2D& piece = cut;
         const PlanarCurve pieceView = planarCurveOf(piece);
         const MaybeBox box = maybeBoxOf(piece, pieceView);
         const auto corners = cornersOf(piece, box);
@@ -3569,6 +3568,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
             }
           }
         if (twin == kNoTwin && oneCircleArcs && byEndsOnly && endsTell) {
+          const auto pi = static_cast<std::size_t>(&cut - curvePieces.data());
           twin = looseTwin(i, a, pi, curvePieces.size(), piece, s0, s1, twinSameWay);
           twinOtherWay = !twinSameWay;
         }
