@@ -277,6 +277,12 @@ void oneCircleEnds(const ArcEuclidean2D& c, const ArcEuclidean2D& d, std::vector
   }
 }
 
+// Two plane arcs the arc routine takes for one circle.
+bool oneCircle(const ArcEuclidean2D& c, const ArcEuclidean2D& d)
+{
+  return c.centerPoint().equals(d.centerPoint()) && std::fabs(c.radius() - d.radius()) < tolerance;
+}
+
 // Where c meets d: their intersection, or on an overlap the vertices of a
 // polyline d lying on c; then d's ends lying on c; with both, c's ends lying on
 // d too, so that d is cut where c ends on it (a T-touch, a shared stretch).
@@ -381,6 +387,15 @@ bool planarBoxesApart(const MaybeBox& a, const MaybeBox& b)
 bool planeBoxesMeet(const PlaneBox& a, const PlaneBox& b, double e)
 {
   return a.x0 - e <= b.x1 && b.x0 <= a.x1 + e && a.y0 - e <= b.y1 && b.y0 <= a.y1 + e;
+}
+
+// A box grown to hold p.
+void growTo(PlaneBox& box, const QRNReal2D& p)
+{
+  box.x0 = std::min(box.x0, p.x);
+  box.y0 = std::min(box.y0, p.y);
+  box.x1 = std::max(box.x1, p.x);
+  box.y1 = std::max(box.y1, p.y);
 }
 
 // Two plane points as PointEuclidean2D::equals sees them.
@@ -2133,6 +2148,19 @@ bool planeSegment(const Curve2D& c)
   return planarCurveOf(c).segment != nullptr;
 }
 
+// Whether an existing piece with one pair of ends passing for one point
+// (starts, ends, or the piece's end on the existing start) may be the loose
+// twin of a piece: the other pair within twice the tolerance, two corners a
+// tolerance either side of the one both stand for. A piece no longer than the
+// quasi bound has no way to compare.
+bool looseEnds(const Curve2D& existing, const Curve2D& piece, bool startsMeet, bool endsMeet)
+{
+  const double off = startsMeet ? piece.endPoint().distance(existing.endPoint())
+                     : endsMeet ? piece.startPoint().distance(existing.startPoint())
+                                : piece.startPoint().distance(existing.endPoint());
+  return off <= 2.0 * tolerance && piece.length() > 10.0 * tolerance;
+}
+
 }  // namespace
 
 void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces, PieceLabels& labels)
@@ -2254,11 +2282,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     const PointEuclidean2D p = to.toEuclidean();
     pieces[k] = end ? Curve2D(SegmentEuclidean2D(old.startPoint().toEuclidean(), p))
                     : Curve2D(SegmentEuclidean2D(p, old.endPoint().toEuclidean()));
-    PlaneBox& box = pieceBoxes[k].box;
-    box.x0 = std::min(box.x0, p.x());
-    box.y0 = std::min(box.y0, p.y());
-    box.x1 = std::max(box.x1, p.x());
-    box.y1 = std::max(box.y1, p.y());
+    growTo(pieceBoxes[k].box, p.coord());
     if (code) {
       code[k] = 0;
       origins->apart[k] = 0;
@@ -2449,13 +2473,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                 dropped = true;
               } else if (loose == kNoPiece && (startsMeet || endsMeet || endStart) && i >= ownStart &&
                          i < passStart && view.planar) {
-                // One pair of ends passes for one point; the other may lie
-                // within twice the tolerance. A piece no longer than the quasi
-                // bound has no way to compare.
-                const double off = startsMeet ? piece.endPoint().distance(existing.endPoint())
-                                   : endsMeet ? piece.startPoint().distance(existing.startPoint())
-                                              : piece.startPoint().distance(existing.endPoint());
-                if (off <= 2.0 * tolerance && piece.length() > quasi) {
+                if (looseEnds(existing, piece, startsMeet, endsMeet)) {
                   loose = i;
                   looseAlong = startsMeet || endsMeet;
                 }
@@ -3112,6 +3130,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   std::vector<QRNReal2D> bridges;
   // One buffer for every pair's points.
   std::vector<Point> found;
+  // Whether two arcs of one circle met: only then may pieces pass for loose twins.
+  bool oneCircleArcs = false;
   for (const auto& pair : pairs) {
     const std::size_t i = static_cast<std::size_t>(std::get<0>(pair)), j = static_cast<std::size_t>(std::get<1>(pair));
     const std::size_t a = static_cast<std::size_t>(std::get<2>(pair)), b = static_cast<std::size_t>(std::get<3>(pair));
@@ -3186,6 +3206,23 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       metBy[i][a].push_back(static_cast<int>(j));
       metBy[j][b].push_back(static_cast<int>(i));
     }
+    if constexpr (std::is_same_v<Point, PointEuclidean2D>)
+      if (pa.arc && pb.arc && oneCircle(*pa.arc, *pb.arc)) {
+        // Each arc cut where the other ends off it (oneCircleEnds): the foot
+        // lies on its own arc alone.
+        oneCircleArcs = true;
+        for (const auto& [k, c, own, other, by] :
+             {std::tuple(i, a, pa.arc, pb.arc, j), std::tuple(j, b, pb.arc, pa.arc, i)}) {
+          std::vector<Point2D> feet;
+          oneCircleEnds(*own, *other, feet);
+          for (const Point2D& f : feet) {
+            points[k][c].push_back(f.toEuclidean());
+            metBy[k][c].push_back(static_cast<int>(by));
+            if (outside)
+              cutsOut[k][c].push_back((*outside)(f.coord()) ? 1 : 0);
+          }
+        }
+      }
     if constexpr (std::is_same_v<Point, PointEuclidean2D>) {
       if (!found.empty() && pa.segment && pb.segment)
         metPairs.push_back({i, j, a, b});
@@ -3333,6 +3370,86 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     if (std::find(side.begin(), side.end(), shape) == side.end())
       spikes.push_back(k);
   };
+  constexpr std::uint32_t kNoTwin = std::numeric_limits<std::uint32_t>::max();
+  // Where a loose twin went, the shape's next piece starts at the twin's end
+  // instead: the end it was to start at, the twin's.
+  std::optional<std::pair<QRNReal2D, QRNReal2D>> nextStart;
+  // The pieces kept before loose twins, with the ends they move to once their
+  // sides are known: the side tests ask the segment as it lay among the shapes.
+  std::vector<std::pair<std::size_t, QRNReal2D>> movedEnds;
+  // The earlier piece of another shape that piece (pi of count of curve a of
+  // shape i, ends s0 to s1) is the loose twin of (looseEnds), as in the
+  // two-shape classification: its neighbours on its loop must reach the
+  // twin's ends, as plane segments do moved there, unless the ends pass for
+  // one point already. The piece kept just before moves now, the next one
+  // when it comes. Refused where a neighbour is not known to be a plane
+  // segment, where another shape's piece starts or ends at the piece's own
+  // end, or where the piece kept before is short or would pass for another.
+  const auto looseTwin = [&](std::size_t i, std::size_t a, std::size_t pi, std::size_t count, const Curve2D& piece,
+                             const QRNReal2D& s0, const QRNReal2D& s1, bool& along) {
+    std::uint32_t found = kNoTwin;
+    // Not a piece whose walk stopped short: the operation leaves it out, and
+    // neighbours moved onto its ends would miss the pieces kept beside it.
+    for (const std::uint32_t k : endIndex.near(s0, s1, false)) {
+      if (k >= found || origins[k] == static_cast<int>(i) || !whole[k])
+        continue;
+      const QRNReal2D& e0 = endXY[k].first;
+      const QRNReal2D& e1 = endXY[k].second;
+      const bool startsMeet = planePointsEqual(s0, e0), endsMeet = planePointsEqual(s1, e1);
+      if ((startsMeet && endsMeet) || !(startsMeet || endsMeet || planePointsEqual(s1, e0)))
+        continue;
+      const Curve2D& existing = result[k].piece;
+      if (lengthsClose(existing, piece) && looseEnds(existing, piece, startsMeet, endsMeet) &&
+          existing.quasiEquals(piece, quasi)) {
+        found = k;
+        along = startsMeet || endsMeet;
+      }
+    }
+    if (found == kNoTwin)
+      return kNoTwin;
+    const QRNReal2D to0 = along ? endXY[found].first : endXY[found].second;
+    const QRNReal2D to1 = along ? endXY[found].second : endXY[found].first;
+    const std::vector<Curve2D>& list = lists[i];
+    const Curve2D* before = pi > 0 ? &list[a]
+                            : a > 0 && list[a - 1].endPoint().equals(list[a].startPoint()) ? &list[a - 1]
+                                                                                          : nullptr;
+    const Curve2D* after = pi + 1 < count ? &list[a]
+                           : a + 1 < list.size() && list[a + 1].startPoint().equals(list[a].endPoint()) ? &list[a + 1]
+                                                                                                         : nullptr;
+    // Another shape's piece at the piece's own end: that end is a point of
+    // both. A piece ending there is followed on its loop by one starting there.
+    const auto heldByOthers = [&](const QRNReal2D& p) {
+      for (const std::uint32_t m : endIndex.near(p, p, false))
+        if (m != found && origins[m] != static_cast<int>(i) &&
+            (planePointsEqual(endXY[m].first, p) || planePointsEqual(endXY[m].second, p)))
+          return true;
+      return false;
+    };
+    const bool startMeets = planePointsEqual(to0, s0) || (before && planeSegment(*before) && !heldByOthers(s0));
+    const bool endMeets = planePointsEqual(to1, s1) || (after && planeSegment(*after) && !heldByOthers(s1));
+    if (!startMeets || !endMeets)
+      return kNoTwin;
+    const std::size_t k = result.size() - 1;
+    const bool keptBefore = !result.empty() && origins[k] == static_cast<int>(i);
+    if (keptBefore && (!planePointsEqual(endXY[k].second, s0) || result[k].piece.length() <= quasi))
+      return kNoTwin;
+    if (!planePointsEqual(to0, s0)) {
+      if (!keptBefore || !planeSegment(result[k].piece) || planePointsEqual(endXY[k].first, to0))
+        return kNoTwin;
+      const QRNReal2D from = endXY[k].first;
+      for (const std::uint32_t m : endIndex.near(from, to0, false))
+        if (origins[m] != static_cast<int>(i) &&
+            ((planePointsEqual(endXY[m].first, from) && planePointsEqual(endXY[m].second, to0)) ||
+             (planePointsEqual(endXY[m].first, to0) && planePointsEqual(endXY[m].second, from))))
+          return kNoTwin;
+      endXY[k].second = to0;
+      growTo(boxes[k].box, to0);
+      movedEnds.emplace_back(k, to0);
+    }
+    if (!planePointsEqual(to1, s1))
+      nextStart.emplace(s1, to1);
+    return found;
+  };
   for (std::size_t i = 0; i < lists.size(); ++i) {
     if (outside)
       outside->setOwn(static_cast<int>(i), -1);
@@ -3353,7 +3470,19 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       meetingPieces(lists[i][a], points[i][a], away, chains ? &*chains : nullptr, curvePieces);
       if (shortOfCuts)
         return std::nullopt;
-      for (const Curve2D& piece : curvePieces) {
+      for (Curve2D& cut : curvePieces) {
+        if (nextStart) {
+          const QRNReal2D to = nextStart->second;
+          const SegmentEuclidean2D* segment = planarCurveOf(cut).segment;
+          const bool moves = segment && planePointsEqual(segment->startPoint().coord(), nextStart->first);
+          nextStart.reset();
+          // Moved onto its other end, the segment stands for a point: it goes.
+          if (moves && planePointsEqual(segment->endPoint().coord(), to))
+            continue;
+          if (moves)
+            cut = Curve2D(SegmentEuclidean2D(PointEuclidean2D(to), segment->endPoint()));
+        }
+        const Curve2D& piece = cut;
         const PlanarCurve pieceView = planarCurveOf(piece);
         const MaybeBox box = maybeBoxOf(piece, pieceView);
         const auto corners = cornersOf(piece, box);
@@ -3438,6 +3567,11 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
               break;
             }
           }
+        if (twin == kNoTwin && oneCircleArcs && byEndsOnly && endsTell) {
+          const auto pi = static_cast<std::size_t>(&cut - curvePieces.data());
+          twin = looseTwin(i, a, pi, curvePieces.size(), piece, s0, s1, twinSameWay);
+          twinOtherWay = !twinSameWay;
+        }
         if (twin != std::numeric_limits<std::uint32_t>::max()) {
           // A stretch of this shape's boundary: its inside lies on the side of the
           // piece it lies on for this shape's loop (left of an outer loop).
@@ -3517,6 +3651,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     for (std::vector<int>* side : {&result[k].leftShapes, &result[k].rightShapes})
       if (side->size() > 1)
         *side = ascending(std::move(*side));
+  }
+  for (const auto& [k, to] : movedEnds) {
+    const SegmentEuclidean2D& segment = *planarCurveOf(result[k].piece).segment;
+    result[k].piece = Curve2D(SegmentEuclidean2D(segment.startPoint(), PointEuclidean2D(to)));
   }
   for (const std::size_t k : spikes) {
     std::vector<int>& left = result[k].leftShapes;

@@ -2033,7 +2033,10 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // sector's far corner 1.25 tolerances inside the circle, or a sector a
 // little wider than the other. The circle was not cut where the other arc
 // ends, its piece kept whole beside the other shape's loop, and the nesting
-// filter left all of one shape or, dropping both loops, nothing.
+// filter left all of one shape or, dropping both loops, nothing. Those in the
+// multi-shape forms too: the arrangement cut neither arc where the other ends
+// and found no twins, both outlines were kept, and the loop walk closed
+// crosswise loops (a difference of 30 where the set is 4e-5).
 TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
 {
   struct Row
@@ -2072,17 +2075,21 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"sectors a millionth apart, one a little wider",
      {{{0, {0x1.492dcd838944cp+0, -0x1.48faaff9480a6p-1}, 0x1.60f0c064af13dp+0, 0x1.3b861d76f407cp+2, 0x1.fb9430abca7f7p+1, 0, 0},
        {0, {0x1.492dcc1405d69p+0, -0x1.48fac9a85366dp-1}, 0x1.60f0cbf1ce9e6p+0, 0x1.3b8616e70743ap+2, 0x1.fb94590df14ddp+1, 0, 0}}},
-     false},
+     true},
     {"rounded rectangles a millionth apart, turned",
      {{{2, {-0x1.8833adb0cf44p-5, 0x1.6fcc8326d0e78p-2}, 0x1.6d59f94deea06p-2, 0x1.8edd40bce94e4p+1, 0, 0x1.e9f3ba704bf6p+0,
         0x1.3681d621bf2a7p+1},
        {2, {-0x1.8831e6bcaf5a9p-5, 0x1.6fcc69a99841dp-2}, 0x1.6d5a3a93df428p-2, 0x1.8edd3a21edb92p+1, 0, 0x1.e9f3ba704bf6p+0,
         0x1.3681d621bf2a7p+1}}},
      false},
+    {"sectors a millionth apart, the arcs' starts 2.9 tolerances apart",
+     {{{0, {0x1.8b7d8e2abc938p-1, -0x1.01a906df2f293p+0}, 0x1.9418df53326a3p+1, 0x1.75bc8dfc59819p+2, 0x1.82162cc01b0e1p+1, 0, 0},
+       {0, {0x1.8b7d9ff3931e2p-1, -0x1.01a912bf0fd57p+0}, 0x1.9418e75987cddp+1, 0x1.75bc8b65216e8p+2, 0x1.82165ecb0c417p+1, 0, 0}}},
+     true},
     {"a sector and a disc of one circle, the far corner inside",
      {{{0, {-0x1.362a846280532p+0, 0x1.d1a32ef3135f2p+0}, 0x1.15e8cdce52e2bp+1, 0x1.1a0891e41455cp+2, 0x1.ecea52e688065p+1, 0, 0},
        {1, {-0x1.362a81d3716e2p+0, 0x1.d1a33e4efa9d6p+0}, 0x1.15e8d1b99c92bp+1, 0, 0, 0, 0}}},
-     false}};
+     true}};
   const Geos g;
   for (const Row& row : pairs) {
     SCOPED_TRACE(row.what);
