@@ -2033,7 +2033,11 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // sector's far corner 1.25 tolerances inside the circle, or a sector a
 // little wider than the other. The circle was not cut where the other arc
 // ends, its piece kept whole beside the other shape's loop, and the nesting
-// filter left all of one shape or, dropping both loops, nothing.
+// filter left all of one shape or, dropping both loops, nothing. Last, arcs
+// with one end shared whose other ends lie a tolerance or so apart on either
+// side of where the other circle crosses a radius: the first shape's piece of
+// the radius between them joins the two, and both arcs were kept, a sliver
+// the loop check refuses.
 TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
 {
   struct Row
@@ -2082,6 +2086,18 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"a sector and a disc of one circle, the far corner inside",
      {{{0, {-0x1.362a846280532p+0, 0x1.d1a32ef3135f2p+0}, 0x1.15e8cdce52e2bp+1, 0x1.1a0891e41455cp+2, 0x1.ecea52e688065p+1, 0, 0},
        {1, {-0x1.362a81d3716e2p+0, 0x1.d1a33e4efa9d6p+0}, 0x1.15e8d1b99c92bp+1, 0, 0, 0, 0}}},
+     false},
+    {"a sector and a disc, the circle crossing the radius 1.37 tolerances before the arc's end",
+     {{{0, {-0x1.3570f5c257624p-1, -0x1.8bf8a95450666p-1}, 0x1.fa3ec225393bfp+1, 0x1.60c297cc8514dp+0, 0x1.67ac2d381ce37p+1, 0, 0},
+       {1, {-0x1.3570eec17a6a8p-1, -0x1.8bf89668d1b54p-1}, 0x1.fa3ebb9bdbb3cp+1, 0, 0, 0, 0}}},
+     false},
+    {"a sector and a disc, the circle crossing the radius 1.08 tolerances before the arc's start",
+     {{{0, {-0x1.a84e047179227p+0, 0x1.6ded1273f0adp+0}, 0x1.f577e8cd400c8p+1, 0x1.f1fd42cc62512p-1, 0x1.0007e9205f969p+1, 0, 0},
+       {1, {-0x1.a84e133282161p+0, 0x1.6ded1289eb7ebp+0}, 0x1.f577e3e446328p+1, 0, 0, 0, 0}}},
+     false},
+    {"sectors whose arcs cross each other's radius, the second's arc piece before the crossing 9.4 tolerances long",
+     {{{0, {0x1.5e74719bf568p-6, 0x1.623a31968c5a8p-1}, 0x1.62be9066821bdp+0, 0x1.db5ee3c40c5c6p+0, 0x1.8552382ac811p+1, 0, 0},
+       {0, {0x1.5e72a5bbf4376p-6, 0x1.623a13b209987p-1}, 0x1.62be88dc56d6ep+0, 0x1.db5e69b8a4622p+0, 0x1.8551ea1e6b6a4p+1, 0, 0}}},
      false}};
   const Geos g;
   for (const Row& row : pairs) {
