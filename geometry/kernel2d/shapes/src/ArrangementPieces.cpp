@@ -2133,6 +2133,25 @@ bool planeSegment(const Curve2D& c)
   return planarCurveOf(c).segment != nullptr;
 }
 
+// A piece from `from` to `to` no longer than the quasi bound: where the two
+// are ends of near twins, it stands for the point they pass for.
+bool isStub(const Curve2D& c, const Point2D& from, const Point2D& to)
+{
+  return c.startPoint().equals(from) && c.endPoint().equals(to) && c.length() <= 10.0 * tolerance;
+}
+
+// Whether piece `pi` of `curve` cut at `cuts` (the first where the curve
+// is the next one) is a stub from `from` to `to`. Asked only where a twin is
+// in view: the pieces are made again here.
+bool nextIsStub(const Curve2D& curve, const std::vector<Point2D>& cuts, std::size_t pi, const Point2D& from,
+                const Point2D& to)
+{
+  if (cuts.empty())
+    return pi == 0 && isStub(curve, from, to);
+  const std::vector<Curve2D> pieces = piecesAtMeetings(curve, cuts);
+  return pi < pieces.size() && isStub(pieces[pi], from, to);
+}
+
 }  // namespace
 
 void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces, PieceLabels& labels)
@@ -2324,9 +2343,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     // along it as it runs along the twin (the piece is held by both), and
     // nothing need move.
     const auto bridge = [&](const Point2D& from, const Point2D& to) {
-      return firstPieceAt(from, [&](const Curve2D& c) {
-        return c.startPoint().equals(from) && c.endPoint().equals(to) && c.length() <= quasi;
-      });
+      return firstPieceAt(from, [&](const Curve2D& c) { return isStub(c, from, to); });
     };
     const std::size_t startBridge =
       to0.equals(start) ? kNoPiece : along ? bridge(start, to0) : bridge(to0, start);
@@ -2337,14 +2354,21 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     // both boundaries are a tolerance or two apart in pieces the twin cannot
     // stand for. A bridge at the start stands for that corner.
     const std::size_t k = pieces.size() - 1;
-    if (pieces.size() > passStart &&
-        (inSpike(k) || !pieces[k].endPoint().equals(start) ||
-         (pieces[k].length() <= quasi && startBridge == kNoPiece)))
-      return false;
     const bool keptBefore = pieces.size() > passStart;
-    const bool startMeets =
-      to0.equals(start) || startBridge != kNoPiece || (planeSegment(before) && !heldByFirst(start));
-    const bool endMeets = to1.equals(end) || endBridge != kNoPiece || (planeSegment(after) && !heldByFirst(end));
+    // A short piece of an arc beside this one, from the twin's end to this
+    // one's, stands for a point: with the twin taken it goes, as a plane
+    // segment does that is moved onto its other end.
+    const bool stubBefore = !to0.equals(start) && startBridge == kNoPiece && keptBefore && !inSpike(k) &&
+                            !planeSegment(before) && isStub(pieces[k], to0, start) && !heldByFirst(start);
+    if (keptBefore && (inSpike(k) || !pieces[k].endPoint().equals(start) ||
+                       (pieces[k].length() <= quasi && startBridge == kNoPiece && !stubBefore)))
+      return false;
+    const bool startMeets = to0.equals(start) || startBridge != kNoPiece || stubBefore ||
+                            (planeSegment(before) && !heldByFirst(start));
+    const bool endMeets = to1.equals(end) || endBridge != kNoPiece || (planeSegment(after) && !heldByFirst(end)) ||
+                          (!planeSegment(after) && !heldByFirst(end) &&
+                           (pi + 1 < count ? nextIsStub(after, splits[1][ci], pi + 1, end, to1)
+                                           : nextIsStub(after, splits[1][(ci + 1) % n], 0, end, to1)));
     if (!startMeets || !endMeets || !twin.quasiEquals(piece, quasi))
       return false;
     const std::pair<int, int> twinLabels = along ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
@@ -2352,7 +2376,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     for (const std::size_t b : {startBridge, endBridge})
       if (b != kNoPiece)
         labels[b] = twinLabels;
-    if (!to0.equals(start) && startBridge == kNoPiece) {
+    if (stubBefore) {
+      spike.resize(expected, 0);
+      spike[k] = 1;
+    } else if (!to0.equals(start) && startBridge == kNoPiece) {
       if (keptBefore && planeSegment(pieces[k]))
         moveTo(k, to0, true);
       else if (ci == 0 && pi == 0)
@@ -2526,8 +2553,14 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     // twin at the pass's start moves its last piece's end.
     for (const NextStart& move : nextStarts) {
       const std::size_t k = move.at < pieces.size() ? move.at : passStart;
-      if (k < pieces.size() && !inSpike(k) && pieces[k].startPoint().equals(move.from) && planeSegment(pieces[k]))
+      if (k >= pieces.size() || inSpike(k) || !pieces[k].startPoint().equals(move.from))
+        continue;
+      if (planeSegment(pieces[k])) {
         moveTo(k, move.to, false);
+      } else if (isStub(pieces[k], move.from, move.to)) {
+        spike.resize(expected, 0);
+        spike[k] = 1;
+      }
     }
     if (lastEnd && pieces.size() > passStart && !inSpike(pieces.size() - 1) &&
         pieces.back().endPoint().equals(lastEnd->first) && planeSegment(pieces.back()))

@@ -2037,7 +2037,9 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // with one end shared whose other ends lie a tolerance or so apart on either
 // side of where the other circle crosses a radius: the first shape's piece of
 // the radius between them joins the two, and both arcs were kept, a sliver
-// the loop check refuses.
+// the loop check refuses. Or the second shape's arc is cut a tolerance from
+// its end where the first's ends, and the short arc piece left beside a loose
+// twin stood between the twin's end and the next piece: the loop did not close.
 TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
 {
   struct Row
@@ -2098,6 +2100,22 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"sectors whose arcs cross each other's radius, the second's arc piece before the crossing 9.4 tolerances long",
      {{{0, {0x1.5e74719bf568p-6, 0x1.623a31968c5a8p-1}, 0x1.62be9066821bdp+0, 0x1.db5ee3c40c5c6p+0, 0x1.8552382ac811p+1, 0, 0},
        {0, {0x1.5e72a5bbf4376p-6, 0x1.623a13b209987p-1}, 0x1.62be88dc56d6ep+0, 0x1.db5e69b8a4622p+0, 0x1.8551ea1e6b6a4p+1, 0, 0}}},
+     false},
+    {"rounded rectangles, a short corner arc piece after the loose twin",
+     {{{2, {0x1.8a5e9d1beb6d8p+0, -0x1.9dbba7101d5adp+0}, 0x1.199f7ba34a07fp-1, 0x1.c04a1e0158499p-3, 0, 0x1.9fe505921b268p+0,
+        0x1.f124d3320e8bap+0},
+       {2, {0x1.8a5e98100a822p+0, -0x1.9dbbaa308c51ap+0}, 0x1.199f5fbac7b01p-1, 0x1.c049c328f538ap-3, 0, 0x1.9fe505921b268p+0,
+        0x1.f124d3320e8bap+0}}},
+     false},
+    {"rounded rectangles, a short corner arc piece before the loose twin",
+     {{{2, {-0x1.7469e682b840ep+0, 0x1.18a4193d2e1b8p-1}, 0x1.aeeaf6c4668a8p-1, 0x1.507e3c2b8a8c8p+2, 0, 0x1.120f6302e442ap+0,
+        0x1.ccc7f6e492918p+0},
+       {2, {-0x1.7469d6cb2aa4ap+0, 0x1.18a41f7edb3f3p-1}, 0x1.aeeae4d0a0e93p-1, 0x1.507e3cce5a1bcp+2, 0, 0x1.120f6302e442ap+0,
+        0x1.ccc7f6e492918p+0}}},
+     false},
+    {"sectors, a short arc piece before the loose twin of a radius",
+     {{{0, {-0x1.3f88dd34e5d5ep+0, -0x1.a3e057f0aaf1p-3}, 0x1.03b7f13c0f82ep+1, 0x1.61de8c99bf199p+2, 0x1.fdc2e201665p+1, 0, 0},
+       {0, {-0x1.3f88e8e6eeb7bp+0, -0x1.a3e06d1113451p-3}, 0x1.03b7f1263f29bp+1, 0x1.61de80bd5aacbp+2, 0x1.fdc3000920514p+1, 0, 0}}},
      false}};
   const Geos g;
   for (const Row& row : pairs) {
