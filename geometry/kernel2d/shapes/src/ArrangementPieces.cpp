@@ -2161,6 +2161,25 @@ bool looseEnds(const Curve2D& existing, const Curve2D& piece, bool startsMeet, b
   return off <= 2.0 * tolerance && piece.length() > 10.0 * tolerance;
 }
 
+// A piece from `from` to `to` no longer than the quasi bound: where the two
+// are ends of near twins, it stands for the point they pass for.
+bool isStub(const Curve2D& c, const Point2D& from, const Point2D& to)
+{
+  return c.startPoint().equals(from) && c.endPoint().equals(to) && c.length() <= 10.0 * tolerance;
+}
+
+// Whether piece `pi` of `curve` cut at `cuts` (the first where the curve
+// is the next one) is a stub from `from` to `to`. Asked only where a twin is
+// in view: the pieces are made again here.
+bool nextIsStub(const Curve2D& curve, const std::vector<Point2D>& cuts, std::size_t pi, const Point2D& from,
+                const Point2D& to)
+{
+  if (cuts.empty())
+    return pi == 0 && isStub(curve, from, to);
+  const std::vector<Curve2D> pieces = piecesAtMeetings(curve, cuts);
+  return pi < pieces.size() && isStub(pieces[pi], from, to);
+}
+
 }  // namespace
 
 void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces, PieceLabels& labels)
@@ -2314,7 +2333,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   // Whether the second boundary's piece (ci, pi) of `count` goes as the loose
   // twin of `loose`. The neighbours of the piece on its boundary must reach
   // the twin's ends, as a plane segment does moved there, unless the ends
-  // pass for one point already; the one kept before moves now, the one after
+  // pass for one point already or a short piece of the first boundary joins
+  // them (a bridge, a twin too); the one kept before moves now, the one after
   // once the pass ends.
   const auto takeLooseTwin = [&](std::size_t loose, bool along, const Curve2D& piece,
                                  const std::vector<Curve2D>& boundary, std::size_t ci, std::size_t pi,
@@ -2327,39 +2347,69 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     const std::size_t n = boundary.size();
     const Curve2D& before = pi > 0 ? boundary[ci] : boundary[(ci + n - 1) % n];
     const Curve2D& after = pi + 1 < count ? boundary[ci] : boundary[(ci + 1) % n];
-    // Where the first boundary has a piece ending at this one's end itself,
-    // that end is a point of both and the twin's stands for no other.
-    const auto heldByFirst = [&](const Point2D& p) {
+    // The first of the first boundary's pieces near p that passes `test`.
+    const auto firstPieceAt = [&](const Point2D& p, const auto& test) {
       const QRNReal2D c = p.coord();
       const double t = tolerance;
       for (const std::uint32_t i : index.near(MaybeBox{true, {c.x - t, c.y - t, c.x + t, c.y + t}}))
-        if (i >= ownStart && i < passStart && i != loose && !inSpike(i) &&
-            (pieces[i].startPoint().equals(p) || pieces[i].endPoint().equals(p)))
-          return true;
-      return false;
+        if (i >= ownStart && i < passStart && i != loose && !inSpike(i) && test(pieces[i]))
+          return static_cast<std::size_t>(i);
+      return kNoPiece;
     };
+    // Where the first boundary has a piece ending at this one's end itself,
+    // that end is a point of both and the twin's stands for no other.
+    const auto heldByFirst = [&](const Point2D& p) {
+      return firstPieceAt(p, [&p](const Curve2D& c) { return c.startPoint().equals(p) || c.endPoint().equals(p); }) !=
+             kNoPiece;
+    };
+    // A short piece of the first boundary from `from` to `to`, its own way:
+    // where it joins this piece's end to the twin's, the second boundary runs
+    // along it as it runs along the twin (the piece is held by both), and
+    // nothing need move.
+    const auto bridge = [&](const Point2D& from, const Point2D& to) {
+      return firstPieceAt(from, [&](const Curve2D& c) { return isStub(c, from, to); });
+    };
+    const std::size_t startBridge =
+      to0.equals(start) ? kNoPiece : along ? bridge(start, to0) : bridge(to0, start);
+    const std::size_t endBridge = to1.equals(end) ? kNoPiece : along ? bridge(to1, end) : bridge(end, to1);
     // Past the pass's first pieces, the piece kept just before this one must
     // end where it starts and be longer than the quasi bound: after a dropped
     // piece or one that passes for a point near the corner, the corners of
     // both boundaries are a tolerance or two apart in pieces the twin cannot
-    // stand for.
+    // stand for. A bridge at the start stands for that corner.
     const std::size_t k = pieces.size() - 1;
-    if (pieces.size() > passStart &&
-        (inSpike(k) || !pieces[k].endPoint().equals(start) || pieces[k].length() <= quasi))
-      return false;
     const bool keptBefore = pieces.size() > passStart;
-    const bool startMeets = to0.equals(start) || (planeSegment(before) && !heldByFirst(start));
-    const bool endMeets = to1.equals(end) || (planeSegment(after) && !heldByFirst(end));
+    // A short piece of an arc beside this one, from the twin's end to this
+    // one's, stands for a point: with the twin taken it goes, as a plane
+    // segment does that is moved onto its other end.
+    const bool stubBefore = !to0.equals(start) && startBridge == kNoPiece && keptBefore && !inSpike(k) &&
+                            !planeSegment(before) && isStub(pieces[k], to0, start) && !heldByFirst(start);
+    if (keptBefore && (inSpike(k) || !pieces[k].endPoint().equals(start) ||
+                       (pieces[k].length() <= quasi && startBridge == kNoPiece && !stubBefore)))
+      return false;
+    const bool startMeets = to0.equals(start) || startBridge != kNoPiece || stubBefore ||
+                            (planeSegment(before) && !heldByFirst(start));
+    const bool endMeets = to1.equals(end) || endBridge != kNoPiece || (planeSegment(after) && !heldByFirst(end)) ||
+                          (!planeSegment(after) && !heldByFirst(end) &&
+                           (pi + 1 < count ? nextIsStub(after, splits[1][ci], pi + 1, end, to1)
+                                           : nextIsStub(after, splits[1][(ci + 1) % n], 0, end, to1)));
     if (!startMeets || !endMeets || !twin.quasiEquals(piece, quasi))
       return false;
-    labels[loose] = along ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
-    if (!to0.equals(start)) {
+    const std::pair<int, int> twinLabels = along ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
+    labels[loose] = twinLabels;
+    for (const std::size_t b : {startBridge, endBridge})
+      if (b != kNoPiece)
+        labels[b] = twinLabels;
+    if (stubBefore) {
+      spike.resize(expected, 0);
+      spike[k] = 1;
+    } else if (!to0.equals(start) && startBridge == kNoPiece) {
       if (keptBefore && planeSegment(pieces[k]))
         moveTo(k, to0, true);
       else if (ci == 0 && pi == 0)
         lastEnd.emplace(start, to0);
     }
-    if (!to1.equals(end))
+    if (!to1.equals(end) && endBridge == kNoPiece)
       nextStarts.push_back({pieces.size(), end, to1});
     return true;
   };
@@ -2521,8 +2571,14 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     // twin at the pass's start moves its last piece's end.
     for (const NextStart& move : nextStarts) {
       const std::size_t k = move.at < pieces.size() ? move.at : passStart;
-      if (k < pieces.size() && !inSpike(k) && pieces[k].startPoint().equals(move.from) && planeSegment(pieces[k]))
+      if (k >= pieces.size() || inSpike(k) || !pieces[k].startPoint().equals(move.from))
+        continue;
+      if (planeSegment(pieces[k])) {
         moveTo(k, move.to, false);
+      } else if (isStub(pieces[k], move.from, move.to)) {
+        spike.resize(expected, 0);
+        spike[k] = 1;
+      }
     }
     if (lastEnd && pieces.size() > passStart && !inSpike(pieces.size() - 1) &&
         pieces.back().endPoint().equals(lastEnd->first) && planeSegment(pieces.back()))

@@ -2036,7 +2036,13 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // filter left all of one shape or, dropping both loops, nothing. Those in the
 // multi-shape forms too: the arrangement cut neither arc where the other ends
 // and found no twins, both outlines were kept, and the loop walk closed
-// crosswise loops (a difference of 30 where the set is 4e-5).
+// crosswise loops (a difference of 30 where the set is 4e-5). Last, arcs
+// with one end shared whose other ends lie a tolerance or so apart on either
+// side of where the other circle crosses a radius: the first shape's piece of
+// the radius between them joins the two, and both arcs were kept, a sliver
+// the loop check refuses. Or the second shape's arc is cut a tolerance from
+// its end where the first's ends, and the short arc piece left beside a loose
+// twin stood between the twin's end and the next piece: the loop did not close.
 TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
 {
   struct Row
@@ -2089,7 +2095,35 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"a sector and a disc of one circle, the far corner inside",
      {{{0, {-0x1.362a846280532p+0, 0x1.d1a32ef3135f2p+0}, 0x1.15e8cdce52e2bp+1, 0x1.1a0891e41455cp+2, 0x1.ecea52e688065p+1, 0, 0},
        {1, {-0x1.362a81d3716e2p+0, 0x1.d1a33e4efa9d6p+0}, 0x1.15e8d1b99c92bp+1, 0, 0, 0, 0}}},
-     true}};
+     true},
+    {"a sector and a disc, the circle crossing the radius 1.37 tolerances before the arc's end",
+     {{{0, {-0x1.3570f5c257624p-1, -0x1.8bf8a95450666p-1}, 0x1.fa3ec225393bfp+1, 0x1.60c297cc8514dp+0, 0x1.67ac2d381ce37p+1, 0, 0},
+       {1, {-0x1.3570eec17a6a8p-1, -0x1.8bf89668d1b54p-1}, 0x1.fa3ebb9bdbb3cp+1, 0, 0, 0, 0}}},
+     false},
+    {"a sector and a disc, the circle crossing the radius 1.08 tolerances before the arc's start",
+     {{{0, {-0x1.a84e047179227p+0, 0x1.6ded1273f0adp+0}, 0x1.f577e8cd400c8p+1, 0x1.f1fd42cc62512p-1, 0x1.0007e9205f969p+1, 0, 0},
+       {1, {-0x1.a84e133282161p+0, 0x1.6ded1289eb7ebp+0}, 0x1.f577e3e446328p+1, 0, 0, 0, 0}}},
+     false},
+    {"sectors whose arcs cross each other's radius, the second's arc piece before the crossing 9.4 tolerances long",
+     {{{0, {0x1.5e74719bf568p-6, 0x1.623a31968c5a8p-1}, 0x1.62be9066821bdp+0, 0x1.db5ee3c40c5c6p+0, 0x1.8552382ac811p+1, 0, 0},
+       {0, {0x1.5e72a5bbf4376p-6, 0x1.623a13b209987p-1}, 0x1.62be88dc56d6ep+0, 0x1.db5e69b8a4622p+0, 0x1.8551ea1e6b6a4p+1, 0, 0}}},
+     false},
+    {"rounded rectangles, a short corner arc piece after the loose twin",
+     {{{2, {0x1.8a5e9d1beb6d8p+0, -0x1.9dbba7101d5adp+0}, 0x1.199f7ba34a07fp-1, 0x1.c04a1e0158499p-3, 0, 0x1.9fe505921b268p+0,
+        0x1.f124d3320e8bap+0},
+       {2, {0x1.8a5e98100a822p+0, -0x1.9dbbaa308c51ap+0}, 0x1.199f5fbac7b01p-1, 0x1.c049c328f538ap-3, 0, 0x1.9fe505921b268p+0,
+        0x1.f124d3320e8bap+0}}},
+     false},
+    {"rounded rectangles, a short corner arc piece before the loose twin",
+     {{{2, {-0x1.7469e682b840ep+0, 0x1.18a4193d2e1b8p-1}, 0x1.aeeaf6c4668a8p-1, 0x1.507e3c2b8a8c8p+2, 0, 0x1.120f6302e442ap+0,
+        0x1.ccc7f6e492918p+0},
+       {2, {-0x1.7469d6cb2aa4ap+0, 0x1.18a41f7edb3f3p-1}, 0x1.aeeae4d0a0e93p-1, 0x1.507e3cce5a1bcp+2, 0, 0x1.120f6302e442ap+0,
+        0x1.ccc7f6e492918p+0}}},
+     false},
+    {"sectors, a short arc piece before the loose twin of a radius",
+     {{{0, {-0x1.3f88dd34e5d5ep+0, -0x1.a3e057f0aaf1p-3}, 0x1.03b7f13c0f82ep+1, 0x1.61de8c99bf199p+2, 0x1.fdc2e201665p+1, 0, 0},
+       {0, {-0x1.3f88e8e6eeb7bp+0, -0x1.a3e06d1113451p-3}, 0x1.03b7f1263f29bp+1, 0x1.61de80bd5aacbp+2, 0x1.fdc3000920514p+1, 0, 0}}},
+     false}};
   const Geos g;
   for (const Row& row : pairs) {
     SCOPED_TRACE(row.what);
