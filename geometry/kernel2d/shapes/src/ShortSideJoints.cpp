@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 
@@ -457,9 +458,20 @@ void trimAmong(std::vector<Curve2D>& kept, LoopOrigins* origins, const std::vect
   }
 }
 
-// joinShortSides: the pieces without a code afterwards. anyShort, where given:
-// whether a short side was among them.
-std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* origins, bool* anyShort = nullptr)
+// The bits of a piece's start and end abscissas folded by an exclusive or:
+// over pieces whose ends pair to the bit, the folds cancel.
+std::uint64_t foldedEnds(double a, double b)
+{
+  std::uint64_t x = 0, y = 0;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x ^ y;
+}
+
+// joinShortSides: the pieces without a code afterwards. anyShort, endsPaired
+// as there, where given.
+std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* origins, bool* anyShort = nullptr,
+                                     bool* endsPaired = nullptr)
 {
   // An operand's own side, uncut (a code), is asked as a neighbour only: the
   // walk reads it from the operand, and most pieces of large operands are such.
@@ -467,12 +479,15 @@ std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* or
   // One look at each: a short side, or an arc piece whose ends are one point
   // (it goes first; dropping it leaves every segment as it was).
   bool any = false, points = false;
+  std::uint64_t fold = 0;
   for (const std::uint32_t i : among) {
     const PlanarCurve view = planarCurveOf(kept[i]);
     if (view.segment)
       any = any || view.segment->length() <= kShortSide * tolerance;
     else
       points = points || pointArc(view.arc);
+    if (endsPaired)
+      fold ^= foldedEnds(planarStart(kept[i], view).x, planarEnd(kept[i], view).x);
   }
   if (points && kept.size() > 1) {
     dropPointArcs(kept, origins);
@@ -480,6 +495,9 @@ std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* or
   }
   if (anyShort)
     *anyShort = any;
+  // Pieces dropped or joined change the ends: not told then.
+  if (endsPaired)
+    *endsPaired = fold == 0 && !any && !points && among.size() == kept.size();
   if (any && joinAll(kept, origins))
     among = uncoded(kept, origins);
   return among;
@@ -487,7 +505,9 @@ std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* or
 
 // The kept piece from `from` to `to`, or the spare one between them, whichever
 // mends the ends there: one more piece ends than starts at `from` and one more
-// starts than ends at `to`.
+// starts than ends at `to`. With neither, the side between the two: the
+// pieces that ran there went as twins of pieces whose ends lie a tolerance
+// off theirs, one such step at each end.
 bool bridge(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare, const PointEuclidean2D& from,
             const PointEuclidean2D& to)
 {
@@ -503,7 +523,8 @@ bool bridge(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare, const
       return true;
     }
   }
-  return false;
+  kept.emplace_back(SegmentEuclidean2D(from, to));
+  return true;
 }
 
 }  // namespace
@@ -530,10 +551,10 @@ void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigins* origins)
   trimAmong(kept, origins, uncoded(kept, origins));
 }
 
-bool joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins)
+bool joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins, bool* endsPaired)
 {
   bool any = false;
-  joinAmong(kept, origins, &any);
+  joinAmong(kept, origins, &any, endsPaired);
   return any;
 }
 

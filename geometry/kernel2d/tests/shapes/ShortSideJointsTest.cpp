@@ -166,13 +166,16 @@ TEST(ShortSideJoints, DropsAPieceTheOutlineAlsoTakesThroughAShortSide)
 // coincident boundaries left a short piece out, or with a short piece run from
 // the corner back to the gap's end: the piece left out closes it, run the way
 // the outline goes; the one run back goes. With nothing between the two
-// points, or the outline closed, nothing changes.
+// points, the side between them closes it. With a gap wider than a short side,
+// or the outline closed, nothing changes.
 TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
 {
   const std::vector<Curve2D> open = {seg(0, 0, 1, 0), seg(1, 0, 1, 1), seg(1, 1, 0, 1), seg(0, 1, 0, 2e-6)};
   const Curve2D gap = seg(0, 2e-6, 0, 0);
   std::vector<Curve2D> closed = open;
   closed.back() = seg(0, 1, 0, 0);
+  std::vector<Curve2D> wide = open;
+  wide.back() = seg(0, 1, 0, 5e-6);
   std::vector<Curve2D> back = closed;
   back.push_back(gap.inverse());
   struct Row
@@ -185,7 +188,8 @@ TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
   const std::vector<Row> rows = {{"the piece left out, as it runs", open, {gap}, 5, true},
                                  {"the piece left out, run the other way", open, {gap.inverse()}, 5, true},
                                  {"a short piece run back", back, {}, 4, true},
-                                 {"nothing between the two points", open, {seg(1, 0, 1, 2e-6)}, 4, false},
+                                 {"nothing between the two points", open, {seg(1, 0, 1, 2e-6)}, 5, true},
+                                 {"a gap five tolerances wide", wide, {}, 4, false},
                                  {"the outline closed", closed, {gap}, 4, true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
