@@ -113,6 +113,13 @@ public:
     }
   }
 
+  // The pieces with an end passing for p, once for each such end.
+  void piecesAt(const PointEuclidean2D& p, std::vector<std::uint32_t>& out) const
+  {
+    out.clear();
+    visitAt(p, [&](const End& e) { out.push_back(e.index); });
+  }
+
   // The pieces starting at p, where one more starts than ends there; none
   // otherwise.
   void surplusStarts(const PointEuclidean2D& p, std::vector<std::uint32_t>& out) const
@@ -377,6 +384,54 @@ bool mendOneByOne(const std::vector<Curve2D>& kept, Mend mend)
   return any;
 }
 
+// The kept pieces of a two-shape operation run either way. Where its side
+// tests took a side a few tolerances long for a stretch both boundaries share
+// (the other shape on neither side of it, or on both), while they found the
+// two sides of the tip beyond it, a tolerance wide, on the result's boundary,
+// the two meet at a point no other piece reaches, and no other piece reaches
+// their far ends either: no loop can take them. Where one is a short side,
+// the other at most twice that, and the three points bound a sliver, the side
+// across counts: both go. Whether any went.
+bool dropLooseTips(std::vector<Curve2D>& kept, LoopOrigins& origins)
+{
+  std::vector<std::uint32_t> at;
+  const auto other = [&](std::uint32_t i, const PointEuclidean2D& p) {
+    const SegmentEuclidean2D& s = *segmentOf(kept[i]);
+    return s.startPoint().equals(p) ? s.endPoint() : s.startPoint();
+  };
+  return mendOneByOne(kept, [&](const SegmentEnds& ends) {
+    const auto alone = [&](const PointEuclidean2D& p) {
+      ends.piecesAt(p, at);
+      return at.size() == 1;
+    };
+    for (std::uint32_t m = 0; m < kept.size(); ++m) {
+      if (origins.code[m] != 0 || !isShortSide(kept[m]))
+        continue;
+      const SegmentEuclidean2D sm = *segmentOf(kept[m]);
+      if (sm.startPoint().equals(sm.endPoint()))
+        continue;
+      for (const PointEuclidean2D& joint : {sm.startPoint(), sm.endPoint()}) {
+        ends.piecesAt(joint, at);
+        if (at.size() != 2)
+          continue;
+        // The tip's other side may be a little longer than a short side.
+        const std::uint32_t n = at[0] == m ? at[1] : at[0];
+        const SegmentEuclidean2D* sn = segmentOf(kept[n]);
+        if (n == m || origins.code[n] != 0 || !sn || sn->length() > 2.0 * kShortSide * tolerance ||
+            sn->startPoint().equals(joint) == sn->endPoint().equals(joint))
+          continue;
+        const PointEuclidean2D far0 = other(m, joint), far1 = other(n, joint);
+        if (far0.equals(far1) || !alone(far0) || !alone(far1) ||
+            !sliverTriangle(far0.coord(), joint.coord(), far1.coord()))
+          continue;
+        erasePieces(kept, &origins, {std::max(m, n), std::min(m, n)});
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
 // joinShortSides once some piece is short: whether any was joined.
 bool joinAll(std::vector<Curve2D>& kept, LoopOrigins* origins)
 {
@@ -561,7 +616,10 @@ bool joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins, bool* ends
 void mendJoints(std::vector<Curve2D>& kept, LoopOrigins& origins)
 {
   // Both ask only the pieces without a code: one pass finds them.
-  const std::vector<std::uint32_t> among = joinAmong(kept, &origins);
+  bool any = false;
+  std::vector<std::uint32_t> among = joinAmong(kept, &origins, &any);
+  if (any && dropLooseTips(kept, origins))
+    among = uncoded(kept, &origins);
   trimAmong(kept, &origins, among);
 }
 

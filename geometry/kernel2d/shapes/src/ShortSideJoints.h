@@ -73,7 +73,11 @@ SHAPEKERNEL_EXPORT bool balanceShortPieces(std::vector<Curve2D>& kept, const std
 SHAPEKERNEL_EXPORT void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigins* origins = nullptr);
 
 // joinShortSides, then trimCrossedJoints, of the pieces of a two-shape
-// operation, its pieces without a code found once for both.
+// operation, its pieces without a code found once for both. Between the two,
+// where a short side was among them: two sides of a tip a tolerance wide that
+// meet at a point no other piece reaches, their far ends reached by no other
+// piece either (the operation took the side across the tip for a stretch both
+// boundaries share), go; no loop can take them.
 SHAPEKERNEL_EXPORT void mendJoints(std::vector<Curve2D>& kept, LoopOrigins& origins);
 
 // Whether a closed loop is a sliver no wider than the tolerance: plane segments

@@ -1378,10 +1378,13 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 // points, or held it run the wrong way. Or the pieces that ran across such a
 // corner went as twins of pieces whose ends lie a tolerance off theirs: the
 // outline kept a gap of a tolerance or two with no piece across. Or a
-// triangle inside a 24-gon has a corner on its side within the tolerance, a
-// tenth of one outside: GEOS's difference has no hole there, the kernel's has
-// the triangle as a hole, which the two-shape difference leaves out; its check
-// took GEOS's reading alone.
+// triangle's corner lies a tolerance past a square's side: the two-shape
+// difference took the square's side across the tip for a stretch both share
+// and kept the tip's two sides, which no loop could take. Or a triangle inside
+// a 24-gon has a corner on its side within the tolerance, a tenth of one
+// outside: GEOS's difference has no hole there, the kernel's has the triangle
+// as a hole, which the two-shape difference leaves out; its check took GEOS's
+// reading alone.
 TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 {
   struct Row
@@ -1840,7 +1843,7 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {0x1.bb11227e5d636p+1, -0x1.8117e2542b7f4p-2}, {0x1.32141f301d17ep+1, 0x1.b10916bd1d40ap+1},
        {-0x1.663eea9ecf22ap+0, 0x1.157e3c266d2c8p+2}, {-0x1.07ab034055f72p+2, 0x1.87878da9e9831p+0}}}},
     {"a square and a triangle sharing a corner, the triangle's next corner a tolerance past the square's side",
-     false,
+     true,
      {{{-0x1.913b352a2868ep+0, -0x1.7142163f6f284p+1}, {-0x1.9bcdd9d0b0944p-2, -0x1.be8cb9528553p+0},
        {-0x1.8aeae9a085228p+0, -0x1.2889f539121e6p-1}, {-0x1.5a99542b40b32p+1, -0x1.b83c6dc8e20c5p+0}},
       {{-0x1.5a9950c83437dp+1, -0x1.b83c4dba180a6p+0}, {-0x1.fa7e642537334p-1, -0x1.5e472e966c97cp+1},

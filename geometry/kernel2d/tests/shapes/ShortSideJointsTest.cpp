@@ -6,6 +6,7 @@
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Shape2D.h>
 
+#include "PlaneSweep.h"
 #include "ShapeTestSupport.h"
 #include "ShortSideJoints.h"
 
@@ -200,6 +201,43 @@ TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
       EXPECT_NO_THROW(Shape2D(kept, true, true));
     else
       EXPECT_THROW(Shape2D(kept, true, true), QRN::EXCEPTION::GeometricException);
+  }
+}
+
+// A two-shape difference's kept pieces: a square's sides and, off the middle of
+// one, the two sides of a tip a tolerance wide whose far ends no other piece
+// reaches (the side across was taken for the two boundaries' shared stretch).
+// The tip goes; one wider than the tolerance, or with an end another piece
+// reaches, stays.
+TEST(ShortSideJoints, DropsATipNoLoopCanTake)
+{
+  const std::vector<Curve2D> square = {seg(0, 0, 1, 0), seg(1, 0, 1, 1), seg(1, 1, 0, 1), seg(0, 1, 0, 0)};
+  const auto tip = [&](double depth, bool reached) {
+    std::vector<Curve2D> pieces = square;
+    pieces.push_back(seg(0.5, 0, 0.5 + 1.75e-6, -depth));
+    pieces.push_back(seg(0.5 + 1.75e-6, -depth, 0.5 + 3.5e-6, 0));
+    if (reached)
+      pieces.push_back(seg(0.5 + 3.5e-6, 0, 0.5, 0.5));
+    return pieces;
+  };
+  struct Row
+  {
+    const char* what;
+    std::vector<Curve2D> pieces;
+    std::size_t left;
+  };
+  const std::vector<Row> rows = {{"a tip a tolerance deep", tip(1e-6, false), 4},
+                                 {"a tip three and a half tolerances deep", tip(3.5e-6, false), 6},
+                                 {"a tip whose end another piece reaches", tip(1e-6, true), 7}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<Curve2D> pieces = row.pieces;
+    QRN::ShapeKernel::details::LoopOrigins origins;
+    origins.code.assign(pieces.size(), 0);
+    origins.apart.assign(pieces.size(), 0);
+    QRN::ShapeKernel::details::mendJoints(pieces, origins);
+    EXPECT_EQ(pieces.size(), row.left);
+    EXPECT_EQ(origins.code.size(), pieces.size());
   }
 }
 
