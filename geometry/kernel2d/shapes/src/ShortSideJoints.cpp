@@ -558,7 +558,20 @@ std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* or
   return among;
 }
 
-// The kept piece from `from` to `to`, or the spare one between them, whichever
+// The kept short side from `to` back to `from`, where more pieces end than
+// start at `from` and more start than end at `to`, dropped: whether there was
+// one.
+bool dropRunBack(std::vector<Curve2D>& kept, const PointEuclidean2D& from, const PointEuclidean2D& to)
+{
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    if (isShortSide(kept[i]) && kept[i].startPoint().equals(Point2D(to)) && kept[i].endPoint().equals(Point2D(from))) {
+      kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+  return false;
+}
+
+// The kept piece from `to` to `from`, or the spare one between them, whichever
 // mends the ends there: one more piece ends than starts at `from` and one more
 // starts than ends at `to`. With neither, the side between the two: the
 // pieces that ran there went as twins of pieces whose ends lie a tolerance
@@ -566,11 +579,8 @@ std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* or
 bool bridge(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare, const PointEuclidean2D& from,
             const PointEuclidean2D& to)
 {
-  for (std::size_t i = 0; i < kept.size(); ++i)
-    if (isShortSide(kept[i]) && kept[i].startPoint().equals(Point2D(to)) && kept[i].endPoint().equals(Point2D(from))) {
-      kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
-      return true;
-    }
+  if (dropRunBack(kept, from, to))
+    return true;
   for (const Curve2D& c : spare) {
     const bool forward = c.startPoint().equals(Point2D(from)) && c.endPoint().equals(Point2D(to));
     if (forward || (c.startPoint().equals(Point2D(to)) && c.endPoint().equals(Point2D(from)))) {
@@ -590,9 +600,14 @@ bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& 
   const bool any = mendOneByOne(kept, [&](const SegmentEnds& ends) {
     ends.unmatched(points);
     for (const auto& [e, endsMore] : points)
-      for (const auto& [t, startsMore] : points)
-        if (endsMore == -1 && startsMore == 1 && e.distance(t) <= kShortSide * tolerance && bridge(kept, spare, e, t))
+      for (const auto& [t, startsMore] : points) {
+        if (endsMore >= 0 || startsMore <= 0 || e.distance(t) > kShortSide * tolerance)
+          continue;
+        // Two ways too many at a point, where a third point passes for both
+        // ends of a short side run back: only dropping that one tells.
+        if (endsMore == -1 && startsMore == 1 ? bridge(kept, spare, e, t) : dropRunBack(kept, e, t))
           return true;
+      }
     return false;
   });
   // A piece kept now may overlie its neighbours as the short sides did.

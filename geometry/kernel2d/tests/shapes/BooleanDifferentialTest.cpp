@@ -1377,8 +1377,9 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 // than its neighbours did: the outline was left one piece short between two
 // points, or held it run the wrong way. Or the pieces that ran across such a
 // corner went as twins of pieces whose ends lie a tolerance off theirs: the
-// outline kept a gap of a tolerance or two with no piece across. Or a
-// triangle's corner lies a tolerance past a square's side: the two-shape
+// outline kept a gap of a tolerance or two with no piece across, or a short
+// piece run back from a point where two more pieces started than ended, its
+// ends passing for one point of the outline. Or a triangle's corner lies a tolerance past a square's side: the two-shape
 // difference took the square's side across the tip for a stretch both share
 // and kept the tip's two sides, which no loop could take. Or a triangle inside
 // a 24-gon has a corner on its side within the tolerance, a tenth of one
@@ -1885,6 +1886,26 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {0x1.e5214077919ffp+1, -0x1.96fa39a17ce4cp+0}, {0x1.f460e20115f92p+1, -0x1.7083bd62f054p-6},
        {0x1.8acca36427bcap+1, 0x1.50c2d2cb3d74ep+0}, {0x1.a170c717a85b3p+0, 0x1.e9bfc69e912d4p+0},
        {0x1.a6f202998f2bp-4, 0x1.8ac51e4455df2p+0}, {-0x1.d4238ec16907p-1, 0x1.6068e4ae7bae8p-2}}}},
+    {"three polygons at a corner, their union's short piece run back where two more start than end",
+     true,
+     {{{0x1.976c4661ac67dp+0, -0x1.cd4e6b455db37p+1}, {0x1.653258d3bc433p+1, -0x1.8b773b133559bp+1},
+       {0x1.feae8e76a2528p+1, -0x1.49a00ae10cfffp+1}, {0x1.2e1a54f78ad5bp+2, -0x1.7e832ac6ebe62p+0},
+       {0x1.5cdd62b3c481ep+2, -0x1.a718ff2ef7332p-2}, {0x1.5ecca9c458b6ap+2, 0x1.c850e5fc7324ep-1},
+       {0x1.60bbf0d4eceb8p+2, 0x1.190b92e41878dp+1}, {0x1.353a31f574832p+2, 0x1.a7991a14c82a4p+1},
+       {0x1.09b87315fc1adp+2, 0x1.1b1350a2bbedcp+2}, {0x1.7d2bac2ec5593p+1, 0x1.3f83f326f0925p+2},
+       {0x1.cdcce46324f86p+0, 0x1.63f495ab2536ep+2}, {0x1.0454c47009177p-1, 0x1.59fd508a82f3p+2},
+       {-0x1.92f03fe637c86p-1, 0x1.50060b69e0aefp+2}, {-0x1.cae8031aeea2bp+0, 0x1.1ad0e14162f8ap+2},
+       {-0x1.662bf32160b08p+1, 0x1.cb376e31ca849p+1}, {-0x1.98ec92d3160aap+1, 0x1.2c1a8f122eca7p+1},
+       {-0x1.cbad3284cb656p+1, 0x1.19fb5fe5261c8p+0}, {-0x1.a0596f5e19968p+1, -0x1.44d53dbfe920cp-3},
+       {-0x1.7505ac3767c7ap+1, -0x1.6b30af552064ap+0}, {-0x1.f2be2931f3021p+0, -0x1.25dbe527cee5cp+1},
+       {-0x1.f6e1f3ea2ce9ap-1, -0x1.961f72a50d993p+1}, {0x1.37f698d92bebep-2, -0x1.b1b6eef535a69p+1}},
+      {{0x1.976d8953e36p+0, -0x1.cd4e66940c07dp+1}, {0x1.0c1345e5a498dp+2, -0x1.3350a87e9e565p+1},
+       {0x1.654ab702acfb1p+2, 0x1.955e4dcacba98p-4}, {0x1.4f6dd1b41be9dp+2, 0x1.786b70182d76ep+1},
+       {0x1.a5acd1cf02537p+1, 0x1.427ff9da383d1p+2}, {0x1.f1b72f5d41c4ep-2, 0x1.65e8eb3f31b31p+2},
+       {-0x1.0e38e135af492p+1, 0x1.18ea0c347ada6p+2}, {-0x1.c0a7c36fc00dap+1, 0x1.e3b0faf802024p+0},
+       {-0x1.94edf8d29deb2p+1, -0x1.e7a000b75861dp-1}, {-0x1.377e4e72d0d62p+0, -0x1.867c83ca191bdp+1}},
+      {{0x1.976ca2df39e68p+0, -0x1.cd4e7e734edc3p+1}, {0x1.2fa682cfb1be7p+2, 0x1.e2ceca787cf5ap+1},
+       {-0x1.9c1edac4d852p+1, 0x1.6844c54ca3803p+1}}}},
   };
   const Geos g;
   for (const Row& row : lists) {
@@ -1902,12 +1923,12 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 // n-ary forms and its first pair in every form. Open, all near-coincident
 // (of the first 6,000 lists): n-ary forms whose loops do not close where four
 // or five corners lie within a few tolerances (the piece across a gap longer
-// than a short side, two pieces too many at one point), or whose loop check
-// refuses them (overlying sides, sides meeting beyond their joint); two-shape
-// differences refused in one operand order as overlying (36, 4095, 5550).
+// than a short side), or whose loop check refuses them (overlying sides, sides
+// meeting beyond their joint); two-shape differences refused in one operand
+// order as overlying (36, 4095, 5550).
 TEST(BooleanDifferential, SeededNearCoincidentPolygonListsAgainstGeos)
 {
-  const std::vector<std::uint64_t> open = {36, 282, 579, 1095, 1116, 1542, 2940, 3345, 3852, 4095, 4620, 5550};
+  const std::vector<std::uint64_t> open = {36, 282, 579, 1116, 1542, 2940, 3345, 4095, 5550};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 10; ++seed) {

@@ -166,8 +166,9 @@ TEST(ShortSideJoints, DropsAPieceTheOutlineAlsoTakesThroughAShortSide)
 // A square's outline two tolerances short of closing at a corner where near-
 // coincident boundaries left a short piece out, or with a short piece run from
 // the corner back to the gap's end: the piece left out closes it, run the way
-// the outline goes; the one run back goes. With nothing between the two
-// points, the side between them closes it. With a gap wider than a short side,
+// the outline goes; the one run back goes, also where two more pieces start
+// than end at its start (the next piece's start passes for both its ends).
+// With nothing between the two points, the side between them closes it. With a gap wider than a short side,
 // or the outline closed, nothing changes.
 TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
 {
@@ -179,6 +180,8 @@ TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
   wide.back() = seg(0, 1, 0, 5e-6);
   std::vector<Curve2D> back = closed;
   back.push_back(gap.inverse());
+  const std::vector<Curve2D> twoWays = {seg(0, 0, 1, 0), seg(1, 0, 0, 1), seg(0, 1, -0.6e-6, 0),
+                                        seg(0.6e-6, 0, -0.6e-6, 0)};
   struct Row
   {
     const char* what;
@@ -189,6 +192,7 @@ TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
   const std::vector<Row> rows = {{"the piece left out, as it runs", open, {gap}, 5, true},
                                  {"the piece left out, run the other way", open, {gap.inverse()}, 5, true},
                                  {"a short piece run back", back, {}, 4, true},
+                                 {"a short piece run back, two ways too many at its start", twoWays, {}, 3, true},
                                  {"nothing between the two points", open, {seg(1, 0, 1, 2e-6)}, 5, true},
                                  {"a gap five tolerances wide", wide, {}, 4, false},
                                  {"the outline closed", closed, {gap}, 4, true}};
