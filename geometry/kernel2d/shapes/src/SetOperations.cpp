@@ -54,15 +54,16 @@ MultiShape2D keptPieces(const std::vector<ArrangementPiece>& pieces, const Keep&
   if (kept.empty())
     return MultiShape2D();
   // Where the outline turns through short sides, a short piece left out may
-  // be one it needs.
-  if (details::joinShortSides(kept)) {
-    std::vector<Curve2D> spare;
+  // be one it needs; where the ends do not pair to the bit, twins dropped at
+  // corners a few tolerances apart may leave a gap with no piece across.
+  std::vector<Curve2D> spare;
+  bool paired = true;
+  if (details::joinShortSides(kept, nullptr, &paired))
     for (const ArrangementPiece& p : pieces)
       if (keep(p) == Kept::No && details::isShortSide(p.piece))
         spare.push_back(p.piece);
-    if (!spare.empty())
-      details::balanceShortPieces(kept, spare);
-  }
+  if (!spare.empty() || !paired)
+    details::balanceShortPieces(kept, spare);
   return MultiShape2D(kept);
 }
 

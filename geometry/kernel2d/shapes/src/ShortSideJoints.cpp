@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 
@@ -110,6 +111,13 @@ public:
       if (balance != 0 && std::none_of(out.begin(), out.end(), [&](const auto& u) { return u.first.equals(e.point); }))
         out.emplace_back(e.point, balance);
     }
+  }
+
+  // The pieces with an end passing for p, once for each such end.
+  void piecesAt(const PointEuclidean2D& p, std::vector<std::uint32_t>& out) const
+  {
+    out.clear();
+    visitAt(p, [&](const End& e) { out.push_back(e.index); });
   }
 
   // The pieces starting at p, where one more starts than ends there; none
@@ -376,6 +384,54 @@ bool mendOneByOne(const std::vector<Curve2D>& kept, Mend mend)
   return any;
 }
 
+// The kept pieces of a two-shape operation run either way. Where its side
+// tests took a side a few tolerances long for a stretch both boundaries share
+// (the other shape on neither side of it, or on both), while they found the
+// two sides of the tip beyond it, a tolerance wide, on the result's boundary,
+// the two meet at a point no other piece reaches, and no other piece reaches
+// their far ends either: no loop can take them. Where one is a short side,
+// the other at most twice that, and the three points bound a sliver, the side
+// across counts: both go. Whether any went.
+bool dropLooseTips(std::vector<Curve2D>& kept, LoopOrigins& origins)
+{
+  std::vector<std::uint32_t> at;
+  const auto other = [&](std::uint32_t i, const PointEuclidean2D& p) {
+    const SegmentEuclidean2D& s = *segmentOf(kept[i]);
+    return s.startPoint().equals(p) ? s.endPoint() : s.startPoint();
+  };
+  return mendOneByOne(kept, [&](const SegmentEnds& ends) {
+    const auto alone = [&](const PointEuclidean2D& p) {
+      ends.piecesAt(p, at);
+      return at.size() == 1;
+    };
+    for (std::uint32_t m = 0; m < kept.size(); ++m) {
+      if (origins.code[m] != 0 || !isShortSide(kept[m]))
+        continue;
+      const SegmentEuclidean2D sm = *segmentOf(kept[m]);
+      if (sm.startPoint().equals(sm.endPoint()))
+        continue;
+      for (const PointEuclidean2D& joint : {sm.startPoint(), sm.endPoint()}) {
+        ends.piecesAt(joint, at);
+        if (at.size() != 2)
+          continue;
+        // The tip's other side may be a little longer than a short side.
+        const std::uint32_t n = at[0] == m ? at[1] : at[0];
+        const SegmentEuclidean2D* sn = segmentOf(kept[n]);
+        if (n == m || origins.code[n] != 0 || !sn || sn->length() > 2.0 * kShortSide * tolerance ||
+            sn->startPoint().equals(joint) == sn->endPoint().equals(joint))
+          continue;
+        const PointEuclidean2D far0 = other(m, joint), far1 = other(n, joint);
+        if (far0.equals(far1) || !alone(far0) || !alone(far1) ||
+            !sliverTriangle(far0.coord(), joint.coord(), far1.coord()))
+          continue;
+        erasePieces(kept, &origins, {std::max(m, n), std::min(m, n)});
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
 // joinShortSides once some piece is short: whether any was joined.
 bool joinAll(std::vector<Curve2D>& kept, LoopOrigins* origins)
 {
@@ -457,9 +513,20 @@ void trimAmong(std::vector<Curve2D>& kept, LoopOrigins* origins, const std::vect
   }
 }
 
-// joinShortSides: the pieces without a code afterwards. anyShort, where given:
-// whether a short side was among them.
-std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* origins, bool* anyShort = nullptr)
+// The bits of a piece's start and end abscissas folded by an exclusive or:
+// over pieces whose ends pair to the bit, the folds cancel.
+std::uint64_t foldedEnds(double a, double b)
+{
+  std::uint64_t x = 0, y = 0;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x ^ y;
+}
+
+// joinShortSides: the pieces without a code afterwards. anyShort, endsPaired
+// as there, where given.
+std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* origins, bool* anyShort = nullptr,
+                                     bool* endsPaired = nullptr)
 {
   // An operand's own side, uncut (a code), is asked as a neighbour only: the
   // walk reads it from the operand, and most pieces of large operands are such.
@@ -467,12 +534,15 @@ std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* or
   // One look at each: a short side, or an arc piece whose ends are one point
   // (it goes first; dropping it leaves every segment as it was).
   bool any = false, points = false;
+  std::uint64_t fold = 0;
   for (const std::uint32_t i : among) {
     const PlanarCurve view = planarCurveOf(kept[i]);
     if (view.segment)
       any = any || view.segment->length() <= kShortSide * tolerance;
     else
       points = points || pointArc(view.arc);
+    if (endsPaired)
+      fold ^= foldedEnds(planarStart(kept[i], view).x, planarEnd(kept[i], view).x);
   }
   if (points && kept.size() > 1) {
     dropPointArcs(kept, origins);
@@ -480,22 +550,37 @@ std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* or
   }
   if (anyShort)
     *anyShort = any;
+  // Pieces dropped or joined change the ends: not told then.
+  if (endsPaired)
+    *endsPaired = fold == 0 && !any && !points && among.size() == kept.size();
   if (any && joinAll(kept, origins))
     among = uncoded(kept, origins);
   return among;
 }
 
-// The kept piece from `from` to `to`, or the spare one between them, whichever
-// mends the ends there: one more piece ends than starts at `from` and one more
-// starts than ends at `to`.
-bool bridge(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare, const PointEuclidean2D& from,
-            const PointEuclidean2D& to)
+// The kept short side from `to` back to `from`, where more pieces end than
+// start at `from` and more start than end at `to`, dropped: whether there was
+// one.
+bool dropRunBack(std::vector<Curve2D>& kept, const PointEuclidean2D& from, const PointEuclidean2D& to)
 {
   for (std::size_t i = 0; i < kept.size(); ++i)
     if (isShortSide(kept[i]) && kept[i].startPoint().equals(Point2D(to)) && kept[i].endPoint().equals(Point2D(from))) {
       kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
       return true;
     }
+  return false;
+}
+
+// The kept piece from `to` to `from`, or the spare one between them, whichever
+// mends the ends there: one more piece ends than starts at `from` and one more
+// starts than ends at `to`. With neither, the side between the two: the
+// pieces that ran there went as twins of pieces whose ends lie a tolerance
+// off theirs, one such step at each end.
+bool bridge(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare, const PointEuclidean2D& from,
+            const PointEuclidean2D& to)
+{
+  if (dropRunBack(kept, from, to))
+    return true;
   for (const Curve2D& c : spare) {
     const bool forward = c.startPoint().equals(Point2D(from)) && c.endPoint().equals(Point2D(to));
     if (forward || (c.startPoint().equals(Point2D(to)) && c.endPoint().equals(Point2D(from)))) {
@@ -503,7 +588,8 @@ bool bridge(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare, const
       return true;
     }
   }
-  return false;
+  kept.emplace_back(SegmentEuclidean2D(from, to));
+  return true;
 }
 
 }  // namespace
@@ -514,9 +600,14 @@ bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& 
   const bool any = mendOneByOne(kept, [&](const SegmentEnds& ends) {
     ends.unmatched(points);
     for (const auto& [e, endsMore] : points)
-      for (const auto& [t, startsMore] : points)
-        if (endsMore == -1 && startsMore == 1 && e.distance(t) <= kShortSide * tolerance && bridge(kept, spare, e, t))
+      for (const auto& [t, startsMore] : points) {
+        if (endsMore >= 0 || startsMore <= 0 || e.distance(t) > kShortSide * tolerance)
+          continue;
+        // Two ways too many at a point, where a third point passes for both
+        // ends of a short side run back: only dropping that one tells.
+        if (endsMore == -1 && startsMore == 1 ? bridge(kept, spare, e, t) : dropRunBack(kept, e, t))
           return true;
+      }
     return false;
   });
   // A piece kept now may overlie its neighbours as the short sides did.
@@ -530,17 +621,20 @@ void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigins* origins)
   trimAmong(kept, origins, uncoded(kept, origins));
 }
 
-bool joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins)
+bool joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins, bool* endsPaired)
 {
   bool any = false;
-  joinAmong(kept, origins, &any);
+  joinAmong(kept, origins, &any, endsPaired);
   return any;
 }
 
 void mendJoints(std::vector<Curve2D>& kept, LoopOrigins& origins)
 {
   // Both ask only the pieces without a code: one pass finds them.
-  const std::vector<std::uint32_t> among = joinAmong(kept, &origins);
+  bool any = false;
+  std::vector<std::uint32_t> among = joinAmong(kept, &origins, &any);
+  if (any && dropLooseTips(kept, origins))
+    among = uncoded(kept, &origins);
   trimAmong(kept, &origins, among);
 }
 

@@ -39,7 +39,12 @@ struct LoopOrigins;
 // region. origins, where given, holds a code per piece: a joined
 // piece's becomes 0, a dropped piece's goes with it; the same for their apart
 // flags, which a joined piece loses. Whether a short side was among them.
-SHAPEKERNEL_EXPORT bool joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins = nullptr);
+// endsPaired, where given: whether every piece's start is to the bit another's
+// end, as far as a fold of the abscissas' bits tells (false where pieces were
+// joined or dropped, or the fold does not cancel: the ends may still match
+// within the tolerance).
+SHAPEKERNEL_EXPORT bool joinShortSides(std::vector<Curve2D>& kept, LoopOrigins* origins = nullptr,
+                                       bool* endsPaired = nullptr);
 
 // Whether a piece is a plane segment at most a few tolerances long.
 SHAPEKERNEL_EXPORT bool isShortSide(const Curve2D& c);
@@ -51,8 +56,11 @@ SHAPEKERNEL_EXPORT bool isShortSide(const Curve2D& c);
 // other shapes where its neighbours' did not. A kept short side running from
 // the second point to the first is dropped, else a spare piece (one the
 // operation left out) between them is kept, running from the first to the
-// second, and the short sides are joined again. Only plane pieces; nothing
-// where the ends match. Whether any piece was dropped or kept.
+// second, else the side from the first to the second: where corners of
+// near-coincident boundaries lie a few tolerances apart, the pieces that ran
+// across went as twins of pieces whose ends lie only within the tolerance of
+// theirs. The short sides are joined again. Only plane pieces; nothing where
+// the ends match. Whether any piece was dropped or kept.
 SHAPEKERNEL_EXPORT bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare);
 
 // Where two kept plane segments end at points that pass for one without being
@@ -65,7 +73,11 @@ SHAPEKERNEL_EXPORT bool balanceShortPieces(std::vector<Curve2D>& kept, const std
 SHAPEKERNEL_EXPORT void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigins* origins = nullptr);
 
 // joinShortSides, then trimCrossedJoints, of the pieces of a two-shape
-// operation, its pieces without a code found once for both.
+// operation, its pieces without a code found once for both. Between the two,
+// where a short side was among them: two sides of a tip a tolerance wide that
+// meet at a point no other piece reaches, their far ends reached by no other
+// piece either (the operation took the side across the tip for a stretch both
+// boundaries share), go; no loop can take them.
 SHAPEKERNEL_EXPORT void mendJoints(std::vector<Curve2D>& kept, LoopOrigins& origins);
 
 // Whether a closed loop is a sliver no wider than the tolerance: plane segments

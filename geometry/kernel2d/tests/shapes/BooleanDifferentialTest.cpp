@@ -1375,10 +1375,17 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 // the point where they start, and the loops did not close. Or a piece a
 // tolerance or two long there took the other shapes on its sides otherwise
 // than its neighbours did: the outline was left one piece short between two
-// points, or held it run the wrong way. Or a triangle inside a 24-gon has a
-// corner on its side within the tolerance, a tenth of one outside: GEOS's
-// difference has no hole there, the kernel's has the triangle as a hole, which
-// the two-shape difference leaves out; its check took GEOS's reading alone.
+// points, or held it run the wrong way. Or the pieces that ran across such a
+// corner went as twins of pieces whose ends lie a tolerance off theirs: the
+// outline kept a gap of a tolerance or two with no piece across, or a short
+// piece run back from a point where two more pieces started than ended, its
+// ends passing for one point of the outline. Or a triangle's corner lies a tolerance past a square's side: the two-shape
+// difference took the square's side across the tip for a stretch both share
+// and kept the tip's two sides, which no loop could take. Or a triangle inside
+// a 24-gon has a corner on its side within the tolerance, a tenth of one
+// outside: GEOS's difference has no hole there, the kernel's has the triangle
+// as a hole, which the two-shape difference leaves out; its check took GEOS's
+// reading alone.
 TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 {
   struct Row
@@ -1837,11 +1844,68 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {0x1.bb11227e5d636p+1, -0x1.8117e2542b7f4p-2}, {0x1.32141f301d17ep+1, 0x1.b10916bd1d40ap+1},
        {-0x1.663eea9ecf22ap+0, 0x1.157e3c266d2c8p+2}, {-0x1.07ab034055f72p+2, 0x1.87878da9e9831p+0}}}},
     {"a square and a triangle sharing a corner, the triangle's next corner a tolerance past the square's side",
-     false,
+     true,
      {{{-0x1.913b352a2868ep+0, -0x1.7142163f6f284p+1}, {-0x1.9bcdd9d0b0944p-2, -0x1.be8cb9528553p+0},
        {-0x1.8aeae9a085228p+0, -0x1.2889f539121e6p-1}, {-0x1.5a99542b40b32p+1, -0x1.b83c6dc8e20c5p+0}},
       {{-0x1.5a9950c83437dp+1, -0x1.b83c4dba180a6p+0}, {-0x1.fa7e642537334p-1, -0x1.5e472e966c97cp+1},
        {-0x1.ef8e646bac77p-1, -0x1.7ac63a1978bp-1}}}},
+    {"four polygons sharing a corner, their union's pieces a tolerance and a half apart with none across",
+     true,
+     {{{-0x1.67f25c674017ap+0, 0x1.485dbed7554bbp-1}, {-0x1.c4afc3619785ap+0, -0x1.0fa1ac4f06ffp-1},
+       {-0x1.10b6952df779dp+1, -0x1.b3d08bbab1a4ep+0}, {-0x1.eadae991819cap-1, -0x1.0846f95a84897p+1},
+       {0x1.b49206536ab84p-3, -0x1.36a5acd7b0407p+1}, {0x1.269f4f89898a3p-1, -0x1.414ba41c325bap+0},
+       {0x1.e01a1d7e38665p-1, -0x1.54bee8904364p-4}, {-0x1.df9536a08f91ap-3, 0x1.1dc5e1c54cdf6p-2}},
+      {{-0x1.67f1c8439745bp+0, 0x1.485e5e299c0e4p-1}, {-0x1.20798929f17f9p+1, -0x1.8598d96d28576p-2},
+       {-0x1.10b6bf278b7ebp+1, -0x1.b3d00176026a2p+0}, {-0x1.1bd818defee0ap+0, -0x1.4668a5c32711cp+1},
+       {0x1.b48d91ddcbap-3, -0x1.36a5dbc0c110ep+1}, {0x1.0f92fc4c052d4p+0, -0x1.67b652116a053p+0},
+       {0x1.e01ad08e72571p-1, -0x1.54c86f6b1b078p-4}, {-0x1.587fd28def11p-4, 0x1.8769863334118p-1}},
+      {{-0x1.67f26047d3d2ap+0, 0x1.485dc347f91e5p-1}, {-0x1.2a3831b121fa6p+1, -0x1.a75b110a54f16p-1},
+       {-0x1.852e121f99284p+0, -0x1.2e35549f9e79dp+1}, {0x1.b49211ec0e38p-3, -0x1.36a5afe814337p+1},
+       {0x1.23104557f1e93p+0, -0x1.eaddeb4e02be2p-1}, {0x1.4f37d0551c712p-2, 0x1.269c562622385p-1}},
+      {{-0x1.67f2532bbbedcp+0, 0x1.485dbd2da9e91p-1}, {-0x1.272021a2f374fp+1, -0x1.304ebd2b3dbb9p+0},
+       {-0x1.afb74165bda04p-1, -0x1.4e0e4becf7189p+1}, {0x1.ebab1ac3a4f96p-1, -0x1.a876df4590f66p+0},
+       {0x1.3990a3af7f4bap-1, 0x1.67b03f24e4416p-2}}}},
+    {"a triangle and three polygons at its corner, their intersection's pieces two tolerances apart, none across",
+     true,
+     {{{-0x1.0891135fad4afp+0, -0x1.391e22926ada2p+0}, {0x1.98c23020145aap+1, -0x1.3b3fe0994a3d8p+1},
+       {0x1.13aaf14116039p+1, 0x1.d14dbdd08829ep+0}},
+      {{-0x1.0890ef6973a7fp+0, -0x1.391e6d34655fap+0}, {-0x1.44302d045ccf4p-2, -0x1.3b61eb5e67494p+1},
+       {0x1.ea249e34aa342p-1, -0x1.8f624e4c261f7p+1}, {0x1.311fe5f373c6cp+1, -0x1.7de4e1c1825a5p+1},
+       {0x1.c145b7e88cc04p+1, -0x1.0c7732aacec63p+1}, {0x1.fd368c3b059bap+1, -0x1.7c720dd570e5ep-1},
+       {0x1.d1ea82f0e84e2p+1, 0x1.4c8502b26ceadp-1}, {0x1.4d20b675db48cp+1, 0x1.a355f1bf9ef24p+0},
+       {0x1.3203e28695021p+0, 0x1.e8a7bc6ca2112p+0}, {-0x1.141f4a59bdc88p-3, 0x1.6035b786709e8p+0},
+       {-0x1.ee708704e3a52p-1, 0x1.aa8f5e98f3c44p-3}},
+      {{-0x1.0890f6e82e6a3p+0, -0x1.391e746f38004p+0}, {-0x1.9bdc19fb8105p-2, -0x1.306e1d8141466p+1},
+       {0x1.71b68fb668ddfp-1, -0x1.8816eccd2e8b3p+1}, {0x1.04e36b6e2e90fp+1, -0x1.8c0ca8e9c9794p+1},
+       {0x1.98c24eb7d3d74p+1, -0x1.3b3fb0b52264bp+1}, {0x1.f06b1e03c11cp+1, -0x1.56ad131030196p+0},
+       {0x1.f460da205c0ap+1, -0x1.706103c1d9ap-6}, {0x1.a393e1ebb4f58p+1, 0x1.21fc428443262p+0},
+       {0x1.13aababeaa9d8p+1, 0x1.d14de11c1dafap+0}, {0x1.acd3ccf859118p-1, 0x1.d9395955538cp+0},
+       {-0x1.454f805c7812p-2, 0x1.379f68ec0562ap+0}, {-0x1.00a57eaef88dfp+0, 0x1.7cd1a91f0b2b8p-4}},
+      {{-0x1.08910a73bd362p+0, -0x1.391df1805237ap+0}, {-0x1.ab4469cf05e7p-3, -0x1.47d169a08db71p+1},
+       {0x1.3ebff276c6612p+0, -0x1.944fe38a37934p+1}, {0x1.62e0ccb26ae4ep+1, -0x1.64d28f5d19ec3p+1},
+       {0x1.e5214077919ffp+1, -0x1.96fa39a17ce4cp+0}, {0x1.f460e20115f92p+1, -0x1.7083bd62f054p-6},
+       {0x1.8acca36427bcap+1, 0x1.50c2d2cb3d74ep+0}, {0x1.a170c717a85b3p+0, 0x1.e9bfc69e912d4p+0},
+       {0x1.a6f202998f2bp-4, 0x1.8ac51e4455df2p+0}, {-0x1.d4238ec16907p-1, 0x1.6068e4ae7bae8p-2}}}},
+    {"three polygons at a corner, their union's short piece run back where two more start than end",
+     true,
+     {{{0x1.976c4661ac67dp+0, -0x1.cd4e6b455db37p+1}, {0x1.653258d3bc433p+1, -0x1.8b773b133559bp+1},
+       {0x1.feae8e76a2528p+1, -0x1.49a00ae10cfffp+1}, {0x1.2e1a54f78ad5bp+2, -0x1.7e832ac6ebe62p+0},
+       {0x1.5cdd62b3c481ep+2, -0x1.a718ff2ef7332p-2}, {0x1.5ecca9c458b6ap+2, 0x1.c850e5fc7324ep-1},
+       {0x1.60bbf0d4eceb8p+2, 0x1.190b92e41878dp+1}, {0x1.353a31f574832p+2, 0x1.a7991a14c82a4p+1},
+       {0x1.09b87315fc1adp+2, 0x1.1b1350a2bbedcp+2}, {0x1.7d2bac2ec5593p+1, 0x1.3f83f326f0925p+2},
+       {0x1.cdcce46324f86p+0, 0x1.63f495ab2536ep+2}, {0x1.0454c47009177p-1, 0x1.59fd508a82f3p+2},
+       {-0x1.92f03fe637c86p-1, 0x1.50060b69e0aefp+2}, {-0x1.cae8031aeea2bp+0, 0x1.1ad0e14162f8ap+2},
+       {-0x1.662bf32160b08p+1, 0x1.cb376e31ca849p+1}, {-0x1.98ec92d3160aap+1, 0x1.2c1a8f122eca7p+1},
+       {-0x1.cbad3284cb656p+1, 0x1.19fb5fe5261c8p+0}, {-0x1.a0596f5e19968p+1, -0x1.44d53dbfe920cp-3},
+       {-0x1.7505ac3767c7ap+1, -0x1.6b30af552064ap+0}, {-0x1.f2be2931f3021p+0, -0x1.25dbe527cee5cp+1},
+       {-0x1.f6e1f3ea2ce9ap-1, -0x1.961f72a50d993p+1}, {0x1.37f698d92bebep-2, -0x1.b1b6eef535a69p+1}},
+      {{0x1.976d8953e36p+0, -0x1.cd4e66940c07dp+1}, {0x1.0c1345e5a498dp+2, -0x1.3350a87e9e565p+1},
+       {0x1.654ab702acfb1p+2, 0x1.955e4dcacba98p-4}, {0x1.4f6dd1b41be9dp+2, 0x1.786b70182d76ep+1},
+       {0x1.a5acd1cf02537p+1, 0x1.427ff9da383d1p+2}, {0x1.f1b72f5d41c4ep-2, 0x1.65e8eb3f31b31p+2},
+       {-0x1.0e38e135af492p+1, 0x1.18ea0c347ada6p+2}, {-0x1.c0a7c36fc00dap+1, 0x1.e3b0faf802024p+0},
+       {-0x1.94edf8d29deb2p+1, -0x1.e7a000b75861dp-1}, {-0x1.377e4e72d0d62p+0, -0x1.867c83ca191bdp+1}},
+      {{0x1.976ca2df39e68p+0, -0x1.cd4e7e734edc3p+1}, {0x1.2fa682cfb1be7p+2, 0x1.e2ceca787cf5ap+1},
+       {-0x1.9c1edac4d852p+1, 0x1.6844c54ca3803p+1}}}},
   };
   const Geos g;
   for (const Row& row : lists) {
@@ -1858,15 +1922,13 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 // Seeded lists of regular polygons, one in three near-coincident; every list's
 // n-ary forms and its first pair in every form. Open, all near-coincident
 // (of the first 6,000 lists): n-ary forms whose loops do not close where four
-// or five corners lie within a few tolerances (the outline leaves a gap of a
-// tolerance or two between pieces that are not twins, or a short piece a
-// tolerance from other boundaries takes sides its neighbours do not), or whose
-// loop check refuses overlying sides; two-shape differences refused in one
-// operand order as overlying (36, 4095, 5550).
+// or five corners lie within a few tolerances (the piece across a gap longer
+// than a short side), or whose loop check refuses them (overlying sides, sides
+// meeting beyond their joint); two-shape differences refused in one operand
+// order as overlying (36, 4095, 5550).
 TEST(BooleanDifferential, SeededNearCoincidentPolygonListsAgainstGeos)
 {
-  const std::vector<std::uint64_t> open = {36,   213,  282,  579,  714,  768,  873,  939,  1095, 1116, 1155,
-                                           1542, 2394, 2940, 3258, 3345, 3852, 4095, 4098, 4620, 5289, 5550};
+  const std::vector<std::uint64_t> open = {36, 282, 579, 1116, 1542, 2940, 3345, 4095, 5550};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 10; ++seed) {

@@ -6,6 +6,7 @@
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/Shape2D.h>
 
+#include "PlaneSweep.h"
 #include "ShapeTestSupport.h"
 #include "ShortSideJoints.h"
 
@@ -165,16 +166,22 @@ TEST(ShortSideJoints, DropsAPieceTheOutlineAlsoTakesThroughAShortSide)
 // A square's outline two tolerances short of closing at a corner where near-
 // coincident boundaries left a short piece out, or with a short piece run from
 // the corner back to the gap's end: the piece left out closes it, run the way
-// the outline goes; the one run back goes. With nothing between the two
-// points, or the outline closed, nothing changes.
+// the outline goes; the one run back goes, also where two more pieces start
+// than end at its start (the next piece's start passes for both its ends).
+// With nothing between the two points, the side between them closes it. With a gap wider than a short side,
+// or the outline closed, nothing changes.
 TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
 {
   const std::vector<Curve2D> open = {seg(0, 0, 1, 0), seg(1, 0, 1, 1), seg(1, 1, 0, 1), seg(0, 1, 0, 2e-6)};
   const Curve2D gap = seg(0, 2e-6, 0, 0);
   std::vector<Curve2D> closed = open;
   closed.back() = seg(0, 1, 0, 0);
+  std::vector<Curve2D> wide = open;
+  wide.back() = seg(0, 1, 0, 5e-6);
   std::vector<Curve2D> back = closed;
   back.push_back(gap.inverse());
+  const std::vector<Curve2D> twoWays = {seg(0, 0, 1, 0), seg(1, 0, 0, 1), seg(0, 1, -0.6e-6, 0),
+                                        seg(0.6e-6, 0, -0.6e-6, 0)};
   struct Row
   {
     const char* what;
@@ -185,7 +192,9 @@ TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
   const std::vector<Row> rows = {{"the piece left out, as it runs", open, {gap}, 5, true},
                                  {"the piece left out, run the other way", open, {gap.inverse()}, 5, true},
                                  {"a short piece run back", back, {}, 4, true},
-                                 {"nothing between the two points", open, {seg(1, 0, 1, 2e-6)}, 4, false},
+                                 {"a short piece run back, two ways too many at its start", twoWays, {}, 3, true},
+                                 {"nothing between the two points", open, {seg(1, 0, 1, 2e-6)}, 5, true},
+                                 {"a gap five tolerances wide", wide, {}, 4, false},
                                  {"the outline closed", closed, {gap}, 4, true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -196,6 +205,43 @@ TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
       EXPECT_NO_THROW(Shape2D(kept, true, true));
     else
       EXPECT_THROW(Shape2D(kept, true, true), QRN::EXCEPTION::GeometricException);
+  }
+}
+
+// A two-shape difference's kept pieces: a square's sides and, off the middle of
+// one, the two sides of a tip a tolerance wide whose far ends no other piece
+// reaches (the side across was taken for the two boundaries' shared stretch).
+// The tip goes; one wider than the tolerance, or with an end another piece
+// reaches, stays.
+TEST(ShortSideJoints, DropsATipNoLoopCanTake)
+{
+  const std::vector<Curve2D> square = {seg(0, 0, 1, 0), seg(1, 0, 1, 1), seg(1, 1, 0, 1), seg(0, 1, 0, 0)};
+  const auto tip = [&](double depth, bool reached) {
+    std::vector<Curve2D> pieces = square;
+    pieces.push_back(seg(0.5, 0, 0.5 + 1.75e-6, -depth));
+    pieces.push_back(seg(0.5 + 1.75e-6, -depth, 0.5 + 3.5e-6, 0));
+    if (reached)
+      pieces.push_back(seg(0.5 + 3.5e-6, 0, 0.5, 0.5));
+    return pieces;
+  };
+  struct Row
+  {
+    const char* what;
+    std::vector<Curve2D> pieces;
+    std::size_t left;
+  };
+  const std::vector<Row> rows = {{"a tip a tolerance deep", tip(1e-6, false), 4},
+                                 {"a tip three and a half tolerances deep", tip(3.5e-6, false), 6},
+                                 {"a tip whose end another piece reaches", tip(1e-6, true), 7}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<Curve2D> pieces = row.pieces;
+    QRN::ShapeKernel::details::LoopOrigins origins;
+    origins.code.assign(pieces.size(), 0);
+    origins.apart.assign(pieces.size(), 0);
+    QRN::ShapeKernel::details::mendJoints(pieces, origins);
+    EXPECT_EQ(pieces.size(), row.left);
+    EXPECT_EQ(origins.code.size(), pieces.size());
   }
 }
 
