@@ -696,9 +696,11 @@ private:
 
 // Earlier pieces by their start points, for lists whose curves are all plane
 // segments, polylines and arcs: a twin of such a piece has its ends on the
-// piece's ends, so its start lies within the tolerance of one of them. A grid
-// over the starts, each cell a chain of links in one pool (a list a cell cost a
-// heap block for nearly every piece).
+// piece's ends, so its start lies within the tolerance of one of them. Cells a
+// few tolerances wide, hashed into a table of chains of links in one pool: the
+// starts lie along the boundaries, and the cells of a grid over the whole box
+// held a stretch of boundary each, many starts to look through for every piece.
+// Cells that share a chain only bring more starts to test.
 class EndIndex
 {
 public:
@@ -717,11 +719,16 @@ public:
       return;
     m_x0 = lo[0];
     m_y0 = lo[1];
-    // Four cells a start: starts crowd where many boundaries cross.
-    m_shape = gridShape(QRNReal2D(lo[0], lo[1]), QRNReal2D(hi[0], hi[1]), 4 * std::max<std::size_t>(1, expected), 1u << 18);
-    m_inverseWidth = 1.0 / m_shape.cw;
-    m_inverseHeight = 1.0 / m_shape.ch;
-    m_heads.assign(static_cast<std::size_t>(m_shape.nx) * static_cast<std::size_t>(m_shape.ny), kNone);
+    // The reach of a search (twice the tolerance each way) spans one cell or
+    // two along each axis.
+    const double side = 64.0 * tolerance;
+    m_inverse = side > 0.0 && std::isfinite(side) ? 1.0 / side : 0.0;
+    // Two chains a start at least.
+    std::size_t chains = 16;
+    while (chains < 2 * expected && chains < (std::size_t(1) << 20))
+      chains *= 2;
+    m_mask = chains - 1;
+    m_heads.assign(chains, kNone);
     m_links.reserve(expected);
     m_starts.reserve(expected);
   }
@@ -731,7 +738,7 @@ public:
   {
     if (m_heads.empty())
       return;
-    std::uint32_t& head = m_heads[cellOf(column(start.x), row(start.y))];
+    std::uint32_t& head = m_heads[chainOf(along(start.x, m_x0), along(start.y, m_y0))];
     m_links.push_back({index | (byEnds ? kByEnds : 0u), head});
     m_starts.push_back(start);
     head = static_cast<std::uint32_t>(m_links.size() - 1);
@@ -751,10 +758,11 @@ public:
     };
     const double t = 2.0 * tolerance;
     for (const QRNReal2D& p : {a, b}) {
-      const int x0 = column(p.x - t), x1 = column(p.x + t), y0 = row(p.y - t), y1 = row(p.y + t);
-      for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-          for (std::uint32_t l = m_heads[cellOf(x, y)]; l != kNone; l = m_links[l].next) {
+      const std::uint64_t x0 = along(p.x - t, m_x0), x1 = along(p.x + t, m_x0);
+      const std::uint64_t y0 = along(p.y - t, m_y0), y1 = along(p.y + t, m_y0);
+      for (std::uint64_t y = y0; y <= y1; ++y)
+        for (std::uint64_t x = x0; x <= x1; ++x)
+          for (std::uint32_t l = m_heads[chainOf(x, y)]; l != kNone; l = m_links[l].next) {
             const std::uint32_t id = m_links[l].id;
             if (byEnds && (id & kByEnds) && !close(m_starts[l], a) && !close(m_starts[l], b))
               continue;
@@ -773,27 +781,27 @@ private:
     std::uint32_t id;
     std::uint32_t next;
   };
-  // Scaled by the cells' inverse sides and cut down, not divided and floored:
+  // Scaled by the cells' inverse side and cut down, not divided and floored:
   // filling and searching share the one monotone mapping, so a start within
-  // the tolerance of a point lies in the cells of the point's reach.
-  static int cellAlong(double v, double origin, double inverse, int n)
+  // the tolerance of a point lies in the cells of the point's reach. Through
+  // the signed conversion, one instruction where the unsigned one branches.
+  std::uint64_t along(double v, double origin) const
   {
-    const double c = (v - origin) * inverse;
+    const double c = (v - origin) * m_inverse;
     if (!(c > 0.0))
       return 0;
-    return c >= n - 1 ? n - 1 : static_cast<int>(c);
+    return static_cast<std::uint64_t>(c >= 0x1p52 ? std::int64_t(1) << 52 : static_cast<std::int64_t>(c));
   }
-  int column(double x) const { return cellAlong(x, m_x0, m_inverseWidth, m_shape.nx); }
-  int row(double y) const { return cellAlong(y, m_y0, m_inverseHeight, m_shape.ny); }
-  std::size_t cellOf(int x, int y) const
+  std::size_t chainOf(std::uint64_t x, std::uint64_t y) const
   {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_shape.nx) + static_cast<std::size_t>(x);
+    const std::uint64_t h = x * 0x9e3779b97f4a7c15ull + y * 0xc2b2ae3d27d4eb4full;
+    return static_cast<std::size_t>(h ^ (h >> 32)) & m_mask;
   }
 
   double m_x0 = 0.0, m_y0 = 0.0;
-  double m_inverseWidth = 1.0, m_inverseHeight = 1.0;
-  GridShape m_shape;
-  std::vector<std::uint32_t> m_heads;  // a cell's last link, kNone when empty
+  double m_inverse = 0.0;
+  std::size_t m_mask = 0;
+  std::vector<std::uint32_t> m_heads;  // a chain's last link, kNone when empty
   std::vector<Link> m_links;
   // Each link's start.
   std::vector<QRNReal2D> m_starts;
