@@ -1314,7 +1314,7 @@ public:
 
   bool operator()(const QRNReal2D& p)
   {
-    if (p.x < m_lo.x - m_far || p.x > m_hi.x + m_far || p.y < m_lo.y - m_far || p.y > m_hi.y + m_far)
+    if (farOut(p))
       return true;
     // A point left in is asked about again by the side walks of its pieces: the
     // witness, then the shapes past it up to a budget (a point inside every
@@ -1334,7 +1334,28 @@ public:
     return false;
   }
 
+  // The same of a curve's end. The segments of a boundary ask their shared ends
+  // one after the other: the last answer is kept with the shape the walk then
+  // starts from, from which it would give that answer again.
+  bool endOutside(const QRNReal2D& p)
+  {
+    if (farOut(p))
+      return true;
+    if (m_endAt == m_at && m_endOwn == m_own && m_endOther == m_other && std::memcmp(&p, &m_end, sizeof p) == 0)
+      return m_endAnswer;
+    m_endAnswer = (*this)(p);
+    m_end = p;
+    m_endAt = m_at;
+    m_endOwn = m_own;
+    m_endOther = m_other;
+    return m_endAnswer;
+  }
+
 private:
+  bool farOut(const QRNReal2D& p) const
+  {
+    return p.x < m_lo.x - m_far || p.x > m_hi.x + m_far || p.y < m_lo.y - m_far || p.y > m_hi.y + m_far;
+  }
   // How far beyond the shared box nearPart reaches: past m_far + 128
   // tolerances by more than the three that a meeting point may lie off each
   // segment.
@@ -1353,6 +1374,11 @@ private:
   int m_own = -1, m_other = -1;
   std::size_t m_at = 0;  // where in m_shapes the last point was placed outside
   static constexpr std::size_t kBudget = 16;
+  // The last end asked, its answer, and the state after it (none at first).
+  QRNReal2D m_end;
+  bool m_endAnswer = false;
+  std::size_t m_endAt = std::numeric_limits<std::size_t>::max();
+  int m_endOwn = -1, m_endOther = -1;
 };
 
 }  // namespace
@@ -1802,7 +1828,7 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
   if (away) {
     out.reserve(kept.size());
     for (const std::uint32_t x : kept)
-      out.push_back(x < from.size() ? (*away->cuts)[from[x]] : (*away->test)(at[x].coord()) ? 1 : 0);
+      out.push_back(x < from.size() ? (*away->cuts)[from[x]] : away->test->endOutside(at[x].coord()) ? 1 : 0);
   }
   std::vector<Curve2D> pieces;
   pieces.reserve(kept.size() - 1);
@@ -1959,7 +1985,7 @@ void meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cu
                              [&](const Curve2D& piece) {
                                const PlanarCurve v = planarCurveOf(piece);
                                return v.planar &&
-                                      ((*away.test)(planarStart(piece, v)) || (*away.test)(planarEnd(piece, v)));
+                                      (away.test->endOutside(planarStart(piece, v)) || away.test->endOutside(planarEnd(piece, v)));
                              }),
               out.end());
 }
