@@ -1181,7 +1181,8 @@ public:
     m_asked = false;
     const PlanarCurve view = planarCurveOf(curve);
     m_carry = view.segment != nullptr;
-    if (!m_carry)
+    // Positions along a segment are asked only of its meetings.
+    if (!m_carry || points.empty())
       return;
     m_origin = view.segment->startPoint().coord();
     m_direction = (view.segment->endPoint().coord() - m_origin).normalized();
@@ -1203,6 +1204,11 @@ public:
     m_hint = -1;
     if (!m_carry)
       return m_status;
+    // A segment that met nothing has no status to ask again, and no hint.
+    if (m_met.empty()) {
+      m_asked = true;
+      return m_status;
+    }
     // The pieces of a segment are segments: their ends without end points.
     const double end = along(planarEnd(piece, view));
     if (m_hints) {
