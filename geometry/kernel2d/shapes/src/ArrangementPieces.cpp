@@ -711,9 +711,11 @@ private:
 
 // Earlier pieces by their start points, for lists whose curves are all plane
 // segments, polylines and arcs: a twin of such a piece has its ends on the
-// piece's ends, so its start lies within the tolerance of one of them. A grid
-// over the starts, each cell a chain of links in one pool (a list a cell cost a
-// heap block for nearly every piece).
+// piece's ends, so its start lies within the tolerance of one of them. Cells a
+// few tolerances wide, hashed into a table of chains of links in one pool: the
+// starts lie along the boundaries, and the cells of a grid over the whole box
+// held a stretch of boundary each, many starts to look through for every piece.
+// Cells that share a chain only bring more starts to test.
 class EndIndex
 {
 public:
@@ -732,11 +734,16 @@ public:
       return;
     m_x0 = lo[0];
     m_y0 = lo[1];
-    // Four cells a start: starts crowd where many boundaries cross.
-    m_shape = gridShape(QRNReal2D(lo[0], lo[1]), QRNReal2D(hi[0], hi[1]), 4 * std::max<std::size_t>(1, expected), 1u << 18);
-    m_inverseWidth = 1.0 / m_shape.cw;
-    m_inverseHeight = 1.0 / m_shape.ch;
-    m_heads.assign(static_cast<std::size_t>(m_shape.nx) * static_cast<std::size_t>(m_shape.ny), kNone);
+    // The reach of a search (twice the tolerance each way) spans one cell or
+    // two along each axis.
+    const double side = 64.0 * tolerance;
+    m_inverse = side > 0.0 && std::isfinite(side) ? 1.0 / side : 0.0;
+    // Two chains a start at least.
+    std::size_t chains = 16;
+    while (chains < 2 * expected && chains < (std::size_t(1) << 20))
+      chains *= 2;
+    m_mask = chains - 1;
+    m_heads.assign(chains, kNone);
     m_links.reserve(expected);
     m_starts.reserve(expected);
   }
@@ -746,7 +753,7 @@ public:
   {
     if (m_heads.empty())
       return;
-    std::uint32_t& head = m_heads[cellOf(column(start.x), row(start.y))];
+    std::uint32_t& head = m_heads[chainOf(along(start.x, m_x0), along(start.y, m_y0))];
     m_links.push_back({index | (byEnds ? kByEnds : 0u), head});
     m_starts.push_back(start);
     head = static_cast<std::uint32_t>(m_links.size() - 1);
@@ -766,10 +773,11 @@ public:
     };
     const double t = 2.0 * tolerance;
     for (const QRNReal2D& p : {a, b}) {
-      const int x0 = column(p.x - t), x1 = column(p.x + t), y0 = row(p.y - t), y1 = row(p.y + t);
-      for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-          for (std::uint32_t l = m_heads[cellOf(x, y)]; l != kNone; l = m_links[l].next) {
+      const std::uint64_t x0 = along(p.x - t, m_x0), x1 = along(p.x + t, m_x0);
+      const std::uint64_t y0 = along(p.y - t, m_y0), y1 = along(p.y + t, m_y0);
+      for (std::uint64_t y = y0; y <= y1; ++y)
+        for (std::uint64_t x = x0; x <= x1; ++x)
+          for (std::uint32_t l = m_heads[chainOf(x, y)]; l != kNone; l = m_links[l].next) {
             const std::uint32_t id = m_links[l].id;
             if (byEnds && (id & kByEnds) && !close(m_starts[l], a) && !close(m_starts[l], b))
               continue;
@@ -788,27 +796,27 @@ private:
     std::uint32_t id;
     std::uint32_t next;
   };
-  // Scaled by the cells' inverse sides and cut down, not divided and floored:
+  // Scaled by the cells' inverse side and cut down, not divided and floored:
   // filling and searching share the one monotone mapping, so a start within
-  // the tolerance of a point lies in the cells of the point's reach.
-  static int cellAlong(double v, double origin, double inverse, int n)
+  // the tolerance of a point lies in the cells of the point's reach. Through
+  // the signed conversion, one instruction where the unsigned one branches.
+  std::uint64_t along(double v, double origin) const
   {
-    const double c = (v - origin) * inverse;
+    const double c = (v - origin) * m_inverse;
     if (!(c > 0.0))
       return 0;
-    return c >= n - 1 ? n - 1 : static_cast<int>(c);
+    return static_cast<std::uint64_t>(c >= 0x1p52 ? std::int64_t(1) << 52 : static_cast<std::int64_t>(c));
   }
-  int column(double x) const { return cellAlong(x, m_x0, m_inverseWidth, m_shape.nx); }
-  int row(double y) const { return cellAlong(y, m_y0, m_inverseHeight, m_shape.ny); }
-  std::size_t cellOf(int x, int y) const
+  std::size_t chainOf(std::uint64_t x, std::uint64_t y) const
   {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_shape.nx) + static_cast<std::size_t>(x);
+    const std::uint64_t h = x * 0x9e3779b97f4a7c15ull + y * 0xc2b2ae3d27d4eb4full;
+    return static_cast<std::size_t>(h ^ (h >> 32)) & m_mask;
   }
 
   double m_x0 = 0.0, m_y0 = 0.0;
-  double m_inverseWidth = 1.0, m_inverseHeight = 1.0;
-  GridShape m_shape;
-  std::vector<std::uint32_t> m_heads;  // a cell's last link, kNone when empty
+  double m_inverse = 0.0;
+  std::size_t m_mask = 0;
+  std::vector<std::uint32_t> m_heads;  // a chain's last link, kNone when empty
   std::vector<Link> m_links;
   // Each link's start.
   std::vector<QRNReal2D> m_starts;
@@ -1188,7 +1196,8 @@ public:
     m_asked = false;
     const PlanarCurve view = planarCurveOf(curve);
     m_carry = view.segment != nullptr;
-    if (!m_carry)
+    // Positions along a segment are asked only of its meetings.
+    if (!m_carry || points.empty())
       return;
     m_origin = view.segment->startPoint().coord();
     m_direction = (view.segment->endPoint().coord() - m_origin).normalized();
@@ -1210,6 +1219,11 @@ public:
     m_hint = -1;
     if (!m_carry)
       return m_status;
+    // A segment that met nothing has no status to ask again, and no hint.
+    if (m_met.empty()) {
+      m_asked = true;
+      return m_status;
+    }
     // The pieces of a segment are segments: their ends without end points.
     const double end = along(planarEnd(piece, view));
     if (m_hints) {
@@ -1321,7 +1335,7 @@ public:
 
   bool operator()(const QRNReal2D& p)
   {
-    if (p.x < m_lo.x - m_far || p.x > m_hi.x + m_far || p.y < m_lo.y - m_far || p.y > m_hi.y + m_far)
+    if (farOut(p))
       return true;
     // A point left in is asked about again by the side walks of its pieces: the
     // witness, then the shapes past it up to a budget (a point inside every
@@ -1341,7 +1355,28 @@ public:
     return false;
   }
 
+  // The same of a curve's end. The segments of a boundary ask their shared ends
+  // one after the other: the last answer is kept with the shape the walk then
+  // starts from, from which it would give that answer again.
+  bool endOutside(const QRNReal2D& p)
+  {
+    if (farOut(p))
+      return true;
+    if (m_endAt == m_at && m_endOwn == m_own && m_endOther == m_other && std::memcmp(&p, &m_end, sizeof p) == 0)
+      return m_endAnswer;
+    m_endAnswer = (*this)(p);
+    m_end = p;
+    m_endAt = m_at;
+    m_endOwn = m_own;
+    m_endOther = m_other;
+    return m_endAnswer;
+  }
+
 private:
+  bool farOut(const QRNReal2D& p) const
+  {
+    return p.x < m_lo.x - m_far || p.x > m_hi.x + m_far || p.y < m_lo.y - m_far || p.y > m_hi.y + m_far;
+  }
   // How far beyond the shared box nearPart reaches: past m_far + 128
   // tolerances by more than the three that a meeting point may lie off each
   // segment.
@@ -1360,6 +1395,11 @@ private:
   int m_own = -1, m_other = -1;
   std::size_t m_at = 0;  // where in m_shapes the last point was placed outside
   static constexpr std::size_t kBudget = 16;
+  // The last end asked, its answer, and the state after it (none at first).
+  QRNReal2D m_end;
+  bool m_endAnswer = false;
+  std::size_t m_endAt = std::numeric_limits<std::size_t>::max();
+  int m_endOwn = -1, m_endOther = -1;
 };
 
 }  // namespace
@@ -1809,7 +1849,7 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
   if (away) {
     out.reserve(kept.size());
     for (const std::uint32_t x : kept)
-      out.push_back(x < from.size() ? (*away->cuts)[from[x]] : (*away->test)(at[x].coord()) ? 1 : 0);
+      out.push_back(x < from.size() ? (*away->cuts)[from[x]] : away->test->endOutside(at[x].coord()) ? 1 : 0);
   }
   std::vector<Curve2D> pieces;
   pieces.reserve(kept.size() - 1);
@@ -1966,7 +2006,7 @@ void meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cu
                              [&](const Curve2D& piece) {
                                const PlanarCurve v = planarCurveOf(piece);
                                return v.planar &&
-                                      ((*away.test)(planarStart(piece, v)) || (*away.test)(planarEnd(piece, v)));
+                                      (away.test->endOutside(planarStart(piece, v)) || away.test->endOutside(planarEnd(piece, v)));
                              }),
               out.end());
 }

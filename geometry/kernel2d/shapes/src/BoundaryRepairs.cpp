@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -297,6 +298,57 @@ std::vector<Curve2D> selfSplitPieces(const PolyLine2D& polyline)
   return pieces;
 }
 
+// The run's chain as PolyLineEuclidean2D(sides, true) joins it from the run's
+// sides, straight from the vertices, without a segment a side: where every
+// curve starts exactly where the one before ends and every coordinate is
+// finite (the boxes the chain makes from its vertices are then those of the
+// sides). Nothing where that does not hold, nor where a polyline has a side
+// with equal ends (its segment throws). `parts`: each polyline's first side.
+std::optional<PolyLineEuclidean2D> joinedRun(const std::vector<PlanarCurve>& views, std::size_t s, std::size_t end,
+                                             std::size_t sides, std::vector<PolyLineEuclidean2D::Part>& parts)
+{
+  const auto finite = [](const QRNReal2D& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+  const auto same = [](const QRNReal2D& p, const QRNReal2D& q) { return p.x == q.x && p.y == q.y; };
+  std::vector<PointEuclidean2D> vertices;
+  std::vector<double> lengths;
+  vertices.reserve(sides + 1);
+  lengths.reserve(sides + 1);
+  for (std::size_t i = s; i < end; ++i) {
+    const PlanarCurve& view = views[i];
+    const QRNReal2D first = view.segment ? view.segment->startPoint().coord() : view.polyline->vertices().front().coord();
+    if (vertices.empty()) {
+      if (!finite(first))
+        return std::nullopt;
+      vertices.emplace_back(first);
+      lengths.push_back(0.0);
+    } else if (!same(first, vertices.back().coord())) {
+      return std::nullopt;
+    }
+    if (view.segment) {
+      const SegmentEuclidean2D& side = *view.segment;
+      const QRNReal2D last = side.endPoint().coord();
+      BoxEuclidean2D box(first);
+      box.extend(last);
+      const BoxEuclidean2D own = side.getBoundingBox();
+      if (!finite(last) || !same(own.minCoord().coord(), box.minCoord().coord()) ||
+          !same(own.maxCoord().coord(), box.maxCoord().coord()))
+        return std::nullopt;
+      lengths.push_back(lengths.back() + side.length());
+      vertices.push_back(side.endPoint());
+      continue;
+    }
+    parts.push_back({vertices.size() - 1, view.polyline});
+    const std::vector<PointEuclidean2D>& own = view.polyline->vertices();
+    for (std::size_t k = 1; k < own.size(); ++k) {
+      if (!finite(own[k].coord()) || own[k].equals(own[k - 1]))
+        return std::nullopt;
+      lengths.push_back(lengths.back() + own[k - 1].distance(own[k]));
+      vertices.push_back(own[k]);
+    }
+  }
+  return PolyLineEuclidean2D(std::move(vertices), std::move(lengths));
+}
+
 }  // namespace
 
 void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChecked, const std::vector<PlanarCurve>* given)
@@ -371,23 +423,28 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
                              : selfSplitPieces(PolyLine2D(merged));
     } else if (std::all_of(views.begin() + static_cast<std::ptrdiff_t>(s), views.begin() + static_cast<std::ptrdiff_t>(end),
                            [](const PlanarCurve& v) { return v.straight(); })) {
-      // Plane segments and polylines: their sides as the factory would take them
-      // from the handles below, without a handle a side.
-      std::vector<SegmentEuclidean2D> sides;
-      sides.reserve(static_cast<std::size_t>(total));
       std::vector<PolyLineEuclidean2D::Part> parts;
-      for (std::size_t i = s; i < end; ++i) {
-        if (views[i].segment) {
-          sides.push_back(*views[i].segment);
-        } else {
-          parts.push_back({sides.size(), views[i].polyline});
-          const std::vector<SegmentEuclidean2D> own = views[i].polyline->getSegments();
-          sides.insert(sides.end(), own.begin(), own.end());
+      std::optional<PolyLineEuclidean2D> joined = joinedRun(views, s, end, static_cast<std::size_t>(total), parts);
+      if (!joined) {
+        // Plane segments and polylines: their sides as the factory would take
+        // them from the handles below, without a handle a side.
+        parts.clear();
+        std::vector<SegmentEuclidean2D> sides;
+        sides.reserve(static_cast<std::size_t>(total));
+        for (std::size_t i = s; i < end; ++i) {
+          if (views[i].segment) {
+            sides.push_back(*views[i].segment);
+          } else {
+            parts.push_back({sides.size(), views[i].polyline});
+            const std::vector<SegmentEuclidean2D> own = views[i].polyline->getSegments();
+            sides.insert(sides.end(), own.begin(), own.end());
+          }
         }
+        joined.emplace(sides, true);
       }
       // A polyline in the run may cross itself: the check looked at pairs of
       // curves. One already found whole is not asked again.
-      for (PolyLineEuclidean2D& piece : PolyLineEuclidean2D(sides, true).selfSplit(parts))
+      for (PolyLineEuclidean2D& piece : joined->selfSplit(parts))
         pieces.emplace_back(PolyLine2D(std::move(piece)));
     } else {
       std::vector<Segment2D> segments;

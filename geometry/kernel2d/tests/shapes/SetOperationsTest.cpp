@@ -189,6 +189,33 @@ TEST(SetOperations, ListFormsAndEmptyResults)
   EXPECT_NEAR(area(self), 9.0, 1e-9);
 }
 
+// Two squares sharing a side whose ends lie a fraction of the tolerance apart,
+// on either side of x = 1 and y = 1 (lines the index of piece ends may cut its
+// cells along): the side is one piece, the first square on one side of it and
+// the second on the other, and the union one square.
+TEST(SetOperations, SideSharedWithinTheToleranceIsOnePiece)
+{
+  const double t = SK::tolerance;
+  for (const double dx : {-0.4 * t, 0.4 * t})
+    for (const double dy : {-0.4 * t, 0.4 * t}) {
+      const std::vector<XY> b = {{1 + dx, dy}, {2, dy}, {2, 1 + dy}, {1 + dx, 1 + dy}};
+      const std::vector<Shape2D> shapes = {polygon(square(0, 0, 1)), polygon(b)};
+      const std::string name = "offset " + std::to_string(dx / t) + ", " + std::to_string(dy / t);
+      int along = 0;
+      for (const ArrangementPiece& p : SK::details::boundaryArrangement(IShape2DList(shapes))) {
+        if (std::fabs(p.piece.midPoint().coord().x - 1.0) > 2 * t)
+          continue;
+        ++along;
+        EXPECT_EQ(p.leftShapes.size() + p.rightShapes.size(), 2u) << name;
+        EXPECT_NE(p.leftShapes, p.rightShapes) << name;
+      }
+      EXPECT_EQ(along, 1) << name;
+      const MultiShape2D u = makeUnion(IShape2DList(shapes));
+      EXPECT_EQ(u.getComponents().size(), 1u) << name;
+      EXPECT_NEAR(area(u), 2.0, 1e-5) << name;
+    }
+}
+
 namespace {
 
 // Each piece's side sets name exactly the shapes that cover a point just beside it.

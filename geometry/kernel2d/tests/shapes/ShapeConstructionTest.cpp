@@ -406,6 +406,15 @@ TEST(ShapeConstruction, MixedStraightRunMergedAsFromItsSideHandles)
         EXPECT_EQ(a[k].coord(1), b[k].coord(1)) << i << " " << k;
       }
       EXPECT_EQ(got[i].length(), expected[i].length()) << i;
+      // The sides' boxes and running lengths too: the box of the whole, a point
+      // along it.
+      const auto same = [&](const Point2D& p, const Point2D& q, const char* what) {
+        EXPECT_EQ(p.coord(0), q.coord(0)) << what << " " << i;
+        EXPECT_EQ(p.coord(1), q.coord(1)) << what << " " << i;
+      };
+      same(got[i].getBoundingBox().minCoord(), expected[i].getBoundingBox().minCoord(), "box minimum");
+      same(got[i].getBoundingBox().maxCoord(), expected[i].getBoundingBox().maxCoord(), "box maximum");
+      same(got[i].evaluateAt(0.37), expected[i].evaluateAt(0.37), "point at 0.37");
     }
   }
 }
