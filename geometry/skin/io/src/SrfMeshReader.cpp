@@ -326,12 +326,23 @@ bool QRNSkinReader::readSrfFile(const char* path, char solverLetter, std::map<in
     if (!group)
       return false;
     QRNMeshVert* verts[4] = {};
-    for (int i = 0; i < corners; ++i) {
-      float v[3];
-      if (!SRF_GetVertex(file, i, v))
-        return false;
-      verts[i] = matchExisting ? skin->getMeshVert(point(v), true)
-                               : skin->getGlobalMesh()->insVert(point(v), true, true);
+    const auto place = [&](const float* v) {
+      return matchExisting ? skin->getMeshVert(point(v), true) : skin->getGlobalMesh()->insVert(point(v), true, true);
+    };
+    // All corners in one call when the record holds them all (as each
+    // corner's call would give them); a short record goes corner by corner,
+    // placing the corners before the one that is missing.
+    float all[12];
+    if (corners == 3 ? SRF_GetTriangleVertices(file, all) : SRF_GetQuadVertices(file, all)) {
+      for (int i = 0; i < corners; ++i)
+        verts[i] = place(all + 3 * i);
+    } else {
+      for (int i = 0; i < corners; ++i) {
+        float v[3];
+        if (!SRF_GetVertex(file, i, v))
+          return false;
+        verts[i] = place(v);
+      }
     }
     QRNMeshElem* element = nullptr;
     if (matchExisting) {

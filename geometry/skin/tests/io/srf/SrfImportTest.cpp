@@ -463,4 +463,24 @@ TEST_F(SrfImport, HostileRecordsAreCountedNotTrusted)
   EXPECT_STREQ(skin.getGroup(1) ? skin.getGroup(1)->getMaterial() : "Conductor", "Conductor");
 }
 
+// An 'A' record of layout 1 reads as a triangle whatever its length: one
+// holding a corner and a bit places that corner, then is counted ignored,
+// as the corner-by-corner reading does.
+TEST_F(SrfImport, ShortTriangleRecordPlacesTheCornersItHolds)
+{
+  std::vector<char> data = frame('A', {word(1), word(2), word(3), word(4)});
+  data[7] = 1;  // the layout: a triangle with thicknesses
+  const std::string path = folder.file("short.srf");
+  writeBytes(path, data);
+  QRNSkin skin;
+  Messages messages;
+  ASSERT_TRUE(skin.loadMeshSRF(path.c_str(), 'M', false, false));
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"6:Warning: 1 SRF records ignored when reading " + path + "."});
+  EXPECT_EQ(elementCount(skin), 0);
+  const QRNMeshVert* v = skin.getGlobalMesh()->getFirstVertex();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->position, QRNReal3D(1, 2, 3));
+  EXPECT_EQ(v->next, nullptr);
+}
+
 }  // namespace
