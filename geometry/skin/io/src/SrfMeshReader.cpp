@@ -236,28 +236,27 @@ bool QRNSkinReader::prescanSRF(const char* path, double& tolerance)
   while (SRF_GetRecord(file)) {
     ++records;
     const int type = SRF_GetRecordType(file);
-    int corners = 0;
-    if (type == SRF_TYPE_TRIANGLE || type == SRF_TYPE_VOLUME_TRIANGLE || type == SRF_TYPE_ATTRIBUTE_TRIANGLE)
-      corners = 3;
-    else if (type == SRF_TYPE_QUAD || type == SRF_TYPE_VOLUME_QUAD || type == SRF_TYPE_ATTRIBUTE_QUAD)
-      corners = 4;
-    else if (type == 'L' || type == 'l')
-      corners = 2;
-    if (corners) {
+    // The polygon kinds are 1 to 6: odd ones triangles.
+    const bool polygon = type >= SRF_TYPE_VOLUME_TRIANGLE && type <= SRF_TYPE_ATTRIBUTE_QUAD;
+    if (polygon || type == 'L' || type == 'l') {
       // All corners in one call: the values each corner's call would give,
       // and all of them present exactly when every corner is.
-      float v[12] = {};
+      float v[12];
+      const int corners = !polygon ? 2 : (type & 1) ? 3 : 4;
       const int ok = corners == 3   ? SRF_GetTriangleVertices(file, v)
                      : corners == 4 ? SRF_GetQuadVertices(file, v)
                                     : SRF_GetSegmentVertices(file, v);
       if (!ok)
         continue;
-      const int sideCount = corners == 2 ? 1 : corners;
-      // The next corner by a compare: a division a side costs more than the
-      // side's length.
-      for (int i = 0; i < sideCount; ++i)
-        sum += squared(v + 3 * i, v + 3 * (i + 1 == corners ? 0 : i + 1));
-      sides += sideCount;
+      // The sides in order, the last back to the first; a segment is one.
+      sum += squared(v, v + 3);
+      if (corners > 2) {
+        sum += squared(v + 3, v + 6);
+        if (corners == 4)
+          sum += squared(v + 6, v + 9);
+        sum += squared(v + 3 * (corners - 1), v);
+      }
+      sides += corners == 2 ? 1 : corners;
     } else if (type == 'G') {
       float value = 0;
       if (SRF_GetTolerance(file, &value))
@@ -326,12 +325,23 @@ bool QRNSkinReader::readSrfFile(const char* path, char solverLetter, std::map<in
     if (!group)
       return false;
     QRNMeshVert* verts[4] = {};
-    for (int i = 0; i < corners; ++i) {
-      float v[3];
-      if (!SRF_GetVertex(file, i, v))
-        return false;
-      verts[i] = matchExisting ? skin->getMeshVert(point(v), true)
-                               : skin->getGlobalMesh()->insVert(point(v), true, true);
+    const auto place = [&](const float* v) {
+      return matchExisting ? skin->getMeshVert(point(v), true) : skin->getGlobalMesh()->insVert(point(v), true, true);
+    };
+    // All corners in one call when the record holds them all (as each
+    // corner's call would give them); a short record goes corner by corner,
+    // placing the corners before the one that is missing.
+    float all[12];
+    if (corners == 3 ? SRF_GetTriangleVertices(file, all) : SRF_GetQuadVertices(file, all)) {
+      for (int i = 0; i < corners; ++i)
+        verts[i] = place(all + 3 * i);
+    } else {
+      for (int i = 0; i < corners; ++i) {
+        float v[3];
+        if (!SRF_GetVertex(file, i, v))
+          return false;
+        verts[i] = place(v);
+      }
     }
     QRNMeshElem* element = nullptr;
     if (matchExisting) {

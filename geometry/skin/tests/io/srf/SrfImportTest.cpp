@@ -441,6 +441,17 @@ std::int32_t word(float f)
   return w;
 }
 
+// Writes `data` to `path` and loads it into `skin`: the load passes and its
+// one message counts `ignored` records.
+void loadCountingIgnored(QRNSkin& skin, const std::string& path, const std::vector<char>& data, int ignored)
+{
+  writeBytes(path, data);
+  Messages messages;
+  ASSERT_TRUE(skin.loadMeshSRF(path.c_str(), 'M', false, false));
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"6:Warning: " + std::to_string(ignored) +
+                                                       " SRF records ignored when reading " + path + "."});
+}
+
 // NURBS sizes of 10^9 and -1 and a 4 kB material text are refused record by
 // record, counted once, and allocate nothing on the way.
 TEST_F(SrfImport, HostileRecordsAreCountedNotTrusted)
@@ -454,13 +465,25 @@ TEST_F(SrfImport, HostileRecordsAreCountedNotTrusted)
   }
   const std::vector<char> text = frame('M', std::vector<std::int32_t>(1024, 0x41414141));
   data.insert(data.end(), text.begin(), text.end());
-  const std::string path = folder.file("hostile.srf");
-  writeBytes(path, data);
   QRNSkin skin;
-  Messages messages;
-  ASSERT_TRUE(skin.loadMeshSRF(path.c_str(), 'M', false, false));
-  EXPECT_EQ(messages.texts(), std::vector<std::string>{"6:Warning: 3 SRF records ignored when reading " + path + "."});
+  ASSERT_NO_FATAL_FAILURE(loadCountingIgnored(skin, folder.file("hostile.srf"), data, 3));
   EXPECT_STREQ(skin.getGroup(1) ? skin.getGroup(1)->getMaterial() : "Conductor", "Conductor");
+}
+
+// An 'A' record of layout 1 reads as a triangle whatever its length: one
+// holding a corner and a bit places that corner, then is counted ignored,
+// as the corner-by-corner reading does.
+TEST_F(SrfImport, ShortTriangleRecordPlacesTheCornersItHolds)
+{
+  std::vector<char> data = frame('A', {word(1), word(2), word(3), word(4)});
+  data[7] = 1;  // the layout: a triangle with thicknesses
+  QRNSkin skin;
+  ASSERT_NO_FATAL_FAILURE(loadCountingIgnored(skin, folder.file("short.srf"), data, 1));
+  EXPECT_EQ(elementCount(skin), 0);
+  const QRNMeshVert* v = skin.getGlobalMesh()->getFirstVertex();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->position, QRNReal3D(1, 2, 3));
+  EXPECT_EQ(v->next, nullptr);
 }
 
 }  // namespace
