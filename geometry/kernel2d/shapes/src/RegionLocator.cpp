@@ -210,9 +210,10 @@ RegionLocator::Status RegionLocator::pieceStatus(const Curve2D& piece, const Pla
     return geodesicPieceStatus(piece);
   if (!m_usable)
     return Undecided;
-  const auto at = [&](double t) { return planarPointAt(piece, view, t); };
   // A piece off the plane has no middle to place; its twentieths are asked.
-  return view.planar ? pieceStatusAlong(at) : samplesStatus(at);
+  if (!view.planar)
+    return samplesStatus([&](double t) { return planarPointAt(piece, view, t); });
+  return pieceStatus(piece, view, planarPointAt(piece, view, 0.5));
 }
 
 RegionLocator::Status RegionLocator::pieceStatus(const Curve2D& piece, const PlanarCurve& view,
@@ -220,9 +221,24 @@ RegionLocator::Status RegionLocator::pieceStatus(const Curve2D& piece, const Pla
 {
   if (m_onEllipsoid || !m_usable || !view.planar)
     return pieceStatus(piece, view);
-  // pieceStatusAlong, its first point given.
   const Status s = status(middle, tolerance);
-  return s != Undecided ? s : samplesStatus([&](double t) { return planarPointAt(piece, view, t); });
+  if (s != Undecided)
+    return s;
+  // A stretch shared with this boundary (a twin's) leaves every twentieth on it.
+  if (alongOuterSide(view))
+    return Undecided;
+  return samplesStatus([&](double t) { return planarPointAt(piece, view, t); });
+}
+
+bool RegionLocator::alongOuterSide(const PlanarCurve& view) const
+{
+  if (!view.segment)
+    return false;
+  // Half the tolerance: the twentieths, rounded, stay well within it.
+  const QRNReal2D a = view.segment->startPoint().coord(), b = view.segment->endPoint().coord();
+  return std::any_of(m_components.begin(), m_components.end(), [&](const Component& c) {
+    return c.outer.prepared->straightEdgeAlong(a, b, 0.5 * tolerance);
+  });
 }
 
 bool RegionLocator::sidesAlong(const Curve2D& piece, const PlanarCurve& view, Status& left, Status& right,
