@@ -210,10 +210,12 @@ RegionLocator::Status RegionLocator::pieceStatus(const Curve2D& piece, const Pla
     return geodesicPieceStatus(piece);
   if (!m_usable)
     return Undecided;
+  const auto at = [&](double t) { return planarPointAt(piece, view, t); };
   // A piece off the plane has no middle to place; its twentieths are asked.
   if (!view.planar)
-    return samplesStatus([&](double t) { return planarPointAt(piece, view, t); });
-  return pieceStatus(piece, view, planarPointAt(piece, view, 0.5));
+    return samplesStatus(at);
+  const Status s = status(at(0.5), tolerance);
+  return s != Undecided ? s : besideTheMiddle(piece, view);
 }
 
 RegionLocator::Status RegionLocator::pieceStatus(const Curve2D& piece, const PlanarCurve& view,
@@ -222,8 +224,11 @@ RegionLocator::Status RegionLocator::pieceStatus(const Curve2D& piece, const Pla
   if (m_onEllipsoid || !m_usable || !view.planar)
     return pieceStatus(piece, view);
   const Status s = status(middle, tolerance);
-  if (s != Undecided)
-    return s;
+  return s != Undecided ? s : besideTheMiddle(piece, view);
+}
+
+RegionLocator::Status RegionLocator::besideTheMiddle(const Curve2D& piece, const PlanarCurve& view) const
+{
   // A stretch shared with this boundary (a twin's) leaves every twentieth on it.
   if (alongOuterSide(view))
     return Undecided;
@@ -234,8 +239,11 @@ bool RegionLocator::alongOuterSide(const PlanarCurve& view) const
 {
   if (!view.segment)
     return false;
-  // Half the tolerance: the twentieths, rounded, stay well within it.
+  // Half the tolerance: the twentieths, rounded, stay well within it (up to
+  // coordinates whose rounding nears it).
   const QRNReal2D a = view.segment->startPoint().coord(), b = view.segment->endPoint().coord();
+  if (std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)}) > 1e8)
+    return false;
   return std::any_of(m_components.begin(), m_components.end(), [&](const Component& c) {
     return c.outer.prepared->straightEdgeAlong(a, b, 0.5 * tolerance);
   });

@@ -94,6 +94,9 @@ private:
   // Whether a segment piece runs along a straight side of an outer loop within
   // half the tolerance: every twentieth then lies on the boundary.
   bool alongOuterSide(const PlanarCurve& view) const;
+  // A planar piece whose middle lies on the boundary: undecided along an outer
+  // side, else from its twentieths.
+  Status besideTheMiddle(const Curve2D& piece, const PlanarCurve& view) const;
   // The status of the piece's middle, within `near` of the boundary undecided.
   Status middleStatus(const Curve2D& piece, const PlanarCurve& view, double near) const;
 
