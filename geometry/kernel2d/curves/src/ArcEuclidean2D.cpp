@@ -253,8 +253,6 @@ void ArcEuclidean2D::setBetween(const PointEuclidean2D& p1, const PointEuclidean
     m_sweepRad = e > 0.0 ? e : e + kArcTwoPi;
   else
     m_sweepRad = e < 0.0 ? e : e - kArcTwoPi;
-  m_start = evaluateAt(0.0);
-  m_end = evaluateAt(1.0);
 }
 
 ArcEuclidean2D::ArcEuclidean2D(const PointEuclidean2D& centre, const PointEuclidean2D& start,

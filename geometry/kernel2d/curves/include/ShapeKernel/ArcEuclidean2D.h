@@ -168,10 +168,10 @@ private:
   struct Unfinished
   {
   };
-  // Without centre, sweep or box: the caller sets them and finishes.
+  // Without centre, sweep, box or ends: the caller sets them and finishes.
   explicit ArcEuclidean2D(Unfinished) {}
   // Centre, radius, start and sweep of the arc between two points (the public
-  // constructor's) and its ends, no box.
+  // constructor's), no box.
   void setBetween(const PointEuclidean2D& p1, const PointEuclidean2D& p2, double signedRadius, bool clockWise);
   void finish();
   // f(point) for each point of approxBySegment, in order, without the list.
