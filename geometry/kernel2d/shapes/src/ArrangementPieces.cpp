@@ -14,6 +14,7 @@
 #include "PlanarCurves.h"
 #include "PreparedLoop.h"
 #include "RegionLocator.h"
+#include "RepeatedPoints.h"
 #include "Shape2DImpl.h"
 #include "SideTests.h"
 
@@ -1823,36 +1824,17 @@ std::vector<Point> pointsHeldBy(const Curve& curve, const std::vector<Point>& cu
   return held;
 }
 
-// pointsHeldBy of an arc. Where curves end at one point each pair finds it, so
-// the same point comes again and again: the arc is asked once for each of the
-// first few points that are the same to the bit, the others each time.
+// pointsHeldBy of an arc, each point the same to the bit as one before answered
+// as it was.
 std::vector<PointEuclidean2D> pointsHeldByArc(const ArcEuclidean2D& arc, const std::vector<PointEuclidean2D>& cuts)
 {
-  struct Asked
-  {
-    QRNReal2D xy;
-    bool held;
-  };
-  std::array<Asked, 8> asked;
-  std::size_t count = 0;
-  std::vector<PointEuclidean2D> held;
-  held.reserve(cuts.size());
-  for (const PointEuclidean2D& p : cuts) {
-    const QRNReal2D& xy = p.coord();
-    const auto same = std::find_if(asked.begin(), asked.begin() + static_cast<std::ptrdiff_t>(count),
-                                   [&](const Asked& a) { return std::memcmp(&a.xy, &xy, sizeof xy) == 0; });
-    bool in = false;
-    if (same != asked.begin() + static_cast<std::ptrdiff_t>(count)) {
-      in = same->held;
-    } else {
-      in = arc.contains(p);
-      if (count < asked.size())
-        asked[count++] = {xy, in};
-    }
-    if (in)
-      held.push_back(p);
-  }
-  return held;
+  RepeatedPoints<bool> held;
+  std::vector<PointEuclidean2D> out;
+  out.reserve(cuts.size());
+  for (const PointEuclidean2D& p : cuts)
+    if (held(p.coord(), [&] { return arc.contains(p); }))
+      out.push_back(p);
+  return out;
 }
 
 // The arc's pieces at the cuts it holds; none where it holds none.
