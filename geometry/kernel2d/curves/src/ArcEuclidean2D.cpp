@@ -345,9 +345,11 @@ void ArcEuclidean2D::finish()
   if (n < 1)
     n = 1;
   const double step = m_sweepRad / (2.0 * n);
+  m_start = evaluateAt(0.0);
+  m_end = evaluateAt(1.0);
   m_box = BoxEuclidean2D();
-  m_box.extend(evaluateAt(0.0).coord());
-  m_box.extend(evaluateAt(1.0).coord());
+  m_box.extend(m_start.coord());
+  m_box.extend(m_end.coord());
   const double corner = m_radius / std::cos(step);
   for (int k = 0; k < n; ++k)
     m_box.extend(m_center.coord() + planarArcUnit(m_startRad + (2 * k + 1) * step) * corner);

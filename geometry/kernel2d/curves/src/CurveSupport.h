@@ -10,6 +10,7 @@
 
 #include "HandleSupport.h"
 #include "MetricTraits.h"
+#include "RepeatedPoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -257,10 +258,19 @@ template <class Item, class Curve, class Point>
 std::vector<Item> splitPositionsOn(const Curve& curve, const std::vector<Point>& points)
 {
   std::vector<Item> items;
+  // A plane point given again (the same to the bit) lies where it lay.
+  RepeatedPoints<double> placed;
   for (const Point& p : points) {
-    if (!curve.contains(p))
-      throwInvalidGeometry();
-    const double t = curve.parameterAt(p);
+    const auto place = [&] {
+      if (!curve.contains(p))
+        throwInvalidGeometry();
+      return curve.parameterAt(p);
+    };
+    double t = 0.0;
+    if constexpr (std::is_same_v<Point, PointEuclidean2D>)
+      t = placed(p.coord(), place);
+    else
+      t = place();
     if (t > 0.0 && t < 1.0)
       items.push_back({t, p});
   }

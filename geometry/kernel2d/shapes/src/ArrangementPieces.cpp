@@ -14,6 +14,7 @@
 #include "PlanarCurves.h"
 #include "PreparedLoop.h"
 #include "RegionLocator.h"
+#include "RepeatedPoints.h"
 #include "Shape2DImpl.h"
 #include "SideTests.h"
 
@@ -1878,10 +1879,23 @@ std::vector<Point> pointsHeldBy(const Curve& curve, const std::vector<Point>& cu
   return held;
 }
 
+// pointsHeldBy of an arc, each point the same to the bit as one before answered
+// as it was.
+std::vector<PointEuclidean2D> pointsHeldByArc(const ArcEuclidean2D& arc, const std::vector<PointEuclidean2D>& cuts)
+{
+  RepeatedPoints<bool> held;
+  std::vector<PointEuclidean2D> out;
+  out.reserve(cuts.size());
+  for (const PointEuclidean2D& p : cuts)
+    if (held(p.coord(), [&] { return arc.contains(p); }))
+      out.push_back(p);
+  return out;
+}
+
 // The arc's pieces at the cuts it holds; none where it holds none.
 std::vector<ArcEuclidean2D> arcSplitAtMeetings(const ArcEuclidean2D& arc, const std::vector<PointEuclidean2D>& cuts)
 {
-  const std::vector<PointEuclidean2D> held = pointsHeldBy(arc, cuts);
+  const std::vector<PointEuclidean2D> held = pointsHeldByArc(arc, cuts);
   if (held.empty())
     return {};
   return arc.split(held);

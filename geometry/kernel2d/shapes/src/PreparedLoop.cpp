@@ -347,6 +347,36 @@ bool PreparedLoop::nearEdge(const Edge& e, const QRNReal2D& p, double near)
   return withinDistance(p.x - (e.ax + t * dx), p.y - (e.ay + t * dy), near);
 }
 
+bool PreparedLoop::straightEdgeAlong(const QRNReal2D& a, const QRNReal2D& b, double within) const
+{
+  const auto along = [&](std::uint32_t i) {
+    const Edge& e = m_edges[i];
+    return e.round < 0 && nearEdge(e, a, within) && nearEdge(e, b, within);
+  };
+  if (m_everyEdge) {
+    for (std::uint32_t i = 0; i < m_edges.size(); ++i)
+      if (along(i))
+        return true;
+    return false;
+  }
+  // Such an edge passes within the margin of the middle: its band holds it.
+  const double y = 0.5 * (a.y + b.y);
+  if (y < m_box[1] - m_margin || y > m_box[3] + m_margin)
+    return false;
+  std::int64_t band = 0, same = 0;
+  bandsOf(y, y, band, same);
+  for (std::uint32_t k = m_offsets[static_cast<std::size_t>(band)]; k < m_offsets[static_cast<std::size_t>(band) + 1];
+       ++k)
+    if (along(m_entries[k]))
+      return true;
+  for (std::int64_t node = band + m_treeSize; node >= 1; node /= 2)
+    for (std::uint32_t k = m_nodeOffsets[static_cast<std::size_t>(node)];
+         k < m_nodeOffsets[static_cast<std::size_t>(node) + 1]; ++k)
+      if (along(m_nodeEntries[k]))
+        return true;
+  return false;
+}
+
 PreparedLoop::Place PreparedLoop::locate(const QRNReal2D& p, double near) const
 {
   return placeOf(p, near, m_everyEdge);

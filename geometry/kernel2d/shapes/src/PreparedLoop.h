@@ -43,6 +43,10 @@ public:
   Place locate(const QRNReal2D& p, double near) const;
   // The widest near the bands were built for.
   double margin() const { return m_margin; }
+  // Whether a straight edge passes within `within` (at most the margin) of both
+  // a and b, so of every point between them: locate then finds each of those
+  // points near the boundary for any near above within. False leaves it open.
+  bool straightEdgeAlong(const QRNReal2D& a, const QRNReal2D& b, double within) const;
   // Exact for segments, polylines and arcs, the others by their chord
   // approximation; positive counter-clockwise.
   double signedArea() const { return m_area; }

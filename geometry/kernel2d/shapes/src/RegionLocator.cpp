@@ -212,7 +212,10 @@ RegionLocator::Status RegionLocator::pieceStatus(const Curve2D& piece, const Pla
     return Undecided;
   const auto at = [&](double t) { return planarPointAt(piece, view, t); };
   // A piece off the plane has no middle to place; its twentieths are asked.
-  return view.planar ? pieceStatusAlong(at) : samplesStatus(at);
+  if (!view.planar)
+    return samplesStatus(at);
+  const Status s = status(at(0.5), tolerance);
+  return s != Undecided ? s : besideTheMiddle(piece, view);
 }
 
 RegionLocator::Status RegionLocator::pieceStatus(const Curve2D& piece, const PlanarCurve& view,
@@ -220,9 +223,30 @@ RegionLocator::Status RegionLocator::pieceStatus(const Curve2D& piece, const Pla
 {
   if (m_onEllipsoid || !m_usable || !view.planar)
     return pieceStatus(piece, view);
-  // pieceStatusAlong, its first point given.
   const Status s = status(middle, tolerance);
-  return s != Undecided ? s : samplesStatus([&](double t) { return planarPointAt(piece, view, t); });
+  return s != Undecided ? s : besideTheMiddle(piece, view);
+}
+
+RegionLocator::Status RegionLocator::besideTheMiddle(const Curve2D& piece, const PlanarCurve& view) const
+{
+  // A stretch shared with this boundary (a twin's) leaves every twentieth on it.
+  if (alongOuterSide(view))
+    return Undecided;
+  return samplesStatus([&](double t) { return planarPointAt(piece, view, t); });
+}
+
+bool RegionLocator::alongOuterSide(const PlanarCurve& view) const
+{
+  if (!view.segment)
+    return false;
+  // Half the tolerance: the twentieths, rounded, stay well within it (up to
+  // coordinates whose rounding nears it).
+  const QRNReal2D a = view.segment->startPoint().coord(), b = view.segment->endPoint().coord();
+  if (std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)}) > 1e8)
+    return false;
+  return std::any_of(m_components.begin(), m_components.end(), [&](const Component& c) {
+    return c.outer.prepared->straightEdgeAlong(a, b, 0.5 * tolerance);
+  });
 }
 
 bool RegionLocator::sidesAlong(const Curve2D& piece, const PlanarCurve& view, Status& left, Status& right,

@@ -51,16 +51,6 @@ public:
   // The same with the piece's middle (planarPointAt(piece, view, 0.5)) already
   // at hand, as when one piece is asked of many shapes.
   Status pieceStatus(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& middle) const;
-  // The same for a piece given by its point at a parameter (a plane curve's
-  // evaluateAt): pieceStatus's answer for that curve.
-  template <class PointAt>
-  Status pieceStatusAlong(const PointAt& pointAt) const
-  {
-    if (!m_usable)
-      return Undecided;
-    const Status middle = status(pointAt(0.5), tolerance);
-    return middle != Undecided ? middle : samplesStatus(pointAt);
-  }
   // For a piece running along this shape's boundary (pieceStatus undecided):
   // which of its sides the shape lies on, from the direction of the nearest
   // boundary curve at the piece's middle. False when the two do not run along
@@ -101,6 +91,12 @@ private:
     }
     return Undecided;
   }
+  // Whether a segment piece runs along a straight side of an outer loop within
+  // half the tolerance: every twentieth then lies on the boundary.
+  bool alongOuterSide(const PlanarCurve& view) const;
+  // A planar piece whose middle lies on the boundary: undecided along an outer
+  // side, else from its twentieths.
+  Status besideTheMiddle(const Curve2D& piece, const PlanarCurve& view) const;
   // The status of the piece's middle, within `near` of the boundary undecided.
   Status middleStatus(const Curve2D& piece, const PlanarCurve& view, double near) const;
 

@@ -7,6 +7,7 @@
 #include <ShapeKernel/Shape2D.h>
 
 #include "PreparedLoop.h"
+#include "RegionLocator.h"
 #include "ShapeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -424,6 +425,63 @@ TEST(ShapeContainment, PreparedBoundaryAgreesWithTheNearestPointTest)
       ASSERT_EQ(QRN::ShapeKernel::details::containsOnce(c.shape, p), c.shape.contains(p))
         << "asked once " << p.coord().x << ", " << p.coord().y;
     }
+  }
+}
+
+// A piece's status against a shape's locator is its middle's, else that of the
+// first of its twentieths from the middle off the boundary: pieces along a side
+// (of a loop asked edge by edge and of a banded one), a hair off it, along a
+// side and round its corner, along an arc's chord (no boundary there), and
+// across a side.
+TEST(ShapeContainment, PieceStatusIsThatOfItsFirstPointOffTheBoundary)
+{
+  namespace SKD = QRN::ShapeKernel::details;
+  using Status = SKD::RegionLocator::Status;
+  const auto firstOff = [](const SKD::RegionLocator& locator, const Curve2D& piece) {
+    const Status middle = locator.status(piece.evaluateAt(0.5).coord());
+    if (middle != SKD::RegionLocator::Undecided)
+      return middle;
+    for (const int i : {10, 11, 9, 12, 8, 13, 7, 14, 6, 15, 5, 16, 4, 17, 3, 18, 2, 19, 1, 20}) {
+      const Status s = locator.status(piece.evaluateAt(i / 21.0).coord());
+      if (s != SKD::RegionLocator::Undecided)
+        return s;
+    }
+    return SKD::RegionLocator::Undecided;
+  };
+  struct Case
+  {
+    const char* name;
+    Shape2D shape;
+    Curve2D piece;
+    Status expected;
+  };
+  // A band of six sides about (0, 0)-(10, 0), half-width 5, and the sector at
+  // its end from its half cap a few degrees round.
+  const Shape2D band(points({{0, -5}, {10, -5}, {10, 0}, {10, 5}, {0, 5}, {0, 0}}), true, false);
+  const double turned = 95.0 * M_PI / 180.0;
+  const Point2D tip = pt(10 + 5 * std::cos(turned), 5 * std::sin(turned));
+  const Shape2D sector({Curve2D(makeArc(pt(10, 0), pt(10, 5), tip, false)), Curve2D(makeSegment(tip, pt(10, 0))),
+                        seg(10, 0, 10, 5)},
+                       true, false);
+  const Status in = SKD::RegionLocator::Inside, out = SKD::RegionLocator::Outside,
+               open = SKD::RegionLocator::Undecided;
+  const std::vector<Case> cases = {
+    {"a half cap, the whole side", band, seg(10, 5, 10, 0), open},
+    {"a stretch of a long side, run back", band, seg(8, -5, 2, -5), open},
+    {"a long side 0.4 tol outside", band, seg(2, -5 - 0.4 * tol, 8, -5 - 0.4 * tol), open},
+    {"a long side 0.6 tol inside", band, seg(2, -5 + 0.6 * tol, 8, -5 + 0.6 * tol), open},
+    {"along a side to just past its corner", band, seg(10, -4, 10, -5 - 0.4 * tol), open},
+    {"from a side to 1.8 tol inside", band, seg(2, -5, 8, -5 + 1.8 * tol), in},
+    {"along a side and on beyond its corner", band, seg(9, -5, 11, -5), out},
+    {"across a side at its middle", band, seg(5, -6, 5, -4), out},
+    {"the sector's radius", sector, seg(10, 0, 10, 5), open},
+    {"along the sector's radius and on past the centre", sector, seg(10, 4, 10, -1), out},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SKD::RegionLocator locator(c.shape);
+    EXPECT_EQ(firstOff(locator, c.piece), c.expected);
+    EXPECT_EQ(locator.pieceStatus(c.piece), c.expected);
   }
 }
 

@@ -56,9 +56,9 @@ public:
   // From the centre towards the start point.
   LineEuclidean2D centerDir() const;
   BoxEuclidean2D getBoundingBox() const { return m_box; }
-  PointEuclidean2D startPoint() const { return evaluateAt(0.0); }
+  PointEuclidean2D startPoint() const { return m_start; }
   PointEuclidean2D midPoint() const { return evaluateAt(0.5); }
-  PointEuclidean2D endPoint() const { return evaluateAt(1.0); }
+  PointEuclidean2D endPoint() const { return m_end; }
   double curvatureAt(double) const { return 1.0 / m_radius; }
   // The stored angles, radians counter-clockwise.
   double startRad() const { return m_startRad; }
@@ -168,7 +168,7 @@ private:
   struct Unfinished
   {
   };
-  // Without centre, sweep or box: the caller sets them and finishes.
+  // Without centre, sweep, box or ends: the caller sets them and finishes.
   explicit ArcEuclidean2D(Unfinished) {}
   // Centre, radius, start and sweep of the arc between two points (the public
   // constructor's), no box.
@@ -189,6 +189,8 @@ private:
   BoxEuclidean2D m_box;
   double m_length = 0.0;
   bool m_isCircle = false;
+  // evaluateAt(0) and evaluateAt(1), asked far more often than the arc is made.
+  PointEuclidean2D m_start, m_end;
 };
 
 // [0, 2pi).
