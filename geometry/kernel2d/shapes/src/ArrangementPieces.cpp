@@ -1414,14 +1414,20 @@ public:
 
   // The chains among the segments' ends and meeting points; none where a curve
   // is neither a segment nor an arc, or is an arc and neither does a crossing
-  // join two ends (bridges) nor were meetings shared among arcs (alongArcs).
+  // join two ends (bridges) nor were meetings shared among arcs (alongArcs)
+  // nor does an end lie on a side near an end it does not equal (nearEnd).
   // An arc keeps its ends and is cut at its own meeting points: a chain
   // holding one of them keeps its coordinates.
   // bridges: crossings of sides that cut them at no point of their own
   // (sideMeetings), in the chains as points of none of the curves.
+  // nearEnd: such an end is a side's point the side takes for its own end;
+  // without its chain, the piece ending at the one and the piece starting at
+  // the other are both kept with a gap between them (two bands a tolerance or
+  // two wide meeting at a joint), wherever the list's arcs lie.
   static ChainedPoints among(const std::vector<std::vector<PlanarCurve>>& views,
                              const std::vector<std::vector<std::vector<PointEuclidean2D>>>& points,
-                             const std::vector<QRNReal2D>& bridges = {}, bool alongArcs = false)
+                             const std::vector<QRNReal2D>& bridges = {}, bool alongArcs = false,
+                             bool nearEnd = false)
   {
     ChainedPoints out;
     std::vector<QRNReal2D> all(bridges);
@@ -1440,9 +1446,10 @@ public:
         const SegmentEuclidean2D* s = views[i][a].segment;
         if (!s) {
           // Among arcs, chains are looked for only where a crossing joins
-          // two ends or arcs run along each other.
+          // two ends, arcs run along each other or a side takes a point for
+          // its end.
           const ArcEuclidean2D* arc = views[i][a].arc;
-          if (!arc || (bridges.empty() && !alongArcs))
+          if (!arc || (bridges.empty() && !alongArcs && !nearEnd))
             return out;
           const std::size_t first = fixed.size();
           fixed.push_back(arc->startPoint().coord());
@@ -3234,11 +3241,11 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       // Chains are found among all the meeting points.
       if (skipped)
         return std::nullopt;
-      chains = ChainedPoints::among(views, points, bridges, alongArcs);
+      chains = ChainedPoints::among(views, points, bridges, alongArcs, nearEnd);
       if (chains->anyWide() && shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr, &*chains))
-        chains = ChainedPoints::among(views, points, bridges, alongArcs);
+        chains = ChainedPoints::among(views, points, bridges, alongArcs, nearEnd);
       if (!met.empty() && cutBetweenSharedPoints(views, metPairs, points, metBy, outside ? &cutsOut : nullptr, met))
-        chains = ChainedPoints::among(views, points, bridges, alongArcs);
+        chains = ChainedPoints::among(views, points, bridges, alongArcs, nearEnd);
       if (chains->empty())
         chains.reset();
     }

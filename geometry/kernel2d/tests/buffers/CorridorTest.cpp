@@ -190,6 +190,45 @@ TEST(HallWay, AgainstBoostGeometry)
   }
 }
 
+TEST(HallWay, BandsAFewTolerancesWide)
+{
+  // Three segments, the middle joint turning right, the other one a sector:
+  // where two bands a tolerance or two wide meet, the end of one's parallel
+  // lies on the other's within the tolerance of its end without equalling it.
+  struct Row
+  {
+    std::string name;
+    std::vector<XY> points;
+    double w;
+  };
+  const std::vector<Row> rows = {
+    {"one and a half tolerances",
+     {{0x1.41c234606beacp+0, 0x1.169760c33c2bp+2},
+      {-0x1.0e7f8afb5721p-3, 0x1.b257fb24fcd01p+1},
+      {-0x1.250a0a8de4956p-1, 0x1.b7caf7ff99b6fp+1},
+      {-0x1.ea3bef1ea7344p-2, 0x1.7e717c6a2e55cp+1}},
+     1.5 * tolerance},
+    {"three tolerances, a step of a thousandth",
+     {{-0x1.c3fc32b87936cp+1, -0x1.0acbaf4e71ee4p+2},
+      {-0x1.150d86486cf8bp+2, -0x1.f984ac038437ap+1},
+      {-0x1.1518506e75d67p+2, -0x1.f98f5f9db880dp+1},
+      {-0x1.e81a9034c1122p+2, -0x1.16a06e2ad97fep+2}},
+     3.0 * tolerance},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::vector<Curve2D> chain = path(r.points);
+    double length = 0.0;
+    for (const Curve2D& c : chain)
+      length += c.length();
+    const CompatibleShape2D corridor = makeHallWay(chain, r.w);
+    EXPECT_EQ(corridor.getComponents().size(), 1u);
+    // Within the tolerance of the buffer's outline, about twice the chain long.
+    const BgMulti expected = bgBuffer(bgLine(r.points), r.w, true);
+    EXPECT_LT(symmetricDifference(bgShape(corridor), expected), 2.0 * length * tolerance);
+  }
+}
+
 TEST(HallWay, HalfWidthChecks)
 {
   const std::vector<Curve2D> chain = {seg(0, 0, 4, 0)};
