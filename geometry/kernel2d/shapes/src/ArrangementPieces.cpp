@@ -1469,17 +1469,35 @@ public:
   }
 
   // The chains among the segments' ends and meeting points; none where a curve
-  // is neither a segment nor an arc, or is an arc and neither does a crossing
-  // join two ends (bridges) nor were meetings shared among arcs (alongArcs).
+  // is neither a segment nor an arc. Among arcs, everywhere where a crossing
+  // joins two ends (bridges) or meetings were shared among arcs (alongArcs);
+  // else only among the sides one of which takes a point of the other for its
+  // end without being equal to it and the curves near them (nearSides), and
+  // nowhere without such.
   // An arc keeps its ends and is cut at its own meeting points: a chain
   // holding one of them keeps its coordinates.
   // bridges: crossings of sides that cut them at no point of their own
   // (sideMeetings), in the chains as points of none of the curves.
+  // nearSides: per curve, whether it is such a side or near one; without
+  // their chain, the piece ending at the end and the piece starting at the
+  // point taken for it are both kept with a gap between them (two bands a
+  // tolerance or two wide meeting at a joint), wherever the list's arcs lie.
   static ChainedPoints among(const std::vector<std::vector<PlanarCurve>>& views,
                              const std::vector<std::vector<std::vector<PointEuclidean2D>>>& points,
-                             const std::vector<QRNReal2D>& bridges = {}, bool alongArcs = false)
+                             const std::vector<QRNReal2D>& bridges = {}, bool alongArcs = false,
+                             const std::vector<std::vector<char>>* nearSides = nullptr)
   {
     ChainedPoints out;
+    bool anyArc = false;
+    for (const std::vector<PlanarCurve>& list : views)
+      for (const PlanarCurve& view : list) {
+        if (!view.segment && !view.arc)
+          return out;
+        anyArc = anyArc || view.arc;
+      }
+    const bool local = anyArc && bridges.empty() && !alongArcs;
+    if (local && !nearSides)
+      return out;
     std::vector<QRNReal2D> all(bridges);
     // The arcs' ends and meeting points, each arc's as one stretch, with its box.
     std::vector<QRNReal2D> fixed;
@@ -1493,13 +1511,11 @@ public:
     std::vector<std::pair<double, QRNReal2D>> inner;
     for (std::size_t i = 0; i < views.size(); ++i)
       for (std::size_t a = 0; a < views[i].size(); ++a) {
+        if (local && !(*nearSides)[i][a])
+          continue;
         const SegmentEuclidean2D* s = views[i][a].segment;
         if (!s) {
-          // Among arcs, chains are looked for only where a crossing joins
-          // two ends or arcs run along each other.
           const ArcEuclidean2D* arc = views[i][a].arc;
-          if (!arc || (bridges.empty() && !alongArcs))
-            return out;
           const std::size_t first = fixed.size();
           fixed.push_back(arc->startPoint().coord());
           fixed.push_back(arc->endPoint().coord());
@@ -3238,6 +3254,13 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   bool nearEnd = false;
   // Crossings left out that join two ends in a chain.
   std::vector<QRNReal2D> bridges;
+  // In lists with arcs, per curve: 1 where it is a side of a pair one of which
+  // takes a point of the other for its end, 2 where it comes near such a side.
+  std::vector<std::vector<char>> nearSides;
+  bool withArcs = false;
+  for (const std::vector<PlanarCurve>& list : views)
+    for (const PlanarCurve& view : list)
+      withArcs = withArcs || view.arc;
   // One buffer for every pair's points.
   std::vector<Point> found;
   // Whether two arcs of one circle met: only then may pieces pass for loose twins.
@@ -3265,7 +3288,19 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           skipped = true;
           continue;
         }
-      sideMeetings(*pa.segment, *pb.segment, found, &nearEnd, &bridges);
+      // Among arcs, each pair's own answer: its sides are where chains are
+      // looked for.
+      bool pairNearEnd = false;
+      sideMeetings(*pa.segment, *pb.segment, found, withArcs ? &pairNearEnd : &nearEnd, &bridges);
+      if (pairNearEnd) {
+        nearEnd = true;
+        if (nearSides.empty()) {
+          nearSides.resize(views.size());
+          for (std::size_t k = 0; k < views.size(); ++k)
+            nearSides[k].assign(views[k].size(), 0);
+        }
+        nearSides[i][a] = nearSides[j][b] = 1;
+      }
       // Chains will be looked for among all the meeting points.
       if (skipped && nearEnd)
         return std::nullopt;
@@ -3381,11 +3416,22 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       // Chains are found among all the meeting points.
       if (skipped)
         return std::nullopt;
-      chains = ChainedPoints::among(views, points, bridges, alongArcs);
+      // The curves near such sides join them.
+      if (!nearSides.empty())
+        for (const auto& pair : pairs) {
+          char& x = nearSides[static_cast<std::size_t>(std::get<0>(pair))][static_cast<std::size_t>(std::get<2>(pair))];
+          char& y = nearSides[static_cast<std::size_t>(std::get<1>(pair))][static_cast<std::size_t>(std::get<3>(pair))];
+          if (x == 1 && y == 0)
+            y = 2;
+          else if (y == 1 && x == 0)
+            x = 2;
+        }
+      const std::vector<std::vector<char>>* near = nearSides.empty() ? nullptr : &nearSides;
+      chains = ChainedPoints::among(views, points, bridges, alongArcs, near);
       if (chains->anyWide() && shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr, &*chains))
-        chains = ChainedPoints::among(views, points, bridges, alongArcs);
+        chains = ChainedPoints::among(views, points, bridges, alongArcs, near);
       if (!met.empty() && cutBetweenSharedPoints(views, metPairs, points, metBy, outside ? &cutsOut : nullptr, met))
-        chains = ChainedPoints::among(views, points, bridges, alongArcs);
+        chains = ChainedPoints::among(views, points, bridges, alongArcs, near);
       if (chains->empty())
         chains.reset();
     }

@@ -190,6 +190,67 @@ TEST(HallWay, AgainstBoostGeometry)
   }
 }
 
+TEST(HallWay, BandsAFewTolerancesWide)
+{
+  // Where two bands a tolerance or two wide meet, the end of one's parallel
+  // lies on the other's within the tolerance of its end without equalling it,
+  // and the list has arcs (sectors, or curves of the chain).
+  struct Row
+  {
+    std::string name;
+    std::vector<Curve2D> chain;
+    double w;
+    std::size_t components;
+  };
+  const std::vector<Row> rows = {
+    // Three segments, the middle joint turning right, the other one a sector.
+    {"one and a half tolerances",
+     path({{0x1.41c234606beacp+0, 0x1.169760c33c2bp+2},
+           {-0x1.0e7f8afb5721p-3, 0x1.b257fb24fcd01p+1},
+           {-0x1.250a0a8de4956p-1, 0x1.b7caf7ff99b6fp+1},
+           {-0x1.ea3bef1ea7344p-2, 0x1.7e717c6a2e55cp+1}}),
+     1.5 * tolerance, 1},
+    {"three tolerances, a step of a thousandth",
+     path({{-0x1.c3fc32b87936cp+1, -0x1.0acbaf4e71ee4p+2},
+           {-0x1.150d86486cf8bp+2, -0x1.f984ac038437ap+1},
+           {-0x1.1518506e75d67p+2, -0x1.f98f5f9db880dp+1},
+           {-0x1.e81a9034c1122p+2, -0x1.16a06e2ad97fep+2}}),
+     3.0 * tolerance, 1},
+    // A polyline turning back, then an arc on from its end: two components,
+    // as GEOS unites the same bands and sectors.
+    {"the tolerance, a polyline and an arc",
+     {Curve2D(makePolyLine({pt(0x1.4d6e19909d61p-2, 0x1.da15c81770638p-1), pt(0x1.81f981aeb0838p-4, 0x1.66878a5d948fp-5),
+                            pt(0x1.5561a2dd0faa4p+0, -0x1.111db8d3ef0e5p-1)})),
+      Curve2D(makeArc(pt(0x1.da64601c633bep+0, 0x1.2a0e080c8ee67p-1), pt(0x1.5561a2dd0faa6p+0, -0x1.111db8d3ef0e5p-1),
+                      pt(0x1.52c6daac0ed3p+1, 0x1.85cf64cc8dc39p+0), false))},
+     tolerance, 2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    double length = 0.0;
+    // The chain as one line, its arcs finely sampled.
+    std::vector<XY> line;
+    for (const Curve2D& c : r.chain) {
+      length += c.length();
+      std::vector<Point2D> p;
+      if (c.isPolyLine()) {
+        p = c.toPolyLine().getPoints();
+      } else {
+        const int n = c.isArc() ? 2000 : 1;
+        for (int k = 0; k <= n; ++k)
+          p.push_back(c.evaluateAt(static_cast<double>(k) / n));
+      }
+      for (std::size_t k = line.empty() ? 0 : 1; k < p.size(); ++k)
+        line.emplace_back(p[k].coord(0), p[k].coord(1));
+    }
+    const CompatibleShape2D corridor = makeHallWay(r.chain, r.w);
+    EXPECT_EQ(corridor.getComponents().size(), r.components);
+    // Within the tolerance of the buffer's outline, about twice the chain long.
+    const BgMulti expected = bgBuffer(bgLine(line), r.w, true);
+    EXPECT_LT(symmetricDifference(bgShape(corridor), expected), 2.0 * length * tolerance);
+  }
+}
+
 TEST(HallWay, HalfWidthChecks)
 {
   const std::vector<Curve2D> chain = {seg(0, 0, 4, 0)};
