@@ -20,8 +20,8 @@
 // free (`freeAll`) its chunks are listed in address order and their blocks
 // become fresh: not written, handed out from a cursor in address order,
 // chunk by chunk along the chunk list. A take pops the free list while it
-// holds a block, else steps the cursor, else grows as boost::pool<> would,
-// the new chunk fresh (`growFresh`). A block freed goes to
+// holds a block, else steps the cursor, else lets boost::pool<> grow (a new
+// chunk is segregated onto the free list as always). A block freed goes to
 // the free list's head, so the blocks come out in the order one list holding
 // both would give them; a fresh block is written only when taken, or when a
 // walk down the free list asks for it chained first (`chainedAhead`).
@@ -31,8 +31,7 @@
 // size) or hands its memory back (start size, in its destructor): the
 // pool's size stays boost::pool<>'s (see the pools' note below). While
 // blocks are fresh, [start_size, max_size) are the current chunk's fresh
-// ones; the pool grows only once none is left, after both are set back,
-// and its new chunk is the cursor's.
+// ones; the pool grows only once none is left, after both are set back.
 // Inherited privately: no call of boost::pool<>'s own can meet the cursor.
 class LinkRecordPool : private boost::pool<>
 {
@@ -164,49 +163,10 @@ private:
   {
     if (nextChunk())
       return stepFresh();
-    void* const block = growFresh();
+    void* const block = boost::pool<>::malloc();
     if (!block)
       refused();
     return block;
-  }
-
-  // boost::pool<>'s growth (the chunk's size, its one heap call, the
-  // halving when refused, the next growth's size), the chunk fresh instead
-  // of segregated onto the free list: its blocks come out in the same order
-  // without a write to each. Listed last, so that the cursor ends with it;
-  // the list's order reaches nothing else (freeAll sorts it, and the pools
-  // are never destroyed). Null when the heap refuses.
-  void* growFresh()
-  {
-    using Heap = boost::default_user_allocator_new_delete;
-    const auto chunkSize = [this] {
-      return static_cast<size_type>(next_size * alloc_size() +
-                                    boost::integer::static_lcm<sizeof(size_type), sizeof(void*)>::value +
-                                    sizeof(size_type));
-    };
-    size_type size = chunkSize();
-    char* bytes = (Heap::malloc)(size);
-    if (!bytes && next_size > 4) {
-      next_size >>= 1;
-      size = chunkSize();
-      bytes = (Heap::malloc)(size);
-    }
-    if (!bytes)
-      return nullptr;
-    boost::details::PODptr<size_type> chunk(bytes, size);
-    // No maximum: outside a sweep max_size is 0, as boost::pool<> reads it.
-    next_size <<= 1;
-    chunk.next(boost::details::PODptr<size_type>());
-    if (!list.valid()) {
-      list = chunk;
-    } else {
-      boost::details::PODptr<size_type> last = list;
-      while (last.next().valid())
-        last = last.next();
-      last.next(chunk);
-    }
-    sweepFrom(chunk);
-    return stepFresh();
   }
 };
 static_assert(sizeof(LinkRecordPool) == sizeof(boost::pool<>), "the cursor takes no room of its own");
