@@ -4,8 +4,11 @@
 // starts with the box test, so the index only answers which items of the
 // inner list can pass that test, in list order; the others would have been
 // rejected by it unchanged. Items are boxes on a uniform grid (cells about
-// as wide as the items); an item spanning many cells, or a box that is not
-// finite, is a candidate for every query.
+// as wide as the items); an item too far out for that grid's cell numbers
+// goes on a coarser one, of the first level (cells 2^20 times as wide a
+// level) that numbers it, so that copies at 1e100 meet only their own
+// neighbours; an item spanning many cells of its grid, or a box that is
+// not finite, is a candidate for every query.
 
 #include <SkinForge/ListImpl.h>
 #include <SurfKit/QRNBox.h>
@@ -70,6 +73,7 @@ public:
       typical = widths[widths.size() / 2];
     }
     cell = std::max({typical, 2.0 * margin, 1e-9});
+    levels.push_back({0, cell});
     // Room for what the items fill, so the table is not grown step by step;
     // where they fill their span densely, the span's cells as an array.
     std::size_t placements = 0;
@@ -79,7 +83,7 @@ public:
                              std::numeric_limits<long long>::min()}};
     for (const auto& [object, box] : items) {
       long long lo[3], hi[3];
-      if (!box.isEmpty() && cells(box, 0.0, lo, hi)) {
+      if (!box.isEmpty() && cells(box, 0.0, cell, lo, hi)) {
         const long long n = (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1);
         if (n <= kMostCells) {
           placements += static_cast<std::size_t>(n);
@@ -139,15 +143,16 @@ public:
   {
     const int id = static_cast<int>(all.size());
     long long lo[3], hi[3];
-    const bool placed = !box.isEmpty() && cells(box, 0.0, lo, hi) &&
-                        (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) <= kMostCells;
+    const int level = box.isEmpty() ? -1 : place(box, lo, hi);
+    const bool placed = level >= 0;
     // Only items of the very same box can be twins, and they share their
     // first cell: their geometry records are written when a second item
     // comes with that box.
     if (twinText && placed) {
+      const CellTable& table = level == 0 ? grid : coarseCells;
       std::string text;
-      for (int at = grid.first(lo[0], lo[1], lo[2], code(lo[0], lo[1], lo[2])); at >= 0; at = grid.entry(at).next) {
-        const int group = grid.entry(at).group;
+      for (int at = firstAt(level, lo[0], lo[1], lo[2]); at >= 0; at = table.entry(at).next) {
+        const int group = table.entry(at).group;
         if (!sameBits(groupBoxes[static_cast<std::size_t>(group)], box))
           continue;
         if (text.empty()) {
@@ -183,14 +188,19 @@ public:
       everywhere.push_back(group);
       return id;
     }
+    Level& at = levels[static_cast<std::size_t>(level)];
     for (int axis = 0; axis < 3; ++axis) {
-      held[0][axis] = std::min(held[0][axis], lo[axis]);
-      held[1][axis] = std::max(held[1][axis], hi[axis]);
+      at.held[0][axis] = std::min(at.held[0][axis], lo[axis]);
+      at.held[1][axis] = std::max(at.held[1][axis], hi[axis]);
     }
     for (long long x = lo[0]; x <= hi[0]; ++x)
       for (long long y = lo[1]; y <= hi[1]; ++y)
-        for (long long z = lo[2]; z <= hi[2]; ++z)
-          grid.add(x, y, z, code(x, y, z), group);
+        for (long long z = lo[2]; z <= hi[2]; ++z) {
+          if (level == 0)
+            grid.add(x, y, z, code(x, y, z), group);
+          else
+            coarseCells.add(code(x, y, z) ^ levelCode(at.power), group);
+        }
     return id;
   }
 
@@ -242,23 +252,19 @@ public:
       seen[static_cast<std::size_t>(group)] = stamp;
       after(group, from - 1);
     };
-    long long lo[3], hi[3];
     if (box.isEmpty()) {
       // Overlaps nothing, as the box test finds.
-    } else if (!cells(box, margin, lo, hi) || (clip(lo, hi) && (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) *
-                                                                      (hi[2] - lo[2] + 1) >
-                                                                  static_cast<long long>(grid.size()))) {
-      for (std::size_t group = 0; group < heads.size(); ++group)
-        take(static_cast<int>(group));
     } else {
-      for (long long x = lo[0]; x <= hi[0]; ++x)
-        for (long long y = lo[1]; y <= hi[1]; ++y)
-          for (long long z = lo[2]; z <= hi[2]; ++z) {
-            for (int at = grid.first(x, y, z, code(x, y, z)); at >= 0; at = grid.entry(at).next)
-              take(grid.entry(at).group);
-          }
-      for (int group : everywhere)
-        take(group);
+      bool all = !box.isFinite();
+      for (std::size_t level = 0; level < levels.size() && !all; ++level)
+        all = !meet(static_cast<int>(level), box, take);
+      if (all) {
+        for (std::size_t group = 0; group < heads.size(); ++group)
+          take(static_cast<int>(group));
+      } else {
+        for (int group : everywhere)
+          take(group);
+      }
     }
     for (int id : always) {
       const Item& it = all[static_cast<std::size_t>(id)];
@@ -320,6 +326,23 @@ public:
 
 private:
   static constexpr long long kMostCells = 64;
+  // A coarser level's cells are 2^kLevelBits times as wide.
+  static constexpr int kLevelBits = 20;
+  // Cell numbers stay below this (exactly held in a double and a long long).
+  static constexpr double kMostCellNumber = 1e15;
+
+  // One grid: the fine one (level 0), or a coarser one for items too far
+  // out for it.
+  struct Level
+  {
+    int power;    // cells cell·2^(kLevelBits·power) wide
+    double size;  // of a cell
+    // The cells items were placed in, per axis: lowest, highest.
+    long long held[2][3] = {{std::numeric_limits<long long>::max(), std::numeric_limits<long long>::max(),
+                             std::numeric_limits<long long>::max()},
+                            {std::numeric_limits<long long>::min(), std::numeric_limits<long long>::min(),
+                             std::numeric_limits<long long>::min()}};
+  };
 
   struct Next
   {
@@ -373,15 +396,15 @@ private:
   }
 
 
-  // The cells the box grown by `grow` covers; false when it cannot be put
-  // on the grid (not finite, or too far out).
-  bool cells(const QRNBox& box, double grow, long long lo[3], long long hi[3]) const
+  // The cells of the given width the box grown by `grow` covers; false
+  // when it cannot be put on that grid (not finite, or too far out).
+  static bool cells(const QRNBox& box, double grow, double width, long long lo[3], long long hi[3])
   {
     if (!box.isFinite())
       return false;
     for (int axis = 0; axis < 3; ++axis) {
-      const double a = std::floor((box.min[axis] - grow) / cell), b = std::floor((box.max[axis] + grow) / cell);
-      if (!(std::fabs(a) < 1e15 && std::fabs(b) < 1e15))
+      const double a = std::floor((box.min[axis] - grow) / width), b = std::floor((box.max[axis] + grow) / width);
+      if (!(std::fabs(a) < kMostCellNumber && std::fabs(b) < kMostCellNumber))
         return false;
       lo[axis] = static_cast<long long>(a);
       hi[axis] = static_cast<long long>(b);
@@ -389,17 +412,83 @@ private:
     return true;
   }
 
-  // Narrows the cells to those items were placed in (a flat drawing's
-  // queries touch one layer, not two); true when some are left.
-  bool clip(long long lo[3], long long hi[3]) const
+  // The level a finite box is placed on, and its cells there; -1 when it
+  // spans too many of them (it is then met by every query).
+  int place(const QRNBox& box, long long lo[3], long long hi[3])
   {
-    bool some = true;
-    for (int axis = 0; axis < 3; ++axis) {
-      lo[axis] = std::max(lo[axis], held[0][axis]);
-      hi[axis] = std::min(hi[axis], held[1][axis]);
-      some = some && lo[axis] <= hi[axis];
+    int level = 0;
+    if (!cells(box, 0.0, cell, lo, hi)) {
+      if (!box.isFinite())
+        return -1;
+      // The first level whose cell numbers hold the box's farthest
+      // coordinate: from its binary exponent, one up where rounding leaves
+      // it short.
+      double far = 0.0;
+      for (int axis = 0; axis < 3; ++axis)
+        far = std::max({far, std::fabs(box.min[axis]), std::fabs(box.max[axis])});
+      int power = std::max(1, (std::ilogb(far) - std::ilogb(cell) - 49) / kLevelBits);
+      while (!cells(box, 0.0, widthOf(power), lo, hi))
+        ++power;
+      level = levelOf(power);
     }
-    return some;
+    return (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) <= kMostCells ? level : -1;
+  }
+
+  // The cell width of a coarse level (the largest double past the range).
+  double widthOf(int power) const
+  {
+    return std::min(std::ldexp(cell, kLevelBits * power), std::numeric_limits<double>::max());
+  }
+
+  // The index of the coarse level, made at its first item.
+  int levelOf(int power)
+  {
+    for (std::size_t level = 1; level < levels.size(); ++level)
+      if (levels[level].power == power)
+        return static_cast<int>(level);
+    levels.push_back({power, widthOf(power)});
+    return static_cast<int>(levels.size()) - 1;
+  }
+
+  static std::uint64_t levelCode(int power) { return static_cast<std::uint64_t>(power) * 0xD6E8FEB86659FD93ull; }
+
+  // The first entry of a level's cell.
+  int firstAt(int level, long long x, long long y, long long z) const
+  {
+    if (level == 0)
+      return grid.first(x, y, z, code(x, y, z));
+    return coarseCells.first(code(x, y, z) ^ levelCode(levels[static_cast<std::size_t>(level)].power));
+  }
+
+  // take(group) for the groups placed in the level's cells that the box
+  // grown by the margin covers, among the cells items were placed in (a
+  // flat drawing's queries touch one layer, not two; a box far out meets
+  // only the far cells); false, taking nothing, when those are more cells
+  // than the level's table holds.
+  template <typename F>
+  bool meet(int level, const QRNBox& box, F& take) const
+  {
+    const Level& at = levels[static_cast<std::size_t>(level)];
+    long long lo[3], hi[3];
+    double count = 1.0;
+    for (int axis = 0; axis < 3; ++axis) {
+      const double a = std::max(std::floor((box.min[axis] - margin) / at.size), static_cast<double>(at.held[0][axis]));
+      const double b = std::min(std::floor((box.max[axis] + margin) / at.size), static_cast<double>(at.held[1][axis]));
+      if (!(a <= b))
+        return true;
+      lo[axis] = static_cast<long long>(a);
+      hi[axis] = static_cast<long long>(b);
+      count *= b - a + 1.0;
+    }
+    const CellTable& table = level == 0 ? grid : coarseCells;
+    if (count > static_cast<double>(table.size()))
+      return false;
+    for (long long x = lo[0]; x <= hi[0]; ++x)
+      for (long long y = lo[1]; y <= hi[1]; ++y)
+        for (long long z = lo[2]; z <= hi[2]; ++z)
+          for (int entry = firstAt(level, x, y, z); entry >= 0; entry = table.entry(entry).next)
+            take(table.entry(entry).group);
+    return true;
   }
 
   static std::uint64_t code(long long x, long long y, long long z)
@@ -416,13 +505,10 @@ private:
   std::unordered_map<int, std::vector<int>> twinsOf;  // members in key order, of groups of more than one
   std::vector<unsigned> seen;            // per group
   unsigned stamp = 0;
-  CellTable grid;
+  CellTable grid;         // the fine level's cells
+  CellTable coarseCells;  // every coarser level's, by a code with the level's
+  std::vector<Level> levels;  // the fine one first
   std::vector<int> everywhere;                               // groups
-  // The cells items were placed in, per axis: lowest, highest.
-  long long held[2][3] = {{std::numeric_limits<long long>::max(), std::numeric_limits<long long>::max(),
-                           std::numeric_limits<long long>::max()},
-                          {std::numeric_limits<long long>::min(), std::numeric_limits<long long>::min(),
-                           std::numeric_limits<long long>::min()}};
   std::vector<QRNBox> groupBoxes;
   std::vector<std::string> groupTexts;
   std::vector<bool> groupTextKnown;
