@@ -73,7 +73,6 @@ public:
       typical = widths[widths.size() / 2];
     }
     cell = std::max({typical, 2.0 * margin, 1e-9});
-    levels.push_back({0, cell});
     // Room for what the items fill, so the table is not grown step by step;
     // where they fill their span densely, the span's cells as an array.
     std::size_t placements = 0;
@@ -149,7 +148,7 @@ public:
     // first cell: their geometry records are written when a second item
     // comes with that box.
     if (twinText && placed) {
-      const CellTable& table = level == 0 ? grid : coarseCells;
+      const CellTable& table = tableAt(level);
       std::string text;
       for (int at = firstAt(level, lo[0], lo[1], lo[2]); at >= 0; at = table.entry(at).next) {
         const int group = table.entry(at).group;
@@ -188,10 +187,10 @@ public:
       everywhere.push_back(group);
       return id;
     }
-    Level& at = levels[static_cast<std::size_t>(level)];
+    Span& cellsHeld = heldAt(level);
     for (int axis = 0; axis < 3; ++axis) {
-      at.held[0][axis] = std::min(at.held[0][axis], lo[axis]);
-      at.held[1][axis] = std::max(at.held[1][axis], hi[axis]);
+      cellsHeld[0][axis] = std::min(cellsHeld[0][axis], lo[axis]);
+      cellsHeld[1][axis] = std::max(cellsHeld[1][axis], hi[axis]);
     }
     for (long long x = lo[0]; x <= hi[0]; ++x)
       for (long long y = lo[1]; y <= hi[1]; ++y)
@@ -199,7 +198,7 @@ public:
           if (level == 0)
             grid.add(x, y, z, code(x, y, z), group);
           else
-            coarseCells.add(code(x, y, z) ^ levelCode(at.power), group);
+            far->cells.add(coarseCode(level, x, y, z), group);
         }
     return id;
   }
@@ -256,8 +255,9 @@ public:
       // Overlaps nothing, as the box test finds.
     } else {
       bool all = !box.isFinite();
-      for (std::size_t level = 0; level < levels.size() && !all; ++level)
-        all = !meet(static_cast<int>(level), box, take);
+      const int levels = far ? static_cast<int>(far->levels.size()) : 0;
+      for (int level = 0; level <= levels && !all; ++level)
+        all = !meet(level, box, take);
       if (all) {
         for (std::size_t group = 0; group < heads.size(); ++group)
           take(static_cast<int>(group));
@@ -331,17 +331,23 @@ private:
   // Cell numbers stay below this (exactly held in a double and a long long).
   static constexpr double kMostCellNumber = 1e15;
 
-  // One grid: the fine one (level 0), or a coarser one for items too far
-  // out for it.
-  struct Level
+  // The cells items were placed in, per axis: lowest, highest.
+  using Span = long long[2][3];
+  // The coarser grids, made at the first item too far out for the fine one
+  // (level 0); level k is levels[k - 1].
+  struct Coarse
   {
-    int power;    // cells cell·2^(kLevelBits·power) wide
-    double size;  // of a cell
-    // The cells items were placed in, per axis: lowest, highest.
-    long long held[2][3] = {{std::numeric_limits<long long>::max(), std::numeric_limits<long long>::max(),
-                             std::numeric_limits<long long>::max()},
-                            {std::numeric_limits<long long>::min(), std::numeric_limits<long long>::min(),
-                             std::numeric_limits<long long>::min()}};
+    struct Level
+    {
+      int power;     // cells cell·2^(kLevelBits·power) wide
+      double width;  // of a cell
+      Span held = {{std::numeric_limits<long long>::max(), std::numeric_limits<long long>::max(),
+                    std::numeric_limits<long long>::max()},
+                   {std::numeric_limits<long long>::min(), std::numeric_limits<long long>::min(),
+                    std::numeric_limits<long long>::min()}};
+    };
+    std::vector<Level> levels;
+    CellTable cells;  // every level's, by codes mixed with the level's
   };
 
   struct Next
@@ -440,24 +446,32 @@ private:
     return std::min(std::ldexp(cell, kLevelBits * power), std::numeric_limits<double>::max());
   }
 
-  // The index of the coarse level, made at its first item.
+  // The number of the coarse level, made at its first item.
   int levelOf(int power)
   {
-    for (std::size_t level = 1; level < levels.size(); ++level)
-      if (levels[level].power == power)
-        return static_cast<int>(level);
-    levels.push_back({power, widthOf(power)});
-    return static_cast<int>(levels.size()) - 1;
+    if (!far)
+      far = std::make_unique<Coarse>();
+    for (std::size_t k = 0; k < far->levels.size(); ++k)
+      if (far->levels[k].power == power)
+        return static_cast<int>(k) + 1;
+    far->levels.push_back({power, widthOf(power)});
+    return static_cast<int>(far->levels.size());
   }
+  const typename Coarse::Level& coarseAt(int level) const { return far->levels[static_cast<std::size_t>(level) - 1]; }
+  double widthAt(int level) const { return level == 0 ? cell : coarseAt(level).width; }
+  const Span& heldAt(int level) const { return level == 0 ? held : coarseAt(level).held; }
+  Span& heldAt(int level) { return level == 0 ? held : far->levels[static_cast<std::size_t>(level) - 1].held; }
+  const CellTable& tableAt(int level) const { return level == 0 ? grid : far->cells; }
 
-  static std::uint64_t levelCode(int power) { return static_cast<std::uint64_t>(power) * 0xD6E8FEB86659FD93ull; }
+  std::uint64_t coarseCode(int level, long long x, long long y, long long z) const
+  {
+    return code(x, y, z) ^ static_cast<std::uint64_t>(coarseAt(level).power) * 0xD6E8FEB86659FD93ull;
+  }
 
   // The first entry of a level's cell.
   int firstAt(int level, long long x, long long y, long long z) const
   {
-    if (level == 0)
-      return grid.first(x, y, z, code(x, y, z));
-    return coarseCells.first(code(x, y, z) ^ levelCode(levels[static_cast<std::size_t>(level)].power));
+    return level == 0 ? grid.first(x, y, z, code(x, y, z)) : far->cells.first(coarseCode(level, x, y, z));
   }
 
   // take(group) for the groups placed in the level's cells that the box
@@ -468,19 +482,20 @@ private:
   template <typename F>
   bool meet(int level, const QRNBox& box, F& take) const
   {
-    const Level& at = levels[static_cast<std::size_t>(level)];
+    const double width = widthAt(level);
+    const Span& cellsHeld = heldAt(level);
     long long lo[3], hi[3];
     double count = 1.0;
     for (int axis = 0; axis < 3; ++axis) {
-      const double a = std::max(std::floor((box.min[axis] - margin) / at.size), static_cast<double>(at.held[0][axis]));
-      const double b = std::min(std::floor((box.max[axis] + margin) / at.size), static_cast<double>(at.held[1][axis]));
+      const double a = std::max(std::floor((box.min[axis] - margin) / width), static_cast<double>(cellsHeld[0][axis]));
+      const double b = std::min(std::floor((box.max[axis] + margin) / width), static_cast<double>(cellsHeld[1][axis]));
       if (!(a <= b))
         return true;
       lo[axis] = static_cast<long long>(a);
       hi[axis] = static_cast<long long>(b);
       count *= b - a + 1.0;
     }
-    const CellTable& table = level == 0 ? grid : coarseCells;
+    const CellTable& table = tableAt(level);
     if (count > static_cast<double>(table.size()))
       return false;
     for (long long x = lo[0]; x <= hi[0]; ++x)
@@ -504,10 +519,12 @@ private:
   std::vector<int> heads;  // each group's member nearest the front
   std::unordered_map<int, std::vector<int>> twinsOf;  // members in key order, of groups of more than one
   std::vector<unsigned> seen;            // per group
-  unsigned stamp = 0;
-  CellTable grid;         // the fine level's cells
-  CellTable coarseCells;  // every coarser level's, by a code with the level's
-  std::vector<Level> levels;  // the fine one first
+  CellTable grid;  // the fine level's cells
+  Span held = {{std::numeric_limits<long long>::max(), std::numeric_limits<long long>::max(),
+                std::numeric_limits<long long>::max()},
+               {std::numeric_limits<long long>::min(), std::numeric_limits<long long>::min(),
+                std::numeric_limits<long long>::min()}};
+  std::unique_ptr<Coarse> far;
   std::vector<int> everywhere;                               // groups
   std::vector<QRNBox> groupBoxes;
   std::vector<std::string> groupTexts;
@@ -519,6 +536,7 @@ private:
   std::size_t mapped = 0;
   std::size_t built = 0;    // items the constructor put in
   bool textsRead = false;   // twin texts were read while building
+  unsigned stamp = 0;       // of the visit
 };
 
 // The list's elements with their boxes, front to back (the index's keys).
