@@ -278,6 +278,9 @@ bool DXFReader::readFile(QRNSkin* skin, int group)
   tolerance = skin->getTolerance();
   int code = 0;
   std::string value;
+  // Whether the file must be read again for what the drawing left out:
+  // blocks, and entities met where none is read.
+  bool outside = false;
   while (next(code, value)) {
     if (code != 0)
       continue;
@@ -287,7 +290,10 @@ bool DXFReader::readFile(QRNSkin* skin, int group)
         break;
       if (code == 2 && dxfTrimmed(value) == "ENTITIES")
         readEntities(skin, group);
+    } else if (takenKind(word)) {
+      outside = true;
     } else if (word == "BLOCK") {
+      outside = true;
       DxfRecord header{word, {}};
       if (!readRecord(header))
         break;
@@ -313,7 +319,8 @@ bool DXFReader::readFile(QRNSkin* skin, int group)
     }
   }
   dxfSew(skin);
-  reportOutside();
+  if (outside)
+    reportOutside();
   reportSkipped();
   return !failed;
 }
