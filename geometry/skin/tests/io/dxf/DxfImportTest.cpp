@@ -394,6 +394,15 @@ std::string dxfFile(const std::string& blocks, const std::string& entities)
          "  0\nENDSEC\n  0\nEOF\n";
 }
 
+// The text written at the path and read into the skin as a DXF file (the
+// import returns true for any text): the edges made.
+std::size_t importedEdges(const std::string& path, const std::string& text, QRNSkin& skin)
+{
+  writeAll(path, text);
+  EXPECT_TRUE(QRNSkinReader(&skin).loadDXFModel(path.c_str(), 1));
+  return edges(skin).size();
+}
+
 }  // namespace
 
 // Block inserts are bounded by the file: a block inserting itself is
@@ -428,12 +437,9 @@ TEST(DxfImport, BlockInsertsAreBoundedByTheFile)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = folder.path() + "/blocks.dxf";
-    writeAll(path, c.text);
     Messages messages;
     QRNSkin skin;
-    ASSERT_TRUE(QRNSkinReader(&skin).loadDXFModel(path.c_str(), 1));
-    EXPECT_EQ(edges(skin).size(), c.edgesLeft);
+    EXPECT_EQ(importedEdges(folder.path() + "/blocks.dxf", c.text, skin), c.edgesLeft);
     if (c.trace) {
       EXPECT_TRUE(messages.has(c.trace)) << messages.all();
     }
@@ -500,12 +506,9 @@ TEST(DxfImport, GeometryOutsideTheDrawingIsNamed)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = folder.path() + "/outside.dxf";
-    writeAll(path, c.text);
     Messages messages;
     QRNSkin skin;
-    ASSERT_TRUE(QRNSkinReader(&skin).loadDXFModel(path.c_str(), 1));
-    EXPECT_EQ(edges(skin).size(), c.edgesLeft);
+    EXPECT_EQ(importedEdges(folder.path() + "/outside.dxf", c.text, skin), c.edgesLeft);
     for (const std::string& text : c.told)
       EXPECT_TRUE(messages.has(text)) << text << "\n" << messages.all();
     if (c.told.empty()) {
