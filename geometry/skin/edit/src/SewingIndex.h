@@ -429,10 +429,10 @@ private:
       // The first level whose cell numbers hold the box's farthest
       // coordinate: from its binary exponent, one up where rounding leaves
       // it short.
-      double far = 0.0;
+      double farthest = 0.0;
       for (int axis = 0; axis < 3; ++axis)
-        far = std::max({far, std::fabs(box.min[axis]), std::fabs(box.max[axis])});
-      int power = std::max(1, (std::ilogb(far) - std::ilogb(cell) - 49) / kLevelBits);
+        farthest = std::max({farthest, std::fabs(box.min[axis]), std::fabs(box.max[axis])});
+      int power = std::max(1, (std::ilogb(farthest) - std::ilogb(cell) - 49) / kLevelBits);
       while (!cells(box, 0.0, widthOf(power), lo, hi))
         ++power;
       level = levelOf(power);
