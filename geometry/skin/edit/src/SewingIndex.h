@@ -62,11 +62,17 @@ public:
       : margin(2.0 * tolerance), twinText(std::move(twinText))
   {
     // Cells about as wide as a typical item, and no narrower than the test's
-    // margin.
-    std::vector<double> widths;
+    // margin. Items the fine grid holds whatever its cells tell what is
+    // typical: those far out go on coarser grids (copies at 1e89 that
+    // round to points once made the cells too narrow for the rest).
+    const double placeable = kMostCellNumber * std::max(2.0 * margin, 1e-9);
+    std::vector<double> widths, farOut;
     for (const auto& [object, box] : items)
       if (finite(box))
-        widths.push_back(std::max({box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z}));
+        (farthest(box) < placeable ? widths : farOut)
+            .push_back(std::max({box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z}));
+    if (widths.empty())
+      widths.swap(farOut);
     double typical = 0.0;
     if (!widths.empty()) {
       std::nth_element(widths.begin(), widths.begin() + static_cast<long>(widths.size() / 2), widths.end());
@@ -418,6 +424,15 @@ private:
     return true;
   }
 
+  // The box's coordinate farthest from the origin, as a distance.
+  static double farthest(const QRNBox& box)
+  {
+    double out = 0.0;
+    for (int axis = 0; axis < 3; ++axis)
+      out = std::max({out, std::fabs(box.min[axis]), std::fabs(box.max[axis])});
+    return out;
+  }
+
   // The level a finite box is placed on, and its cells there; -1 when it
   // spans too many of them (it is then met by every query).
   int place(const QRNBox& box, long long lo[3], long long hi[3])
@@ -429,10 +444,7 @@ private:
       // The first level whose cell numbers hold the box's farthest
       // coordinate: from its binary exponent, one up where rounding leaves
       // it short.
-      double farthest = 0.0;
-      for (int axis = 0; axis < 3; ++axis)
-        farthest = std::max({farthest, std::fabs(box.min[axis]), std::fabs(box.max[axis])});
-      int power = std::max(1, (std::ilogb(farthest) - std::ilogb(cell) - 49) / kLevelBits);
+      int power = std::max(1, (std::ilogb(farthest(box)) - std::ilogb(cell) - 49) / kLevelBits);
       while (!cells(box, 0.0, widthOf(power), lo, hi))
         ++power;
       level = levelOf(power);

@@ -368,7 +368,9 @@ TEST(SewingIndex, CopiesAtOneSpotCostAFewPairsEach)
 // segment with a node on it, in rows far apart, beside a drawing near the
 // origin. Each row's pairs are its own (each once met every far edge: the
 // n² walk over a block of 1e114 copies), and the steps do as the plain
-// walks do.
+// walks do. Short far segments outnumbering long ones near the origin do
+// not make the grid's cells too narrow for these (each then met every
+// query).
 TEST(SewingIndex, FarRowsMeetOnlyTheirOwn)
 {
   const struct
@@ -376,11 +378,13 @@ TEST(SewingIndex, FarRowsMeetOnlyTheirOwn)
     const char* name;
     std::function<P(int)> row;  // the k-th row's start
     P along;                    // its segment, on an axis near the origin
+    int longNear;               // segments 100 long near the origin, 2 apart
   } cases[] = {
-      {"out to 1e114 along y", [](int k) { return P(0, k * 2.5e111, 0); }, P(1, 0, 0)},
+      {"out to 1e114 along y", [](int k) { return P(0, k * 2.5e111, 0); }, P(1, 0, 0), 0},
       {"1e20 to 1e300 on both sides of x",
-       [](int k) { return P((k % 2 ? -1 : 1) * std::pow(10.0, 20.0 + 0.7 * k), 3.0, 0); }, P(0, 1, 0)},
-      {"far in x and z at once", [](int k) { return P(k * 1e150, 0, -k * 3e200); }, P(0, 1, 0)},
+       [](int k) { return P((k % 2 ? -1 : 1) * std::pow(10.0, 20.0 + 0.7 * k), 3.0, 0); }, P(0, 1, 0), 0},
+      {"far in x and z at once", [](int k) { return P(k * 1e150, 0, -k * 3e200); }, P(0, 1, 0), 0},
+      {"beside long segments near the origin", [](int k) { return P(0, k * 2.5e111, 0); }, P(1, 0, 0), 130},
   };
   const int rows = 400;
   for (const auto& c : cases) {
@@ -388,6 +392,8 @@ TEST(SewingIndex, FarRowsMeetOnlyTheirOwn)
     const auto fill = [&](QRNSkin& skin, bool drawing) {
       if (drawing)
         build(skin, 1, false);
+      for (int k = 0; k < c.longNear; ++k)
+        skin.insSegment(P(0, 20 + 2 * k, 0), P(100, 20 + 2 * k, 0), 1);
       for (int k = 1; k <= rows; ++k) {
         const P at = c.row(k);
         skin.insSegment(at, at + c.along, 1);
