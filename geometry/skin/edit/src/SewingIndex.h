@@ -268,8 +268,12 @@ public:
         for (std::size_t group = 0; group < heads.size(); ++group)
           take(static_cast<int>(group));
       } else {
+        // Those met by every query are many where long copies lie side by
+        // side: one whose box the test refuses in either order is passed
+        // over here.
         for (int group : everywhere)
-          take(group);
+          if (mayOverlap(groupBoxes[static_cast<std::size_t>(group)], box))
+            take(group);
       }
     }
     for (int id : always) {
@@ -420,6 +424,18 @@ private:
         return false;
       lo[axis] = static_cast<long long>(a);
       hi[axis] = static_cast<long long>(b);
+    }
+    return true;
+  }
+
+  // False only where the box test refuses the pair whichever box comes
+  // first (a NaN refuses nothing).
+  bool mayOverlap(const QRNBox& a, const QRNBox& b) const
+  {
+    for (int axis = 0; axis < 3; ++axis) {
+      if ((a.min[axis] - margin > b.max[axis] || b.min[axis] > a.max[axis] + margin) &&
+          (b.min[axis] - margin > a.max[axis] || a.min[axis] > b.max[axis] + margin))
+        return false;
     }
     return true;
   }
