@@ -416,6 +416,34 @@ TEST(SewingIndex, FarRowsMeetOnlyTheirOwn)
   }
 }
 
+// Segments far longer than the typical one span too many cells and are met
+// by every query; those whose boxes the box test refuses are passed over
+// before the pair (copies of a segment 4.4e14 long side by side once cost
+// each query all of them). Short segments with a node on each, in a row
+// apart from 150 long ones: the steps do as the plain walks do, and each
+// node meets the long segments its box can reach, not all.
+TEST(SewingIndex, LongSegmentsOutOfReachCostNoPairs)
+{
+  const auto fill = [](QRNSkin& skin) {
+    for (int k = 0; k < 150; ++k)
+      skin.insSegment(P(0, 3 * k, 0), P(1e6, 3 * k, 0), 1);
+    for (int k = 0; k < 600; ++k) {
+      skin.insSegment(P(2 * k, -50, 0), P(2 * k + 1, -50, 0), 1);
+      skin.insNode(P(2 * k + 0.5, -50, 0), false);
+    }
+  };
+  QRNSkin indexed, plain;
+  fill(indexed);
+  fill(plain);
+  expectStepsMatch(indexed, plain);
+  QRNSkin skin;
+  fill(skin);
+  const long long entities = skin.getTempNodeList().size() + skin.getTempEdgeList().size();
+  PairCount counted;
+  skin.computeENIncidence(counted);
+  EXPECT_LE(counted.pairs, 10 * entities);
+}
+
 // The grid's cells hand back what was placed in each, in the order placed,
 // through collisions of their slots and the table's growth.
 TEST(SewingIndex, CellsHoldTheirGroupsInOrder)
