@@ -1,6 +1,8 @@
 // DXF import of a flat drawing of separate lines (each insertion asks for
-// equal nodes and edges among all before it, then the sewing) beside
-// assimp's DXF import of the same file, in the same run.
+// equal nodes and edges among all before it, then the sewing), and of copies
+// of a block in rows far apart out to 1e114 (too far out for the sewing
+// index's fine grid), each beside assimp's DXF import of the same file, in
+// the same run.
 
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNSkinReader.h>
@@ -36,14 +38,40 @@ std::string linesFile(int n)
   return text;
 }
 
-const BenchFiles::ScratchFile& fileFor(int n)
+// A block of one line and a line across it, inserted once a row, rows
+// 1e114 / n apart.
+std::string farRowsFile(int n)
 {
-  static std::map<int, BenchFiles::ScratchFile> files;
-  auto found = files.find(n);
+  std::string text = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nL\n10\n0\n20\n0\n30\n0\n"
+                     "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+                     "0\nLINE\n8\n0\n10\n0.5\n20\n0\n30\n-0.5\n11\n0.5\n21\n0\n31\n0.5\n"
+                     "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  char insert[128];
+  for (int i = 1; i <= n; ++i) {
+    std::snprintf(insert, sizeof insert, "0\nINSERT\n8\n0\n2\nL\n10\n0\n20\n%.17g\n30\n0\n", 1e114 / n * i);
+    text += insert;
+  }
+  text += "0\nENDSEC\n0\nEOF\n";
+  return text;
+}
+
+// Files of each kind, made at their first use.
+enum class Drawing
+{
+  Lines,
+  FarRows,
+};
+
+const BenchFiles::ScratchFile& fileFor(int n, Drawing drawing = Drawing::Lines)
+{
+  static std::map<std::pair<int, Drawing>, BenchFiles::ScratchFile> files;
+  const auto key = std::make_pair(n, drawing);
+  auto found = files.find(key);
   if (found == files.end()) {
-    const std::string path = BenchFiles::scratchPath("dxf-lines-" + std::to_string(n) + ".dxf");
-    found = files.emplace(std::piecewise_construct, std::forward_as_tuple(n), std::forward_as_tuple(path)).first;
-    const std::string text = linesFile(n);
+    const std::string path = BenchFiles::scratchPath(std::string(drawing == Drawing::Lines ? "dxf-lines-" : "dxf-far-rows-") +
+                                                     std::to_string(n) + ".dxf");
+    found = files.emplace(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(path)).first;
+    const std::string text = drawing == Drawing::Lines ? linesFile(n) : farRowsFile(n);
     std::FILE* out = std::fopen(path.c_str(), "wb");
     std::fwrite(text.data(), 1, text.size(), out);
     std::fclose(out);
@@ -51,10 +79,10 @@ const BenchFiles::ScratchFile& fileFor(int n)
   return found->second;
 }
 
-void DxfLinesImport(benchmark::State& state)
+void dxfImport(benchmark::State& state, Drawing drawing)
 {
   const int n = static_cast<int>(state.range(0));
-  const BenchFiles::ScratchFile& file = fileFor(n);
+  const BenchFiles::ScratchFile& file = fileFor(n, drawing);
   std::size_t edges = 0;
   for (auto _ : state) {
     QRNSkin skin;
@@ -69,10 +97,10 @@ void DxfLinesImport(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-void AssimpDxfImportBaseline(benchmark::State& state)
+void assimpDxfImport(benchmark::State& state, Drawing drawing)
 {
   const int n = static_cast<int>(state.range(0));
-  const BenchFiles::ScratchFile& file = fileFor(n);
+  const BenchFiles::ScratchFile& file = fileFor(n, drawing);
   std::size_t primitives = 0;
   for (auto _ : state) {
     Assimp::Importer importer;
@@ -89,9 +117,28 @@ void AssimpDxfImportBaseline(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * n);
 }
 
+void DxfLinesImport(benchmark::State& state)
+{
+  dxfImport(state, Drawing::Lines);
+}
+void AssimpDxfImportBaseline(benchmark::State& state)
+{
+  assimpDxfImport(state, Drawing::Lines);
+}
+void DxfFarRowsImport(benchmark::State& state)
+{
+  dxfImport(state, Drawing::FarRows);
+}
+void AssimpDxfFarRowsBaseline(benchmark::State& state)
+{
+  assimpDxfImport(state, Drawing::FarRows);
+}
+
 }  // namespace
 
 BENCHMARK(DxfLinesImport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(AssimpDxfImportBaseline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DxfFarRowsImport)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(AssimpDxfFarRowsBaseline)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

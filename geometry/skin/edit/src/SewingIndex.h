@@ -4,8 +4,11 @@
 // starts with the box test, so the index only answers which items of the
 // inner list can pass that test, in list order; the others would have been
 // rejected by it unchanged. Items are boxes on a uniform grid (cells about
-// as wide as the items); an item spanning many cells, or a box that is not
-// finite, is a candidate for every query.
+// as wide as the items); an item too far out for that grid's cell numbers
+// goes on a coarser one, of the first level (cells 2^20 times as wide a
+// level) that numbers it, so that copies at 1e100 meet only their own
+// neighbours; an item spanning many cells of its grid, or a box that is
+// not finite, is a candidate for every query.
 
 #include <SkinForge/ListImpl.h>
 #include <SurfKit/QRNBox.h>
@@ -59,11 +62,17 @@ public:
       : margin(2.0 * tolerance), twinText(std::move(twinText))
   {
     // Cells about as wide as a typical item, and no narrower than the test's
-    // margin.
-    std::vector<double> widths;
+    // margin. Items the fine grid holds whatever its cells tell what is
+    // typical: those far out go on coarser grids (copies at 1e89 that
+    // round to points once made the cells too narrow for the rest).
+    const double placeable = kMostCellNumber * std::max(2.0 * margin, 1e-9);
+    std::vector<double> widths, farOut;
     for (const auto& [object, box] : items)
       if (finite(box))
-        widths.push_back(std::max({box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z}));
+        (farthest(box) < placeable ? widths : farOut)
+            .push_back(std::max({box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z}));
+    if (widths.empty())
+      widths.swap(farOut);
     double typical = 0.0;
     if (!widths.empty()) {
       std::nth_element(widths.begin(), widths.begin() + static_cast<long>(widths.size() / 2), widths.end());
@@ -79,7 +88,7 @@ public:
                              std::numeric_limits<long long>::min()}};
     for (const auto& [object, box] : items) {
       long long lo[3], hi[3];
-      if (!box.isEmpty() && cells(box, 0.0, lo, hi)) {
+      if (!box.isEmpty() && cells(box, 0.0, cell, lo, hi)) {
         const long long n = (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1);
         if (n <= kMostCells) {
           placements += static_cast<std::size_t>(n);
@@ -139,15 +148,16 @@ public:
   {
     const int id = static_cast<int>(all.size());
     long long lo[3], hi[3];
-    const bool placed = !box.isEmpty() && cells(box, 0.0, lo, hi) &&
-                        (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) <= kMostCells;
+    const int level = box.isEmpty() ? -1 : place(box, lo, hi);
+    const bool placed = level >= 0;
     // Only items of the very same box can be twins, and they share their
     // first cell: their geometry records are written when a second item
     // comes with that box.
     if (twinText && placed) {
+      const CellTable& table = tableAt(level);
       std::string text;
-      for (int at = grid.first(lo[0], lo[1], lo[2], code(lo[0], lo[1], lo[2])); at >= 0; at = grid.entry(at).next) {
-        const int group = grid.entry(at).group;
+      for (int at = firstAt(level, lo[0], lo[1], lo[2]); at >= 0; at = table.entry(at).next) {
+        const int group = table.entry(at).group;
         if (!sameBits(groupBoxes[static_cast<std::size_t>(group)], box))
           continue;
         if (text.empty()) {
@@ -183,14 +193,19 @@ public:
       everywhere.push_back(group);
       return id;
     }
+    Span& cellsHeld = heldAt(level);
     for (int axis = 0; axis < 3; ++axis) {
-      held[0][axis] = std::min(held[0][axis], lo[axis]);
-      held[1][axis] = std::max(held[1][axis], hi[axis]);
+      cellsHeld[0][axis] = std::min(cellsHeld[0][axis], lo[axis]);
+      cellsHeld[1][axis] = std::max(cellsHeld[1][axis], hi[axis]);
     }
     for (long long x = lo[0]; x <= hi[0]; ++x)
       for (long long y = lo[1]; y <= hi[1]; ++y)
-        for (long long z = lo[2]; z <= hi[2]; ++z)
-          grid.add(x, y, z, code(x, y, z), group);
+        for (long long z = lo[2]; z <= hi[2]; ++z) {
+          if (level == 0)
+            grid.add(x, y, z, code(x, y, z), group);
+          else
+            far->cells.add(coarseCode(level, x, y, z), group);
+        }
     return id;
   }
 
@@ -242,23 +257,24 @@ public:
       seen[static_cast<std::size_t>(group)] = stamp;
       after(group, from - 1);
     };
-    long long lo[3], hi[3];
     if (box.isEmpty()) {
       // Overlaps nothing, as the box test finds.
-    } else if (!cells(box, margin, lo, hi) || (clip(lo, hi) && (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) *
-                                                                      (hi[2] - lo[2] + 1) >
-                                                                  static_cast<long long>(grid.size()))) {
-      for (std::size_t group = 0; group < heads.size(); ++group)
-        take(static_cast<int>(group));
     } else {
-      for (long long x = lo[0]; x <= hi[0]; ++x)
-        for (long long y = lo[1]; y <= hi[1]; ++y)
-          for (long long z = lo[2]; z <= hi[2]; ++z) {
-            for (int at = grid.first(x, y, z, code(x, y, z)); at >= 0; at = grid.entry(at).next)
-              take(grid.entry(at).group);
-          }
-      for (int group : everywhere)
-        take(group);
+      bool all = !box.isFinite();
+      const int levels = far ? static_cast<int>(far->levels.size()) : 0;
+      for (int level = 0; level <= levels && !all; ++level)
+        all = !meet(level, box, take);
+      if (all) {
+        for (std::size_t group = 0; group < heads.size(); ++group)
+          take(static_cast<int>(group));
+      } else {
+        // Those met by every query are many where long copies lie side by
+        // side: one whose box the test refuses in either order is passed
+        // over here.
+        for (int group : everywhere)
+          if (mayOverlap(groupBoxes[static_cast<std::size_t>(group)], box))
+            take(group);
+      }
     }
     for (int id : always) {
       const Item& it = all[static_cast<std::size_t>(id)];
@@ -320,6 +336,29 @@ public:
 
 private:
   static constexpr long long kMostCells = 64;
+  // A coarser level's cells are 2^kLevelBits times as wide.
+  static constexpr int kLevelBits = 20;
+  // Cell numbers stay below this (exactly held in a double and a long long).
+  static constexpr double kMostCellNumber = 1e15;
+
+  // The cells items were placed in, per axis: lowest, highest.
+  using Span = long long[2][3];
+  // The coarser grids, made at the first item too far out for the fine one
+  // (level 0); level k is levels[k - 1].
+  struct Coarse
+  {
+    struct Level
+    {
+      int power;     // cells cell·2^(kLevelBits·power) wide
+      double width;  // of a cell
+      Span held = {{std::numeric_limits<long long>::max(), std::numeric_limits<long long>::max(),
+                    std::numeric_limits<long long>::max()},
+                   {std::numeric_limits<long long>::min(), std::numeric_limits<long long>::min(),
+                    std::numeric_limits<long long>::min()}};
+    };
+    std::vector<Level> levels;
+    CellTable cells;  // every level's, by codes mixed with the level's
+  };
 
   struct Next
   {
@@ -373,15 +412,15 @@ private:
   }
 
 
-  // The cells the box grown by `grow` covers; false when it cannot be put
-  // on the grid (not finite, or too far out).
-  bool cells(const QRNBox& box, double grow, long long lo[3], long long hi[3]) const
+  // The cells of the given width the box grown by `grow` covers; false
+  // when it cannot be put on that grid (not finite, or too far out).
+  static bool cells(const QRNBox& box, double grow, double width, long long lo[3], long long hi[3])
   {
     if (!box.isFinite())
       return false;
     for (int axis = 0; axis < 3; ++axis) {
-      const double a = std::floor((box.min[axis] - grow) / cell), b = std::floor((box.max[axis] + grow) / cell);
-      if (!(std::fabs(a) < 1e15 && std::fabs(b) < 1e15))
+      const double a = std::floor((box.min[axis] - grow) / width), b = std::floor((box.max[axis] + grow) / width);
+      if (!(std::fabs(a) < kMostCellNumber && std::fabs(b) < kMostCellNumber))
         return false;
       lo[axis] = static_cast<long long>(a);
       hi[axis] = static_cast<long long>(b);
@@ -389,17 +428,110 @@ private:
     return true;
   }
 
-  // Narrows the cells to those items were placed in (a flat drawing's
-  // queries touch one layer, not two); true when some are left.
-  bool clip(long long lo[3], long long hi[3]) const
+  // False only where the box test refuses the pair whichever box comes
+  // first (a NaN refuses nothing).
+  bool mayOverlap(const QRNBox& a, const QRNBox& b) const
   {
-    bool some = true;
     for (int axis = 0; axis < 3; ++axis) {
-      lo[axis] = std::max(lo[axis], held[0][axis]);
-      hi[axis] = std::min(hi[axis], held[1][axis]);
-      some = some && lo[axis] <= hi[axis];
+      if ((a.min[axis] - margin > b.max[axis] || b.min[axis] > a.max[axis] + margin) &&
+          (b.min[axis] - margin > a.max[axis] || a.min[axis] > b.max[axis] + margin))
+        return false;
     }
-    return some;
+    return true;
+  }
+
+  // The box's coordinate farthest from the origin, as a distance.
+  static double farthest(const QRNBox& box)
+  {
+    double out = 0.0;
+    for (int axis = 0; axis < 3; ++axis)
+      out = std::max({out, std::fabs(box.min[axis]), std::fabs(box.max[axis])});
+    return out;
+  }
+
+  // The level a finite box is placed on, and its cells there; -1 when it
+  // spans too many of them (it is then met by every query).
+  int place(const QRNBox& box, long long lo[3], long long hi[3])
+  {
+    int level = 0;
+    if (!cells(box, 0.0, cell, lo, hi)) {
+      if (!box.isFinite())
+        return -1;
+      // The first level whose cell numbers hold the box's farthest
+      // coordinate: from its binary exponent, one up where rounding leaves
+      // it short.
+      int power = std::max(1, (std::ilogb(farthest(box)) - std::ilogb(cell) - 49) / kLevelBits);
+      while (!cells(box, 0.0, widthOf(power), lo, hi))
+        ++power;
+      level = levelOf(power);
+    }
+    return (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) <= kMostCells ? level : -1;
+  }
+
+  // The cell width of a coarse level (the largest double past the range).
+  double widthOf(int power) const
+  {
+    return std::min(std::ldexp(cell, kLevelBits * power), std::numeric_limits<double>::max());
+  }
+
+  // The number of the coarse level, made at its first item.
+  int levelOf(int power)
+  {
+    if (!far)
+      far = std::make_unique<Coarse>();
+    for (std::size_t k = 0; k < far->levels.size(); ++k)
+      if (far->levels[k].power == power)
+        return static_cast<int>(k) + 1;
+    far->levels.push_back({power, widthOf(power)});
+    return static_cast<int>(far->levels.size());
+  }
+  const typename Coarse::Level& coarseAt(int level) const { return far->levels[static_cast<std::size_t>(level) - 1]; }
+  double widthAt(int level) const { return level == 0 ? cell : coarseAt(level).width; }
+  const Span& heldAt(int level) const { return level == 0 ? held : coarseAt(level).held; }
+  Span& heldAt(int level) { return level == 0 ? held : far->levels[static_cast<std::size_t>(level) - 1].held; }
+  const CellTable& tableAt(int level) const { return level == 0 ? grid : far->cells; }
+
+  std::uint64_t coarseCode(int level, long long x, long long y, long long z) const
+  {
+    return code(x, y, z) ^ static_cast<std::uint64_t>(coarseAt(level).power) * 0xD6E8FEB86659FD93ull;
+  }
+
+  // The first entry of a level's cell.
+  int firstAt(int level, long long x, long long y, long long z) const
+  {
+    return level == 0 ? grid.first(x, y, z, code(x, y, z)) : far->cells.first(coarseCode(level, x, y, z));
+  }
+
+  // take(group) for the groups placed in the level's cells that the box
+  // grown by the margin covers, among the cells items were placed in (a
+  // flat drawing's queries touch one layer, not two; a box far out meets
+  // only the far cells); false, taking nothing, when those are more cells
+  // than the level's table holds.
+  template <typename F>
+  bool meet(int level, const QRNBox& box, F& take) const
+  {
+    const double width = widthAt(level);
+    const Span& cellsHeld = heldAt(level);
+    long long lo[3], hi[3];
+    double count = 1.0;
+    for (int axis = 0; axis < 3; ++axis) {
+      const double a = std::max(std::floor((box.min[axis] - margin) / width), static_cast<double>(cellsHeld[0][axis]));
+      const double b = std::min(std::floor((box.max[axis] + margin) / width), static_cast<double>(cellsHeld[1][axis]));
+      if (!(a <= b))
+        return true;
+      lo[axis] = static_cast<long long>(a);
+      hi[axis] = static_cast<long long>(b);
+      count *= b - a + 1.0;
+    }
+    const CellTable& table = tableAt(level);
+    if (count > static_cast<double>(table.size()))
+      return false;
+    for (long long x = lo[0]; x <= hi[0]; ++x)
+      for (long long y = lo[1]; y <= hi[1]; ++y)
+        for (long long z = lo[2]; z <= hi[2]; ++z)
+          for (int entry = firstAt(level, x, y, z); entry >= 0; entry = table.entry(entry).next)
+            take(table.entry(entry).group);
+    return true;
   }
 
   static std::uint64_t code(long long x, long long y, long long z)
@@ -415,14 +547,13 @@ private:
   std::vector<int> heads;  // each group's member nearest the front
   std::unordered_map<int, std::vector<int>> twinsOf;  // members in key order, of groups of more than one
   std::vector<unsigned> seen;            // per group
-  unsigned stamp = 0;
-  CellTable grid;
+  CellTable grid;  // the fine level's cells
+  Span held = {{std::numeric_limits<long long>::max(), std::numeric_limits<long long>::max(),
+                std::numeric_limits<long long>::max()},
+               {std::numeric_limits<long long>::min(), std::numeric_limits<long long>::min(),
+                std::numeric_limits<long long>::min()}};
+  std::unique_ptr<Coarse> far;
   std::vector<int> everywhere;                               // groups
-  // The cells items were placed in, per axis: lowest, highest.
-  long long held[2][3] = {{std::numeric_limits<long long>::max(), std::numeric_limits<long long>::max(),
-                           std::numeric_limits<long long>::max()},
-                          {std::numeric_limits<long long>::min(), std::numeric_limits<long long>::min(),
-                           std::numeric_limits<long long>::min()}};
   std::vector<QRNBox> groupBoxes;
   std::vector<std::string> groupTexts;
   std::vector<bool> groupTextKnown;
@@ -433,6 +564,7 @@ private:
   std::size_t mapped = 0;
   std::size_t built = 0;    // items the constructor put in
   bool textsRead = false;   // twin texts were read while building
+  unsigned stamp = 0;       // of the visit
 };
 
 // The list's elements with their boxes, front to back (the index's keys).

@@ -22,8 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -252,6 +254,35 @@ void addTwins(QRNSkin& skin, int copies)
     skin.copySkinInThis(&block);
 }
 
+// The driver's order of steps, each by the index on one skin and by the
+// plain walks on the other; the lists agree after each.
+void expectStepsMatch(QRNSkin& indexed, QRNSkin& plain)
+{
+  Reference reference{plain};
+  QRNComputation c;
+  const struct
+  {
+    const char* step;
+    std::function<void()> byIndex, byWalk;
+  } steps[] = {
+      {"edge-node", [&] { indexed.computeENIncidence(c); }, [&] { reference.en(); }},
+      {"patch-edge", [&] { indexed.computePEIncidence(c, nullptr); }, [&] { reference.pe(); }},
+      {"patch-edge crossings", [&] { indexed.computePEIntersections(c); }, [&] { reference.peCross(); }},
+      {"edge-node again", [&] { indexed.computeENIncidence(c); }, [&] { reference.en(); }},
+      {"patch-patch crossings", [&] { indexed.computePPIntersections(c, nullptr); }, [&] { reference.pp(); }},
+      {"patch-edge crossings again", [&] { indexed.computePEIntersections(c); }, [&] { reference.peCross(); }},
+      {"edge-edge crossings", [&] { indexed.computeEEIntersections(c); }, [&] { reference.ee(); }},
+      {"patch-node", [&] { indexed.computePNIncidence(c); }, [&] { reference.pn(); }},
+      {"edge-node last", [&] { indexed.computeENIncidence(c); }, [&] { reference.en(); }},
+      {"patch-edge last", [&] { indexed.computePEIncidence(c, nullptr); }, [&] { reference.pe(); }},
+  };
+  for (const auto& s : steps) {
+    s.byIndex();
+    s.byWalk();
+    ASSERT_EQ(picture(indexed), picture(plain)) << s.step;
+  }
+}
+
 }  // namespace
 
 TEST(SewingIndex, StepsMatchThePlainWalks)
@@ -278,30 +309,9 @@ TEST(SewingIndex, StepsMatchThePlainWalks)
       addTwins(indexed, twins);
       addTwins(plain, twins);
       ASSERT_EQ(picture(indexed), picture(plain));
-      Reference reference{plain};
-      QRNComputation c;
-      // The driver's order of steps.
-      const struct
-      {
-        const char* step;
-        std::function<void()> byIndex, byWalk;
-      } steps[] = {
-          {"edge-node", [&] { indexed.computeENIncidence(c); }, [&] { reference.en(); }},
-          {"patch-edge", [&] { indexed.computePEIncidence(c, nullptr); }, [&] { reference.pe(); }},
-          {"patch-edge crossings", [&] { indexed.computePEIntersections(c); }, [&] { reference.peCross(); }},
-          {"edge-node again", [&] { indexed.computeENIncidence(c); }, [&] { reference.en(); }},
-          {"patch-patch crossings", [&] { indexed.computePPIntersections(c, nullptr); }, [&] { reference.pp(); }},
-          {"patch-edge crossings again", [&] { indexed.computePEIntersections(c); }, [&] { reference.peCross(); }},
-          {"edge-edge crossings", [&] { indexed.computeEEIntersections(c); }, [&] { reference.ee(); }},
-          {"patch-node", [&] { indexed.computePNIncidence(c); }, [&] { reference.pn(); }},
-          {"edge-node last", [&] { indexed.computeENIncidence(c); }, [&] { reference.en(); }},
-          {"patch-edge last", [&] { indexed.computePEIncidence(c, nullptr); }, [&] { reference.pe(); }},
-      };
-      for (const auto& s : steps) {
-        s.byIndex();
-        s.byWalk();
-        ASSERT_EQ(picture(indexed), picture(plain)) << s.step;
-      }
+      expectStepsMatch(indexed, plain);
+      if (::testing::Test::HasFatalFailure())
+        return;
       // Something happened: the crossings split edges.
       EXPECT_GT(indexed.getTempEdgeList().size() + indexed.getEdgeList().size(), 90u);
     }
@@ -351,6 +361,87 @@ TEST(SewingIndex, CopiesAtOneSpotCostAFewPairsEach)
   skin.computePNIncidence(counted);
   EXPECT_LE(counted.pairs, 10 * entities);
   EXPECT_EQ(sizes(), before);
+}
+
+// Entities too far out for the grid's cell numbers (copies of a block
+// placed at 1e114) are placed on coarser grids, not met by every query: a
+// segment with a node on it, in rows far apart, beside a drawing near the
+// origin. Each row's pairs are its own (each once met every far edge: the
+// n² walk over a block of 1e114 copies), and the steps do as the plain
+// walks do. Short far segments outnumbering long ones near the origin do
+// not make the grid's cells too narrow for these (each then met every
+// query).
+TEST(SewingIndex, FarRowsMeetOnlyTheirOwn)
+{
+  const struct
+  {
+    const char* name;
+    std::function<P(int)> row;  // the k-th row's start
+    P along;                    // its segment, on an axis near the origin
+    int longNear;               // segments 100 long near the origin, 2 apart
+  } cases[] = {
+      {"out to 1e114 along y", [](int k) { return P(0, k * 2.5e111, 0); }, P(1, 0, 0), 0},
+      {"1e20 to 1e300 on both sides of x",
+       [](int k) { return P((k % 2 ? -1 : 1) * std::pow(10.0, 20.0 + 0.7 * k), 3.0, 0); }, P(0, 1, 0), 0},
+      {"far in x and z at once", [](int k) { return P(k * 1e150, 0, -k * 3e200); }, P(0, 1, 0), 0},
+      {"beside long segments near the origin", [](int k) { return P(0, k * 2.5e111, 0); }, P(1, 0, 0), 130},
+  };
+  const int rows = 400;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto fill = [&](QRNSkin& skin, bool drawing) {
+      if (drawing)
+        build(skin, 1, false);
+      for (int k = 0; k < c.longNear; ++k)
+        skin.insSegment(P(0, 20 + 2 * k, 0), P(100, 20 + 2 * k, 0), 1);
+      for (int k = 1; k <= rows; ++k) {
+        const P at = c.row(k);
+        skin.insSegment(at, at + c.along, 1);
+        skin.insNode(at + 0.5 * c.along, false);
+      }
+    };
+    QRNSkin indexed, plain;
+    fill(indexed, true);
+    fill(plain, true);
+    expectStepsMatch(indexed, plain);
+    QRNSkin far;
+    fill(far, false);
+    const long long entities =
+        far.getTempNodeList().size() + far.getTempEdgeList().size() + far.getTempPatchList().size();
+    PairCount counted;
+    far.computeENIncidence(counted);
+    far.computePEIncidence(counted, nullptr);
+    far.computePNIncidence(counted);
+    EXPECT_LE(counted.pairs, 10 * entities);
+  }
+}
+
+// Segments far longer than the typical one span too many cells and are met
+// by every query; those whose boxes the box test refuses are passed over
+// before the pair (copies of a segment 4.4e14 long side by side once cost
+// each query all of them). Short segments with a node on each, in a row
+// apart from 150 long ones: the steps do as the plain walks do, and each
+// node meets the long segments its box can reach, not all.
+TEST(SewingIndex, LongSegmentsOutOfReachCostNoPairs)
+{
+  const auto fill = [](QRNSkin& skin) {
+    for (int k = 0; k < 150; ++k)
+      skin.insSegment(P(0, 3 * k, 0), P(1e6, 3 * k, 0), 1);
+    for (int k = 0; k < 600; ++k) {
+      skin.insSegment(P(2 * k, -50, 0), P(2 * k + 1, -50, 0), 1);
+      skin.insNode(P(2 * k + 0.5, -50, 0), false);
+    }
+  };
+  QRNSkin indexed, plain;
+  fill(indexed);
+  fill(plain);
+  expectStepsMatch(indexed, plain);
+  QRNSkin skin;
+  fill(skin);
+  const long long entities = skin.getTempNodeList().size() + skin.getTempEdgeList().size();
+  PairCount counted;
+  skin.computeENIncidence(counted);
+  EXPECT_LE(counted.pairs, 10 * entities);
 }
 
 // The grid's cells hand back what was placed in each, in the order placed,

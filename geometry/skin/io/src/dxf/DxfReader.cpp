@@ -38,6 +38,35 @@ void dxfSew(QRNSkin* skin)
   skin->glueAll(computation, nullptr, nullptr, false);
 }
 
+// The kinds read, each with its record reader.
+struct KindReader
+{
+  const char* kind;
+  bool (*read)(DXFReader& reader, const DxfRecord& record, DXFReader::Fields& f);
+};
+const KindReader kDxfTaken[] = {
+    {"3DFACE", [](DXFReader&, const DxfRecord& r, DXFReader::Fields& f) { return DXFReader::read3DFace(r, f); }},
+    {"SOLID", [](DXFReader&, const DxfRecord& r, DXFReader::Fields& f) { return DXFReader::readSolid(r, f); }},
+    {"ARC", [](DXFReader&, const DxfRecord& r, DXFReader::Fields& f) { return DXFReader::readArc(r, f); }},
+    {"CIRCLE", [](DXFReader&, const DxfRecord& r, DXFReader::Fields& f) { return DXFReader::readCircle(r, f); }},
+    {"ELLIPSE", [](DXFReader&, const DxfRecord& r, DXFReader::Fields& f) { return DXFReader::readEllipse(r, f); }},
+    {"LINE", [](DXFReader&, const DxfRecord& r, DXFReader::Fields& f) { return DXFReader::readLine(r, f); }},
+    {"POINT", [](DXFReader&, const DxfRecord& r, DXFReader::Fields& f) { return DXFReader::readPoint(r, f); }},
+    {"LWPOLYLINE",
+     [](DXFReader&, const DxfRecord& r, DXFReader::Fields& f) { return DXFReader::readLwPolyline(r, f); }},
+    {"POLYLINE", [](DXFReader& d, const DxfRecord& r, DXFReader::Fields& f) { return d.readPolyline(r, f); }},
+    {"SPLINE", [](DXFReader&, const DxfRecord& r, DXFReader::Fields& f) { return DXFReader::readSpline(r, f); }},
+    {"INSERT", [](DXFReader&, const DxfRecord& r, DXFReader::Fields& f) { return DXFReader::readInsert(r, f); }},
+};
+
+const KindReader* takenKind(const std::string& kind)
+{
+  for (const KindReader& k : kDxfTaken)
+    if (kind == k.kind)
+      return &k;
+  return nullptr;
+}
+
 const char* const kDxfSkipped[] = {"3DSOLID", "ACAD_PROXY_ENTITY", "ATTDEF", "ATTRIB", "BODY", "DIMENSION", "HATCH",
                                 "HELIX", "IMAGE", "LEADER", "LIGHT", "MESH", "MLINE", "MLEADER", "MLEADERSTYLE",
                                 "MTEXT", "OLEFRAME", "OLE2FRAME", "RAY", "REGION", "SECTION", "SHAPE", "SUN",
@@ -149,9 +178,10 @@ bool DXFReader::readRecord(DxfRecord& record)
   return !failed;
 }
 
-void DXFReader::skip(const DxfRecord& record, const std::string& why)
+void DXFReader::skip(const DxfRecord& record, const std::string& why, bool count)
 {
-  ++notRead[record.name];
+  if (count)
+    ++notRead[record.name];
   std::string text = "Skipped " + record.name + " at line " + std::to_string(record.line) + " of DXF File";
   if (!why.empty())
     text += ": " + why;
@@ -188,10 +218,9 @@ void DXFReader::reportSkipped() const
   QRNSkin::Message(text.c_str(), QRNSkin::Error);
 }
 
-bool DXFReader::readEntities(QRNSkin* target, int group)
+template <typename F>
+bool DXFReader::scanEntities(F see)
 {
-  // Entities only add to the skin until the sewing after the section.
-  QRNSkin::InsertionBatch batch(*target);
   int code = 0;
   const char* text = nullptr;
   const char* textEnd = nullptr;
@@ -210,54 +239,36 @@ bool DXFReader::readEntities(QRNSkin* target, int group)
     record.line = lineNumber;
     if (!readRecord(record))
       break;
-    Fields f;
-    bool usable = false;
-    bool taken = true;
-    if (kind == "3DFACE")
-      usable = read3DFace(record, f);
-    else if (kind == "SOLID")
-      usable = readSolid(record, f);
-    else if (kind == "ARC")
-      usable = readArc(record, f);
-    else if (kind == "CIRCLE")
-      usable = readCircle(record, f);
-    else if (kind == "ELLIPSE")
-      usable = readEllipse(record, f);
-    else if (kind == "LINE")
-      usable = readLine(record, f);
-    else if (kind == "POINT")
-      usable = readPoint(record, f);
-    else if (kind == "LWPOLYLINE")
-      usable = readLwPolyline(record, f);
-    else if (kind == "POLYLINE")
-      usable = readPolyline(record, f);
-    else if (kind == "SPLINE")
-      usable = readSpline(record, f);
-    else if (kind == "INSERT")
-      usable = readInsert(record, f);
-    else
-      taken = false;
-    if (taken) {
+    see(record);
+  }
+  return !failed;
+}
+
+bool DXFReader::readEntities(QRNSkin* target, int group)
+{
+  // Entities only add to the skin until the sewing after the section.
+  QRNSkin::InsertionBatch batch(*target);
+  return scanEntities([&](const DxfRecord& record) {
+    const std::string& kind = record.name;
+    if (const KindReader* taken = takenKind(kind)) {
+      Fields f;
+      const bool usable = taken->read(*this, record, f);
       if (usable && !failed) {
         dxfTrace("Read", kind);
         build(record, f, target, group);
       } else if (!failed) {
         skip(record, f.why.empty() ? "its groups make no " + kind : f.why);
       }
-      continue;
+      return;
     }
-    bool listed = false;
     for (const char* skipped : kDxfSkipped)
       if (kind == skipped) {
         dxfTrace("Skipped", kind);
-        listed = true;
         break;
       }
     // Kinds that carry nothing for the skin are counted as not read too.
     ++notRead[kind];
-    (void)listed;
-  }
-  return !failed;
+  });
 }
 
 bool DXFReader::readFile(QRNSkin* skin, int group)
@@ -267,6 +278,9 @@ bool DXFReader::readFile(QRNSkin* skin, int group)
   tolerance = skin->getTolerance();
   int code = 0;
   std::string value;
+  // Whether the file must be read again for what the drawing left out:
+  // blocks, and entities met where none is read.
+  bool outside = false;
   while (next(code, value)) {
     if (code != 0)
       continue;
@@ -276,7 +290,10 @@ bool DXFReader::readFile(QRNSkin* skin, int group)
         break;
       if (code == 2 && dxfTrimmed(value) == "ENTITIES")
         readEntities(skin, group);
+    } else if (takenKind(word)) {
+      outside = true;
     } else if (word == "BLOCK") {
+      outside = true;
       DxfRecord header{word, {}};
       if (!readRecord(header))
         break;
@@ -302,8 +319,109 @@ bool DXFReader::readFile(QRNSkin* skin, int group)
     }
   }
   dxfSew(skin);
+  if (outside)
+    reportOutside();
   reportSkipped();
   return !failed;
+}
+
+// The file read again once the import is done, for what it left out of
+// the drawing: what a reader keeps while reading goes on the heap, and the
+// sewing's results follow the addresses of what comes after.
+void DXFReader::reportOutside()
+{
+  struct Definition
+  {
+    std::string name;
+    long line;
+    long long entities = 0;
+    bool named = false;
+  };
+  std::vector<Definition> definitions;
+  std::map<std::string, std::size_t> latest;  // each name's last definition so far
+  DXFReader scan(begin, static_cast<std::size_t>(end - begin), true);
+  // An INSERT names a block defined before it, not the one around it.
+  const auto inserts = [&](const DxfRecord& r, const std::string& around) {
+    Fields f;
+    if (r.name != "INSERT" || !readInsert(r, f) || f.block == around)
+      return;
+    const auto found = latest.find(f.block);
+    if (found != latest.end())
+      definitions[found->second].named = true;
+  };
+  // The section being read and its line (none outside every section).
+  std::string section;
+  long sectionLine = 0;
+  int code = 0;
+  std::string value;
+  while (scan.next(code, value)) {
+    if (code != 0)
+      continue;
+    const std::string word = dxfTrimmed(value);
+    if (word == "SECTION") {
+      sectionLine = scan.lineNumber;
+      if (!scan.next(code, value))
+        break;
+      section = code == 2 ? dxfTrimmed(value) : std::string("unnamed");
+      if (section == "ENTITIES")
+        scan.scanEntities([&](const DxfRecord& r) { inserts(r, ""); });
+    } else if (word == "ENDSEC") {
+      section.clear();
+    } else if (word == "BLOCK") {
+      DxfRecord header{word, scan.lineNumber, {}};
+      if (!scan.readRecord(header))
+        break;
+      std::string name;
+      for (const auto& [c, v] : header.groups)
+        if (c == 2)
+          name = dxfTrimmed(v);
+      if (name.empty())
+        continue;
+      Definition d{name, header.line};
+      scan.scanEntities([&](const DxfRecord& r) {
+        // A block begun inside another's definition (an ENDBLK lost), which
+        // the import counted as not read.
+        if (r.name == "BLOCK")
+          skip(r, "inside the definition of block \"" + name + "\"", false);
+        d.entities += takenKind(r.name) ? 1 : 0;
+        inserts(r, name);
+      });
+      latest[name] = definitions.size();
+      definitions.push_back(d);
+    } else if (takenKind(word)) {
+      // An entity where none is read: after a section end that is not one
+      // (a BLOCKS section running on), or after an ENDBLK in ENTITIES.
+      DxfRecord record{word, scan.lineNumber, {}};
+      if (!scan.readRecord(record))
+        break;
+      const std::string in = "in the " + section + " section of line " + std::to_string(sectionLine);
+      skip(record, section.empty()          ? "outside every section"
+                   : section == "ENTITIES" ? in + ", after an ENDBLK"
+                                           : in + ", outside every block");
+    }
+  }
+  std::vector<const Definition*> unplaced;
+  long long entities = 0;
+  for (const Definition& d : definitions)
+    if (!d.named && d.entities > 0) {
+      unplaced.push_back(&d);
+      entities += d.entities;
+    }
+  if (unplaced.empty())
+    return;
+  // Files may hold many blocks: the first few by name, the rest counted.
+  constexpr std::size_t kNamed = 10;
+  std::string named;
+  for (std::size_t k = 0; k < unplaced.size() && k < kNamed; ++k)
+    named += std::string(k ? ", " : "") + "\"" + unplaced[k]->name + "\" at line " + std::to_string(unplaced[k]->line) +
+             " (" + std::to_string(unplaced[k]->entities) + (unplaced[k]->entities == 1 ? " entity)" : " entities)");
+  if (unplaced.size() > kNamed)
+    named += " and " + std::to_string(unplaced.size() - kNamed) + " more";
+  const std::string text = "DXF File: " + std::to_string(unplaced.size()) +
+                           (unplaced.size() == 1 ? " block" : " blocks") + " that no INSERT names, " +
+                           std::to_string(entities) + (entities == 1 ? " entity" : " entities") +
+                           " not in the drawing: " + named;
+  QRNSkin::Message(text.c_str(), QRNSkin::ImportTrace);
 }
 
 bool DXFReader::parsesWhole()

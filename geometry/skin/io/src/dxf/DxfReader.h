@@ -34,7 +34,7 @@ public:
   // its block inserts may make. `valuesChecked`: every value of a numeric
   // group was read as a number before (by a reader's parsesWhole).
   DXFReader(const char* text, std::size_t size, bool valuesChecked = false)
-      : at(text), end(text + size), valuesChecked(valuesChecked), budget(static_cast<long long>(size))
+      : at(text), end(text + size), valuesChecked(valuesChecked), begin(text), budget(static_cast<long long>(size))
   {
   }
   ~DXFReader();
@@ -86,8 +86,9 @@ private:
   // False when the knots and points make no curve.
   static bool spline(Fields& f, QRNSkin* target, int group);
   void fail(const std::string& why);
-  // A record not read: traced with its line and why, counted by kind.
-  void skip(const DxfRecord& record, const std::string& why);
+  // A record not read: traced with its line and why, counted by kind
+  // unless counted already.
+  void skip(const DxfRecord& record, const std::string& why, bool count = true);
   // The count of what was not read, and of the faces that made no patch of
   // their own, as one message each to the host.
   void reportSkipped() const;
@@ -99,6 +100,15 @@ private:
   // The copies of an INSERT; refused (with its line) for a block being
   // defined or copies past the budget.
   void insert(const DxfRecord& record, Fields& f, QRNSkin* target);
+  // What the import left out of the drawing, found by reading the file
+  // again once it is done: entities outside the ENTITIES section and every
+  // block (each skipped with its line) and the blocks with entities that no
+  // INSERT names (named with their lines in one message).
+  void reportOutside();
+  // see(record) for each record of the input up to ENDSEC, ENDBLK or the
+  // end (left to be read); false at a line that cannot be read.
+  template <typename F>
+  bool scanEntities(F see);
 
   const char* at;   // the next line
   const char* end;
@@ -108,6 +118,7 @@ private:
   bool havePending = false;
   int pendingCode = 0;
   std::string pendingValue;
+  const char* begin;  // of the input
   std::map<std::string, std::unique_ptr<QRNSkin>> blocks;
   // The base point of each block, which its inserts put at their point.
   std::map<std::string, QRNReal3D> blockBase;

@@ -394,6 +394,15 @@ std::string dxfFile(const std::string& blocks, const std::string& entities)
          "  0\nENDSEC\n  0\nEOF\n";
 }
 
+// The text written at the path and read into the skin as a DXF file (the
+// import returns true for any text): the edges made.
+std::size_t importedEdges(const std::string& path, const std::string& text, QRNSkin& skin)
+{
+  writeAll(path, text);
+  EXPECT_TRUE(QRNSkinReader(&skin).loadDXFModel(path.c_str(), 1));
+  return edges(skin).size();
+}
+
 }  // namespace
 
 // Block inserts are bounded by the file: a block inserting itself is
@@ -428,12 +437,9 @@ TEST(DxfImport, BlockInsertsAreBoundedByTheFile)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = folder.path() + "/blocks.dxf";
-    writeAll(path, c.text);
     Messages messages;
     QRNSkin skin;
-    ASSERT_TRUE(QRNSkinReader(&skin).loadDXFModel(path.c_str(), 1));
-    EXPECT_EQ(edges(skin).size(), c.edgesLeft);
+    EXPECT_EQ(importedEdges(folder.path() + "/blocks.dxf", c.text, skin), c.edgesLeft);
     if (c.trace) {
       EXPECT_TRUE(messages.has(c.trace)) << messages.all();
     }
@@ -445,6 +451,68 @@ TEST(DxfImport, BlockInsertsAreBoundedByTheFile)
       EXPECT_NE(skin.getGroup(1), nullptr);
       for (QRNEdge* e : edges(skin))
         EXPECT_EQ(e->getGroupId(), 1);
+    }
+  }
+}
+
+// Geometry that reaches no drawing is named with its line: an entity where
+// none is read (a BLOCKS section whose ENDSEC is lost runs on over the
+// ENTITIES header, so its insert lies outside every block), a block begun
+// inside another's definition, and blocks with entities no INSERT places.
+// Each once returned true with nothing made and no word. An unused block
+// is no fault of the file: it is told, not counted as not read.
+TEST(DxfImport, GeometryOutsideTheDrawingIsNamed)
+{
+  TestSupport::TempFolder folder("dxf");
+  const std::string a = dxfBlock("A", dxfLine(0, 1)), b = dxfBlock("B", dxfLine(0, 1));
+  std::string runOn = dxfFile(a, dxfInsert("A", 1, 1));
+  runOn.replace(runOn.find("  0\nENDSEC\n  0\nSECTION\n"), 24, "  5\nENDSEC\n  0\nSECTON\n");
+  std::string lostEnd = dxfFile(a + b, dxfInsert("B", 1, 1));
+  lostEnd.erase(lostEnd.find("  0\nENDBLK\n"), 11);
+  const struct
+  {
+    const char* name;
+    std::string text;
+    std::size_t edgesLeft;
+    std::vector<std::string> told;
+  } cases[] = {
+      // Lines 1-4 open the BLOCKS section, block A is lines 5-32 (named at 6),
+      // then come the 5 ENDSEC, the broken SECTION and the insert (at 40).
+      {"a BLOCKS section running on",
+       runOn,
+       0,
+       {"6:Skipped INSERT at line 40 of DXF File: in the BLOCKS section of line 2, outside every block",
+        "2:DXF File: 1 entity not read (1 INSERT)",
+        "6:DXF File: 1 block that no INSERT names, 1 entity not in the drawing: \"A\" at line 6 (1 entity)"}},
+      // B comes after A, named at 34.
+      {"a block no INSERT names",
+       dxfFile(a + b, dxfInsert("A", 1, 1)),
+       1,
+       {"6:DXF File: 1 block that no INSERT names, 1 entity not in the drawing: \"B\" at line 34 (1 entity)"}},
+      // A's ENDBLK lost: B's definition (named at 32) is read as records of A,
+      // B's ENDBLK ends A and the insert's name is line 66.
+      {"an ENDBLK lost",
+       lostEnd,
+       0,
+       {"6:Skipped BLOCK at line 32 of DXF File: inside the definition of block \"A\"",
+        "6:Skipped INSERT at line 66 of DXF File: no block \"B\" defined before it",
+        "6:DXF File: 1 block that no INSERT names, 2 entities not in the drawing: \"A\" at line 6 (2 entities)"}},
+      {"a line before every section",
+       dxfLine(0, 1) + dxfFile(a, dxfInsert("A", 1, 1)),
+       1,
+       {"6:Skipped LINE at line 2 of DXF File: outside every section", "2:DXF File: 1 entity not read (1 LINE)"}},
+      // An empty block holds nothing to lose.
+      {"every block with entities placed", dxfFile(dxfBlock("E", "") + a, dxfInsert("A", 1, 1)), 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Messages messages;
+    QRNSkin skin;
+    EXPECT_EQ(importedEdges(folder.path() + "/outside.dxf", c.text, skin), c.edgesLeft);
+    for (const std::string& text : c.told)
+      EXPECT_TRUE(messages.has(text)) << text << "\n" << messages.all();
+    if (c.told.empty()) {
+      EXPECT_EQ(messages.all().find("not in the drawing"), std::string::npos) << messages.all();
     }
   }
 }
