@@ -724,7 +724,8 @@ std::vector<Shape2D> differenceNoEx(const Shape2D& a, const Shape2D& b)
   // keep holes). The others keep their order. A loop is inside another when
   // every vertex is, its polylines' vertices too: the loops come out of the
   // straight-run repair as one polyline, whose start point alone may lie on a
-  // loop it only touches.
+  // loop it only touches. Every curve's midpoint too: a loop of one arc has
+  // a single vertex, which may lie on a loop it only touches.
   // A loop asked once reads its boundary for that question alone; asked
   // again, it is prepared (the same answers).
   std::vector<char> asked(loops.size(), 0);
@@ -746,6 +747,7 @@ std::vector<Shape2D> differenceNoEx(const Shape2D& a, const Shape2D& b)
         if (inside && c.isPolyLine())
           for (const Point2D& v : c.toPolyLine().getPoints())
             inside = inside && contains(j, v);
+        inside = inside && contains(j, c.midPoint());
       }
       nested = inside;
     }

@@ -271,6 +271,19 @@ TEST(ShapeBooleans, ThrowingForms)
   EXPECT_NEAR(area(nested.front()), 16.0, 1e-9);
 }
 
+TEST(ShapeBooleans, DiscMinusATriangleTouchingItFromInside)
+{
+  // The disc's loop is one arc, its single vertex on the triangle's corner
+  // that touches the circle there from inside: yet the disc is no hole of it.
+  const double tip = 1.0 - 0.5 * SK::tolerance;
+  const Shape2D disc({Curve2D(makeCircle(pt(0, 0), 1.0, false))}, true, false);
+  ASSERT_TRUE(disc.getBoundary().front().startPoint().equals(pt(0, 1)));
+  const Shape2D triangle({seg(-0.3, -0.2, 0.3, -0.2), seg(0.3, -0.2, 0, tip), seg(0, tip, -0.3, -0.2)}, true, false);
+  const std::vector<Shape2D> rest = SK::differenceNoEx(disc, triangle);
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_NEAR(area(rest.front()), M_PI, 1e-3);
+}
+
 TEST(ShapeBooleans, UnionOfMany)
 {
   const std::vector<Shape2D> chain = {Shape2D(points(square(0, 0, 2)), true, false),
