@@ -50,31 +50,37 @@ void closeChain(std::vector<Curve2D>& chain, std::vector<Curve2D>& side)
 // polyline instead of leaving a curve a side for the cuts and the loops.
 bool turnBackwardRuns(std::vector<Curve2D>& curves, std::size_t shortest)
 {
-  bool turned = false;
-  const std::size_t n = curves.size();
-  std::vector<const SegmentEuclidean2D*> segments(n, nullptr);
-  for (std::size_t i = 0; i < n; ++i)
-    segments[i] = details::planarCurveOf(curves[i]).segment;
+  const auto segmentAt = [&](std::size_t i) { return details::planarCurveOf(curves[i]).segment; };
   const auto same = [](const PointEuclidean2D& p, const PointEuclidean2D& q) {
     return p.coord().x == q.coord().x && p.coord().y == q.coord().y;
   };
-  // Curve i goes on backwards from i - 1, and not forwards too (a spike).
-  const auto back = [&](std::size_t i) {
-    return segments[i] && segments[i - 1] && same(segments[i]->endPoint(), segments[i - 1]->startPoint()) &&
-           !segments[i]->startPoint().equals(segments[i - 1]->endPoint());
+  // The next curve goes on backwards from the last, and not forwards too (a spike).
+  const auto back = [&](const SegmentEuclidean2D* next, const SegmentEuclidean2D* last) {
+    return next && last && same(next->endPoint(), last->startPoint()) && !next->startPoint().equals(last->endPoint());
   };
+  bool turned = false;
+  const std::size_t n = curves.size();
+  // Each curve's view read once: the one that ends a run starts the next.
+  const SegmentEuclidean2D* first = n > 0 ? segmentAt(0) : nullptr;
   std::size_t s = 0;
   while (s < n) {
+    const SegmentEuclidean2D* last = first;
+    const SegmentEuclidean2D* next = nullptr;
     std::size_t end = s + 1;
-    while (end < n && back(end))
-      ++end;
+    for (; end < n; ++end) {
+      next = segmentAt(end);
+      if (!back(next, last))
+        break;
+      last = next;
+    }
     // The run's first curve stays where it is: a loop found from it starts
     // there. A run that closes on it is left as it stands, the loop's own
     // joins being the ones it makes.
-    if (end - s > shortest && !segments[s]->endPoint().equals(segments[end - 1]->startPoint())) {
+    if (end - s > shortest && !first->endPoint().equals(last->startPoint())) {
       std::reverse(curves.begin() + static_cast<std::ptrdiff_t>(s + 1), curves.begin() + static_cast<std::ptrdiff_t>(end));
       turned = true;
     }
+    first = end < n ? next : nullptr;
     s = end;
   }
   return turned;
