@@ -11,6 +11,9 @@
 #include "BoundaryRepairs.h"
 #include "BoxSweep.h"
 #include "HandleSupport.h"
+#include "PlanarCurves.h"
+
+#include <algorithm>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -39,6 +42,48 @@ void closeChain(std::vector<Curve2D>& chain, std::vector<Curve2D>& side)
   if (!chain.back().endPoint().equals(chain.front().startPoint()))
     chain.emplace_back(makeSegment(chain.back().endPoint(), chain.front().startPoint()));
   side.insert(side.end(), chain.begin(), chain.end());
+}
+
+// Runs of plane segments held last to first, each ending exactly where the one
+// before starts (a boundary's pieces each turned round, in the boundary's
+// order): put first to last, so that the straight runs join them into one
+// polyline instead of leaving a curve a side for the cuts and the loops.
+bool turnBackwardRuns(std::vector<Curve2D>& curves, std::size_t shortest)
+{
+  const auto segmentAt = [&](std::size_t i) { return details::planarCurveOf(curves[i]).segment; };
+  const auto same = [](const PointEuclidean2D& p, const PointEuclidean2D& q) {
+    return p.coord().x == q.coord().x && p.coord().y == q.coord().y;
+  };
+  // The next curve goes on backwards from the last, and not forwards too (a spike).
+  const auto back = [&](const SegmentEuclidean2D* next, const SegmentEuclidean2D* last) {
+    return next && last && same(next->endPoint(), last->startPoint()) && !next->startPoint().equals(last->endPoint());
+  };
+  bool turned = false;
+  const std::size_t n = curves.size();
+  // Each curve's view read once: the one that ends a run starts the next.
+  const SegmentEuclidean2D* first = n > 0 ? segmentAt(0) : nullptr;
+  std::size_t s = 0;
+  while (s < n) {
+    const SegmentEuclidean2D* last = first;
+    const SegmentEuclidean2D* next = nullptr;
+    std::size_t end = s + 1;
+    for (; end < n; ++end) {
+      next = segmentAt(end);
+      if (!back(next, last))
+        break;
+      last = next;
+    }
+    // The run's first curve stays where it is: a loop found from it starts
+    // there. A run that closes on it is left as it stands, the loop's own
+    // joins being the ones it makes.
+    if (end - s > shortest && !first->endPoint().equals(last->startPoint())) {
+      std::reverse(curves.begin() + static_cast<std::ptrdiff_t>(s + 1), curves.begin() + static_cast<std::ptrdiff_t>(end));
+      turned = true;
+    }
+    first = end < n ? next : nullptr;
+    s = end;
+  }
+  return turned;
 }
 
 }  // namespace
@@ -91,9 +136,19 @@ MultiShape2D MultiShape2D::makeShape(const std::vector<ComplexShape2D>& componen
 std::vector<ComplexShape2D> MultiShape2D::buildShapes(const std::vector<Curve2D>& curves)
 {
   std::vector<Curve2D> copy = curves;
+  const bool turned = turnBackwardRuns(copy, 5);
   details::repairStraightRuns(copy, 4);
   details::LaterNear near;
-  copy = details::splitAtMutualIntersections(copy, &near);
+  std::vector<Curve2D> cut = details::splitAtMutualIntersections(copy, &near);
+  // A curve was cut (no near pairs come back then): the pieces of a turned run
+  // would not be those of its segments, so the list is cut in its own order.
+  if (turned && near.start.empty()) {
+    copy = curves;
+    details::repairStraightRuns(copy, 4);
+    near = details::LaterNear();
+    cut = details::splitAtMutualIntersections(copy, &near);
+  }
+  copy = std::move(cut);
   // A piece two loops share (an edge between touching regions) goes with both
   // copies: each curve in turn with the first later one equal to it. Only
   // curves whose boxes come near can be equal.
