@@ -1,6 +1,7 @@
 // Joints of short sides in the kept pieces of a Boolean result.
 #include "ShortSideJoints.h"
 
+#include <ShapeKernel/PlanarPrimitives.h>
 #include <ShapeKernel/Settings.h>
 
 #include "PlanarCurves.h"
@@ -196,18 +197,37 @@ bool tipCut(const SegmentEuclidean2D& first, const SegmentEuclidean2D& second, C
   return true;
 }
 
-// Whether the loop check refuses a and c, the neighbours of a short side
-// between them: c's segment, answering a's question, meets a (or overlaps
-// it), which only neighbours may do at their joint.
-bool meetAcross(const SegmentEuclidean2D& a, const SegmentEuclidean2D& c)
+// How the loop check refuses a and c, the neighbours of a short side between
+// them, which only neighbours may meet, and at their joint.
+enum class Across
+{
+  Apart,
+  // c's segment, answering a's question, meets a or overlaps it.
+  Meet,
+  // Merged into a run of the loop, either also meets the other where one
+  // holds the other's end within the tolerance, a corner of the box that
+  // end passes for: the crossing of their lines lies just outside them.
+  Corner
+};
+
+Across meetAcross(const SegmentEuclidean2D& a, const SegmentEuclidean2D& c)
 {
   bool overlapping = false;
   PointEuclidean2D p;
   const int crossings = c.crossingOrOverlap(a, overlapping, p);
   // Three pieces in all: a and c are neighbours through the loop's closing joint.
   if (!overlapping && crossings > 0 && (p.equals(a.startPoint()) && p.equals(c.endPoint())))
-    return false;
-  return overlapping || crossings > 0;
+    return Across::Apart;
+  if (overlapping || crossings > 0)
+    return Across::Meet;
+  return a.contains(c.startPoint()) || c.contains(a.endPoint()) ? Across::Corner : Across::Apart;
+}
+
+// Whether p lies within the tolerance of s's line.
+bool onLineOf(const SegmentEuclidean2D& s, const PointEuclidean2D& p)
+{
+  double along = 0.0;
+  return isOnLineEuclidean(p.coord(), s.startPoint().coord(), s.endPoint().coord() - s.startPoint().coord(), along);
 }
 
 // A joined piece is no longer an operand's own side.
@@ -256,12 +276,16 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
     if (const std::uint32_t a = ends.only(j0, false), c = ends.only(j1, true);
         a != kNone && c != kNone && a != m && c != m && a != c && segmentOf(kept[a]) && segmentOf(kept[c])) {
       const SegmentEuclidean2D sa = *segmentOf(kept[a]), sc = *segmentOf(kept[c]);
-      if (meetAcross(sa, sc)) {
-        if (joined(sa.startPoint(), j0, j1, kept[a])) {
+      // At a corner, only into a neighbour whose line the short side runs
+      // on: one it turns off would cut across the corner's other sides.
+      const Across across = meetAcross(sa, sc);
+      const bool corner = across == Across::Corner;
+      if (across != Across::Apart) {
+        if ((!corner || onLineOf(sa, j1)) && joined(sa.startPoint(), j0, j1, kept[a])) {
           done = true;
           if (origins)
             forget(*origins, a);
-        } else if (joined(j0, j1, sc.endPoint(), kept[c])) {
+        } else if ((!corner || onLineOf(sc, j0)) && joined(j0, j1, sc.endPoint(), kept[c])) {
           done = true;
           if (origins)
             forget(*origins, c);

@@ -26,10 +26,13 @@ struct LoopOrigins;
 // that segment as the kernel's tests see it. Where neither neighbour overlies
 // the short side but the two meet each other across it (a cut a tolerance or
 // so before a corner), the short side goes into the neighbour it lies on by
-// the same rule. Where a short side and its neighbour run from one point to
-// another beside a kept piece between the same two points, one more piece
-// starting there than ending, and the three bound a sliver no wider than the
-// tolerance, that piece is dropped: the outline took the stretch twice. Where
+// the same rule; where one holds the other's end within the tolerance, at a
+// corner of the box that end passes for (as the check of a merged run finds
+// it), only into a neighbour whose line it runs on. Where a short side and its
+// neighbour run from one point to another beside a kept piece between the
+// same two points, one more piece starting there than ending, and the three
+// bound a sliver no wider than the tolerance, that piece is dropped: the
+// outline took the stretch twice. Where
 // the short side and its neighbour turn back on each other instead (a tip
 // past the piece's end, which the loop check refuses), the two go.
 // Joints where more pieces meet, and pieces of other kinds, stay. A plane arc

@@ -1906,6 +1906,56 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {-0x1.94edf8d29deb2p+1, -0x1.e7a000b75861dp-1}, {-0x1.377e4e72d0d62p+0, -0x1.867c83ca191bdp+1}},
       {{0x1.976ca2df39e68p+0, -0x1.cd4e7e734edc3p+1}, {0x1.2fa682cfb1be7p+2, 0x1.e2ceca787cf5ap+1},
        {-0x1.9c1edac4d852p+1, 0x1.6844c54ca3803p+1}}}},
+    {"three polygons at a corner, the union's side after a short one starting in the box of the side before",
+     false,
+     {{{-0x1.35e489b529708p+1, -0x1.fce4599116dbcp+0}, {-0x1.254c911d85e4ap+0, -0x1.b8980362ae03fp+1},
+       {0x1.5f303b1f759a9p-1, -0x1.04172906f55ecp+2}, {0x1.4aa09e99809e8p+1, -0x1.d7e1d1516cfa2p+1},
+       {0x1.02633a99d19a2p+2, -0x1.34a3902b067c6p+1}, {0x1.2a2e61ef6ff71p+2, -0x1.28c4e351988a3p-1},
+       {0x1.1208219131156p+2, 0x1.5146adfa7a29cp+0}, {0x1.80d201fbfbad1p+1, 0x1.62c92d975faaap+1},
+       {0x1.2cbf554ab6a76p+0, 0x1.b25f7c429c648p+1}, {-0x1.71d394b11f90bp-1, 0x1.8212fb861ea12p+1},
+       {-0x1.169abbc66a7a7p+1, 0x1.bda974bf70456p+0}, {-0x1.66310a71a733ep+1, -0x1.73b39edd06cbap-4}},
+      {{-0x1.35e4d92753d55p+1, -0x1.fce358a70eddep+0}, {-0x1.e10d6ed3b3452p+0, -0x1.664393ab9550fp+1},
+       {-0x1.254d9f10e9baep+0, -0x1.b897b7bb5a307p+1}, {-0x1.1556ecb0f555ep-2, -0x1.efd1caa4bfe3ap+1},
+       {0x1.5f2dc87804753p-1, -0x1.041727f281fddp+2}, {0x1.a8c74d89c2072p+0, -0x1.000222a55dd56p+2},
+       {0x1.4aa013e689e06p+1, -0x1.d7e219a660c1fp+1}, {0x1.b271fb3e97c25p+1, -0x1.9283f7e8e68f6p+1},
+       {0x1.02630fa72e50fp+2, -0x1.34a4100781ca1p+1}, {0x1.1e00191be12a9p+2, -0x1.89503c2a572ecp+0},
+       {0x1.2a2e5bbc03368p+2, -0x1.28c739842f3d7p-1}, {0x1.2619566edf0e2p+2, 0x1.9333322ea0b36p-2},
+       {0x1.1208409cb199cp+2, 0x1.5145a6cef9e76p+0}, {0x1.deb25f7be9009p+1, 0x1.1074babf8ad6p+1},
+       {0x1.80d2779a843bap+1, 0x1.62c8decf4fb55p+1}, {0x1.10d685a82e08ep+1, 0x1.9a02f1b8b5688p+1},
+       {0x1.2cc06be81c81cp+0, 0x1.b25f76f8f9806p+1}, {0x1.9c8014d2e5b14p-3, 0x1.aa356c5eb12fbp+1},
+       {-0x1.71d1af51ea0a7p-1, 0x1.821340ba5646ap+1}, {-0x1.888ca65910c78p+0, 0x1.3cb51efcdc149p+1},
+       {-0x1.169a773c4d43dp+1, 0x1.bdaa6e36ee9ep+0}, {-0x1.4dd48a25b2f7p+1, 0x1.bb6514a484713p-1},
+       {-0x1.66310f65f70eep+1, -0x1.73a1515fd5778p-4}, {-0x1.5e0704cbaebe3p+1, -0x1.106a7e63bd23p+0}},
+      {{-0x1.35e49b0b2bd94p+1, -0x1.fce48774d7814p+0}, {0x1.4aa0a4d97888cp+1, -0x1.d7e1e021c761ep+1},
+       {0x1.120820a06a15p+2, 0x1.5146bf85ba004p+0}, {-0x1.71d3fa8f40de3p-1, 0x1.8212fc2a38a1ap+1}}}},
+    {"four polygons at a corner, the intersection's side before a short one ending in the box of the side after",
+     false,
+     {{{-0x1.6b7989ef1ab3p+0, 0x1.dff75f49a946ap+0}, {-0x1.ca2815d87a26p+0, 0x1.118d62b810899p-2},
+       {-0x1.0a2132ec050f8p+0, -0x1.33c26ade99ed8p+0}, {0x1.eb04864ef8884p-2, -0x1.d878ff4075f1cp+0},
+       {0x1.074429e9083ffp+1, -0x1.5cae2e64375a9p+0}, {0x1.7a22dd6ee22ap+1, 0x1.6c62e430111p-6},
+       {0x1.603cf270346dfp+1, 0x1.a8d569f48dbbap+0}, {0x1.8b613e8b75f0ep+0, 0x1.644f4fd9fa249p+1},
+       {-0x1.a630b6cb2f96p-4, 0x1.6f3254a5cd5d4p+1}},
+      {{-0x1.6b79f8e3975b8p+0, 0x1.dff6c480e16dcp+0}, {-0x1.c139a5ce622cap+0, 0x1.e8a05c75d61bp-5},
+       {-0x1.6a8a52c66455ep-1, -0x1.75f3d4f59f7b5p+0}, {0x1.1b6c983a00916p+0, -0x1.cbb381e06a4c5p+0},
+       {0x1.5052b809a75efp+1, -0x1.7f7e0aea74954p-1}, {0x1.7b328e7f0cc77p+1, 0x1.10f2bc27f871ap+0},
+       {0x1.ea70a092e98d4p+0, 0x1.4b15ca00a34f2p+1}, {0x1.9bedef5b6d0fp-4, 0x1.75f5a07608b7ap+1}},
+      {{-0x1.6b798c123ee88p+0, 0x1.dff747ad4ebf4p+0}, {-0x1.44ec64c35a3b2p+0, -0x1.e99eb5a47bfa1p-1},
+       {0x1.784adfd891c4cp+0, -0x1.b01d0f2e4f1c8p+0}, {0x1.818ee4966fa3ep+1, 0x1.61ce0e7e717bep-1},
+       {0x1.39ea3f9ee3406p+0, 0x1.724c9d73f74f5p+1}},
+      {{-0x1.6b7a028a9cbc4p+0, 0x1.dff686a245222p+0}, {-0x1.aaf727d645058p+0, 0x1.5f6fcd1d70432p+0},
+       {-0x1.cb1a4e1e5e91ep+0, 0x1.a7777b165821cp-1}, {-0x1.ca27ee478f856p+0, 0x1.118992a67075dp-2},
+       {-0x1.a82d1955b340ep+0, -0x1.1b8781e75ae8p-2}, {-0x1.66fec4173657cp+0, -0x1.8d1e17e98e9b9p-1},
+       {-0x1.0a207f1127a1ap+0, -0x1.33c30ce406484p+0}, {-0x1.2d27ef2a9ee95p-1, -0x1.889ac5bd2f484p+0},
+       {-0x1.293df4cd9dcep-4, -0x1.c0834c0bdfd38p+0}, {0x1.eb0830c62d8ap-2, -0x1.d8790848d125p+0},
+       {0x1.09cf37456d4fep+0, -0x1.cf314e9c73afcp+0}, {0x1.92dd603a49d0bp+0, -0x1.a52c32793aac6p+0},
+       {0x1.0744830616681p+1, -0x1.5cad9f07311p+0}, {0x1.3b13b08cec037p+1, -0x1.f33c275684203p-1},
+       {0x1.6211333a6eaaap+1, -0x1.02a96844a86efp-1}, {0x1.7a22eff816df8p+1, 0x1.6c9adb2b3ff4p-6},
+       {0x1.81fcb879a3173p+1, 0x1.285f8a761cf32p-1}, {0x1.793233ace001ap+1, 0x1.2274d8686f94ep+0},
+       {0x1.603cb509b47b9p+1, 0x1.a8d62cbeb347p+0}, {0x1.3874b22597a9bp+1, 0x1.100a964b95582p+1},
+       {0x1.03ff30cf362f4p+1, 0x1.40e210031aefcp+1}, {0x1.8b605bf5ba522p+0, 0x1.644f72bade1b6p+1},
+       {0x1.01c72bf632d7ap+0, 0x1.7869cf9ea0074p+1}, {0x1.ca774572c2817p-2, 0x1.7c1bb597a164cp+1},
+       {-0x1.a63ed24ae806p-4, 0x1.6f322647c046p+1}, {-0x1.3b480b473e383p-1, 0x1.525f55cd24099p+1},
+       {-0x1.100f14528e892p+0, 0x1.27310f5dcbc15p+1}}}},
   };
   const Geos g;
   for (const Row& row : lists) {
@@ -1923,12 +1973,12 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 // n-ary forms and its first pair in every form. Open, all near-coincident
 // (of the first 6,000 lists): n-ary forms whose loops do not close where four
 // or five corners lie within a few tolerances (the piece across a gap longer
-// than a short side), or whose loop check refuses them (overlying sides, sides
-// meeting beyond their joint); two-shape differences refused in one operand
-// order as overlying (36, 4095, 5550).
+// than a short side), or whose loop check refuses a side beside a tip a
+// tolerance wide, its sliver closed by a side across (1542); two-shape
+// differences refused in one operand order as overlying (36, 4095, 5550).
 TEST(BooleanDifferential, SeededNearCoincidentPolygonListsAgainstGeos)
 {
-  const std::vector<std::uint64_t> open = {36, 282, 579, 1116, 1542, 2940, 3345, 4095, 5550};
+  const std::vector<std::uint64_t> open = {36, 1542, 2940, 3345, 4095, 5550};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 10; ++seed) {

@@ -4,6 +4,7 @@
 // within the tolerance, and the loop check refused the union.
 
 #include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/MultiShape2D.h>
 #include <ShapeKernel/Shape2D.h>
 
 #include "PlaneSweep.h"
@@ -88,6 +89,57 @@ TEST(ShortSideJoints, JoinsOnlyAShortSideOverlyingItsNeighbour)
     EXPECT_NO_THROW(Shape2D(row.pieces, true, true));
     EXPECT_TRUE(row.pieces[1].startPoint().equals(pt(row.from.first, row.from.second)));
     EXPECT_TRUE(row.pieces[1].endPoint().equals(pt(row.to.first, row.to.second)));
+  }
+}
+
+// A corner where three polygons met in a union: a side of one polygon ends
+// where the others' near-coincident sides cross it, they go on 1.66
+// tolerances along one of them, and the next side starts 0.36 tolerances off
+// that point, 1.36 from the first side's end and within the tolerance of the
+// first side's line a little past its end. Merged into a run of the loop, that
+// side meets the first one there, and the loop check refused the union. The
+// short side goes into the next one, whose line it runs on; one that turns
+// off both its neighbours' lines stays, or the side it went into would cut
+// across the corner's other sides.
+TEST(ShortSideJoints, JoinsAShortSideAtACornerOfTheToleranceBox)
+{
+  const XY end = {-0x1.35e46ee60e599p+1, -0x1.fce496b53933dp+0}, next = {-0x1.35e46889d4918p+1, -0x1.fce4a9bf07008p+0};
+  const auto corner = [&](XY turn) {
+    // The short side first: the side after it starts the run that merges.
+    return std::vector<Curve2D>{seg(end.first, end.second, turn.first, turn.second),
+                                seg(-0x1.35e49b0b2bd94p+1, -0x1.fce48774d7814p+0, end.first, end.second),
+                                seg(next.first, next.second, -0x1.e10d6ed3b3452p+0, -0x1.664393ab9550fp+1),
+                                seg(-0x1.e10d6ed3b3452p+0, -0x1.664393ab9550fp+1, 3, -3), seg(3, -3, 3, 3),
+                                seg(3, 3, -0x1.35e49b0b2bd94p+1, -0x1.fce48774d7814p+0)};
+  };
+  struct Row
+  {
+    const char* what;
+    std::vector<Curve2D> pieces;
+    bool joined;
+  };
+  const std::vector<Row> rows = {
+    {"a short side along the next side's line", corner({-0x1.35e465b551608p+1, -0x1.fce4abaaeca68p+0}), true},
+    // Four polygons' corner in a union: the short side turns 60 degrees off
+    // the side before, whose end lies within the tolerance of the next one's
+    // line just before its start, and 90 off that one.
+    {"a short side turning off both lines",
+     {seg(0x1.970ca580e2b81p+0, -0x1.b323d29b19fffp-2, 0x1.970cba4fb4a78p+0, -0x1.b323bacd86a52p-2),
+      seg(0x1.970c94368d516p+0, -0x1.b324e72ae119cp-2, 0x1.970ca8c4026bcp+0, -0x1.b3239e6d301c6p-2),
+      seg(0x1.970cba4fb4a78p+0, -0x1.b323bacd86a52p-2, 0x1.50a8cc691ab9fp+0, 0x1.12b1f74e11876p-1),
+      seg(0x1.50a8cc691ab9fp+0, 0x1.12b1f74e11876p-1, 0x1.970c94368d516p+0, -0x1.b324e72ae119cp-2)},
+     false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<Curve2D> pieces = row.pieces;
+    QRN::ShapeKernel::details::joinShortSides(pieces);
+    ASSERT_EQ(pieces.size(), row.joined ? row.pieces.size() - 1 : row.pieces.size());
+    if (!row.joined)
+      continue;
+    EXPECT_THROW(MultiShape2D{row.pieces}, QRN::EXCEPTION::GeometricException);
+    EXPECT_TRUE(pieces[1].startPoint().equals(pt(end.first, end.second)));
+    EXPECT_EQ(pieces[1].startPoint().coord().x, end.first);
+    EXPECT_NO_THROW(MultiShape2D{pieces});
   }
 }
 
