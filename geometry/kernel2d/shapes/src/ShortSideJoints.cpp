@@ -616,6 +616,69 @@ bool bridge(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare, const
   return true;
 }
 
+// Whether c runs between p and q, either way.
+bool between(const Curve2D& c, const PointEuclidean2D& p, const PointEuclidean2D& q)
+{
+  const Point2D a(p), b(q);
+  return (c.startPoint().equals(a) && c.endPoint().equals(b)) || (c.startPoint().equals(b) && c.endPoint().equals(a));
+}
+
+// c running from p.
+Curve2D runningFrom(const Curve2D& c, const PointEuclidean2D& p)
+{
+  return c.startPoint().equals(Point2D(p)) ? c : c.inverse();
+}
+
+// One more piece ends than starts at `from` and one more starts than ends at
+// `to`, farther apart than a short side: near-coincident sides were cut a
+// tolerance or so apart at a corner, and the side tests of the pieces round
+// the sliver between the cuts disagree. Where `from`, a point z and `to` bound
+// a sliver, the side from `from` to z a spare short piece, the kept piece from
+// `to` back to `from` goes where another kept piece runs from `to` through z
+// (the outline took the sliver's stretch twice, once to a dead end); else the
+// spare short pieces from -> z -> to are kept (it took neither way round).
+// Pieces at most twice a short side only. Whether any was dropped or kept.
+bool mendAcrossSliver(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare, const PointEuclidean2D& from,
+                      const PointEuclidean2D& to)
+{
+  const double longest = 2.0 * kShortSide * tolerance;
+  const Point2D f(from), t(to);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const SegmentEuclidean2D* back = segmentOf(kept[i]);
+    if (!back || back->length() > longest || !kept[i].startPoint().equals(t) || !kept[i].endPoint().equals(f))
+      continue;
+    for (const Curve2D& c : spare) {
+      if (!c.startPoint().equals(f) && !c.endPoint().equals(f))
+        continue;
+      const PointEuclidean2D z = runningFrom(c, from).endPoint().toEuclidean();
+      if (z.equals(to) || !sliverTriangle(from.coord(), z.coord(), to.coord()))
+        continue;
+      for (std::size_t j = 0; j < kept.size(); ++j) {
+        const SegmentEuclidean2D* side = segmentOf(kept[j]);
+        if (j != i && side && side->length() <= longest && side->startPoint().equals(to) && side->contains(z)) {
+          kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+          return true;
+        }
+      }
+    }
+  }
+  for (const Curve2D& first : spare) {
+    if (!first.startPoint().equals(f) && !first.endPoint().equals(f))
+      continue;
+    const Curve2D out = runningFrom(first, from);
+    const PointEuclidean2D z = out.endPoint().toEuclidean();
+    if (z.equals(to) || !sliverTriangle(from.coord(), z.coord(), to.coord()))
+      continue;
+    for (const Curve2D& second : spare)
+      if (between(second, z, to)) {
+        kept.push_back(out);
+        kept.push_back(runningFrom(second, z));
+        return true;
+      }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare)
@@ -625,8 +688,14 @@ bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& 
     ends.unmatched(points);
     for (const auto& [e, endsMore] : points)
       for (const auto& [t, startsMore] : points) {
-        if (endsMore >= 0 || startsMore <= 0 || e.distance(t) > kShortSide * tolerance)
+        if (endsMore >= 0 || startsMore <= 0)
           continue;
+        if (e.distance(t) > kShortSide * tolerance) {
+          if (endsMore == -1 && startsMore == 1 && e.distance(t) <= 2.0 * kShortSide * tolerance &&
+              mendAcrossSliver(kept, spare, e, t))
+            return true;
+          continue;
+        }
         // Two ways too many at a point, where a third point passes for both
         // ends of a short side run back: only dropping that one tells.
         if (endsMore == -1 && startsMore == 1 ? bridge(kept, spare, e, t) : dropRunBack(kept, e, t))

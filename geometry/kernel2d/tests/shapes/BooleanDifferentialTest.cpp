@@ -1956,6 +1956,51 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {0x1.01c72bf632d7ap+0, 0x1.7869cf9ea0074p+1}, {0x1.ca774572c2817p-2, 0x1.7c1bb597a164cp+1},
        {-0x1.a63ed24ae806p-4, 0x1.6f322647c046p+1}, {-0x1.3b480b473e383p-1, 0x1.525f55cd24099p+1},
        {-0x1.100f14528e892p+0, 0x1.27310f5dcbc15p+1}}}},
+    {"three polygons at a corner, the intersection's piece run back to a dead end across a sliver",
+     false,
+     {{{-0x1.a18f1221128cap+0, -0x1.69122b3e1d465p+0}, {-0x1.63413c6b9637cp-1, -0x1.e70a791ef7932p+1},
+       {0x1.d938a5f107022p+0, -0x1.0c333b8c36384p+2}, {0x1.ba11bb1648d75p+1, -0x1.17411191f85dap+1},
+       {0x1.421a8120a51fp+1, 0x1.b4051edf0926p-3}, {-0x1.a9107961f802p-6, 0x1.32713f9d95becp-1}},
+      {{-0x1.a18f09e03b67fp+0, -0x1.69123cb8a3508p+0}, {-0x1.48be78950dc5fp+0, -0x1.914322d83b154p+1},
+       {0x1.70d7c6f07bcep-4, -0x1.0ee6eeb44f032p+2}, {0x1.d938c722beef2p+0, -0x1.0c333a9aa78dap+2},
+       {0x1.958fe4c8788cp+1, -0x1.839439fe71cb8p+1}, {0x1.b75365c3b4b6cp+1, -0x1.49f3837b9fb96p+0},
+       {0x1.421a82495ea29p+1, 0x1.b40594d99742p-3}, {0x1.b2fae1b2baf6p-1, 0x1.8ca08a4a96454p-1},
+       {-0x1.93ab0c4260bc2p-1, 0x1.11864e266939p-3}},
+      {{-0x1.a18f0f8000466p+0, -0x1.691209962692p+0}, {-0x1.5f488add14caep+0, -0x1.7d3de309aadc6p+1},
+       {-0x1.edc410191e63p-3, -0x1.0611c61ecea3fp+2}, {0x1.5486a74b30863p+0, -0x1.155286753cf2cp+2},
+       {0x1.5ee7f7098ef36p+1, -0x1.cd1b6e2209f73p+1}, {0x1.ba11c7e1de3bbp+1, -0x1.174119a218434p+1},
+       {0x1.98ee8590687dep+1, -0x1.3a30ed8e02bf8p-1}, {0x1.082681236ffecp+1, 0x1.0165b741c6eep-1},
+       {0x1.f83763e22eab9p-2, 0x1.7b6bb9f539648p-1}, {-0x1.d676db9ec36b6p-1, 0x1.514fb4de6aep-7}}}},
+    {"four polygons at a corner, the intersection's outline four tolerances short round a sliver",
+     false,
+     {{{-0x1.abb9e0743dcf8p-2, -0x1.baaed54cbd97ap-2}, {0x1.dc4f040ef7f8p-5, -0x1.d1c57ca5d22e6p+0},
+       {0x1.863fada53a2c3p+0, -0x1.cba64749b5085p+0}, {0x1.f46b9bf12dc93p+0, -0x1.930fa5aa469afp-2},
+       {0x1.824ac6a42c63dp-1, 0x1.cba971c0f9846p-2}},
+      {{-0x1.abba9f41d8d4cp-2, -0x1.bab15b80faf9fp-2}, {-0x1.defb5efa9cef8p-2, -0x1.60631c8f3a03ep-1},
+       {-0x1.daa0024988034p-2, -0x1.e5e473f17ff8cp-1}, {-0x1.9ed94854af9c4p-2, -0x1.34037e954621ap+0},
+       {-0x1.2e43fe91909a4p-2, -0x1.708d5b768d4a2p+0}, {-0x1.1b978bd70eb84p-3, -0x1.a5ea7be20260dp+0},
+       {0x1.dc5fd3feddb4p-5, -0x1.d1c5d14e0509bp+0}, {0x1.24f68d1d289d1p-2, -0x1.f234ab8273613p+0},
+       {0x1.12203114ede07p-1, -0x1.02e615505effcp+1}, {0x1.9720997cb18f3p-1, -0x1.05d88d915885cp+1},
+       {0x1.0dd635cca9e92p+0, -0x1.01d0c52f7d7b8p+1}, {0x1.4cfc55d5b3b4cp+0, -0x1.edf7a8639f5c8p+0},
+       {0x1.86402350c1b31p+0, -0x1.cba5d6e6eab9bp+0}, {0x1.b720ea16b8627p+0, -0x1.9e2c1168af327p+0},
+       {0x1.dd7bcbd9d2795p+0, -0x1.678725095b161p+0}, {0x1.f7a3a6bea14b4p+0, -0x1.2a1a73da2feb1p+0},
+       {0x1.0239eb566929p+1, -0x1.d12a78e5a34fp-1}, {0x1.01ae7fc0468b8p+1, -0x1.4ba921835d5a2p-1},
+       {0x1.f46b510356fd4p+0, -0x1.930d3094a21fcp-2}, {0x1.d845fe928f3cbp+0, -0x1.41cb7a1f0afa8p-3},
+       {0x1.b027f0690ced3p+0, 0x1.a47624f276edp-5}, {0x1.7dd2004e34288p+0, 0x1.c7f8349cb3028p-3},
+       {0x1.43775ba6e0ef3p+0, 0x1.65b7832012de8p-2}, {0x1.03a4e663b425fp+0, 0x1.b4157f993d58cp-2},
+       {0x1.8249645fa49d3p-1, 0x1.cba941a10988cp-2}, {0x1.fb7b248604b2fp-2, 0x1.ab6afe9231364p-2},
+       {0x1.fdc548c3bb0b8p-3, 0x1.54c376a4c2cc8p-2}, {0x1.9d36e75a58c6p-6, 0x1.96f86163e0828p-3},
+       {-0x1.535f59446a628p-3, 0x1.5951ab902246p-6}, {-0x1.431b33ae9d8ccp-2, -0x1.89fd2d889c9a4p-3}},
+      {{-0x1.abb9958df3cdp-2, -0x1.baaeb05a792f7p-2}, {-0x1.c38f06a46996p-2, -0x1.13de6c55e7035p+0},
+       {-0x1.1b9b0e1d8f48p-3, -0x1.a5e9f7d477bf6p+0}, {0x1.a28b35d50581fp-2, -0x1.fdac582e57fa4p+0},
+       {0x1.0dd58db48a181p+0, -0x1.01d0da39fab65p+1}, {0x1.9fe119331ad42p+0, -0x1.b631548e8cf02p+0},
+       {0x1.f7a3798cfb0f1p+0, -0x1.2a1b255599a6ap+0}, {0x1.fd98d5d298817p+0, -0x1.09d0ca2ca1de2p-1},
+       {0x1.b02875ed3004ep+0, 0x1.a464cd07f99fp-5}, {0x1.241246b43cbb7p+0, 0x1.93961b08801fep-2},
+       {0x1.fb7e19d3d00e3p-2, 0x1.ab6b8c1ef5e8ep-2}, {-0x1.32c05099cb83p-4, 0x1.d6a832254fddp-4}},
+      {{-0x1.abb9db0938b7ap-2, -0x1.baaf6f58b2fecp-2}, {-0x1.4f223420920bep-2, -0x1.61fd5f4a1b94ap+0},
+       {0x1.a28c28b2782c8p-2, -0x1.fdac74d2f163p+0}, {0x1.5bf48da08cdfcp+0, -0x1.e6868b18c7b82p+0},
+       {0x1.f7a3a32962ae6p+0, -0x1.2a1af3e4052ap+0}, {0x1.e07db96f39038p+0, -0x1.b64b8380b2abp-3},
+       {0x1.2412223a76756p+0, 0x1.93969462fde4ep-2}, {0x1.8604f6343d05cp-3, 0x1.36feed7a57396p-2}}}},
   };
   const Geos g;
   for (const Row& row : lists) {
@@ -1971,14 +2016,12 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 
 // Seeded lists of regular polygons, one in three near-coincident; every list's
 // n-ary forms and its first pair in every form. Open, all near-coincident
-// (of the first 6,000 lists): n-ary forms whose loops do not close where four
-// or five corners lie within a few tolerances (the piece across a gap longer
-// than a short side), or whose loop check refuses a side beside a tip a
-// tolerance wide, its sliver closed by a side across (1542); two-shape
+// (of the first 6,000 lists): a union whose loop check refuses a side beside a
+// tip a tolerance wide, its sliver closed by a side across (1542); two-shape
 // differences refused in one operand order as overlying (36, 4095, 5550).
 TEST(BooleanDifferential, SeededNearCoincidentPolygonListsAgainstGeos)
 {
-  const std::vector<std::uint64_t> open = {36, 1542, 2940, 3345, 4095, 5550};
+  const std::vector<std::uint64_t> open = {36, 1542, 4095, 5550};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 10; ++seed) {

@@ -221,7 +221,10 @@ TEST(ShortSideJoints, DropsAPieceTheOutlineAlsoTakesThroughAShortSide)
 // the outline goes; the one run back goes, also where two more pieces start
 // than end at its start (the next piece's start passes for both its ends).
 // With nothing between the two points, the side between them closes it. With a gap wider than a short side,
-// or the outline closed, nothing changes.
+// or the outline closed, nothing changes, unless the two points and a third
+// bound a sliver: then the two short pieces left out round it close the gap,
+// and a piece run back to a dead end goes where another runs through the
+// third point, the way round the sliver the outline takes.
 TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
 {
   const std::vector<Curve2D> open = {seg(0, 0, 1, 0), seg(1, 0, 1, 1), seg(1, 1, 0, 1), seg(0, 1, 0, 2e-6)};
@@ -234,6 +237,16 @@ TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
   back.push_back(gap.inverse());
   const std::vector<Curve2D> twoWays = {seg(0, 0, 1, 0), seg(1, 0, 0, 1), seg(0, 1, -0.6e-6, 0),
                                         seg(0.6e-6, 0, -0.6e-6, 0)};
+  // The gap five tolerances wide with a third point 0.4 tolerances off it,
+  // the pieces round the sliver given either way.
+  const std::vector<Curve2D> round = {seg(0, 5e-6, 0.4e-6, 2e-6), seg(0, 0, 0.4e-6, 2e-6)};
+  const std::vector<Curve2D> wider = {seg(0, 5e-6, 3e-6, 2e-6), seg(3e-6, 2e-6, 0, 0)};
+  // The outline from the corner along the bottom through (6.5e-6, 0), and a
+  // piece from the corner back to a dead end half a tolerance above it.
+  const auto deadEnd = [](double y) {
+    return std::vector<Curve2D>{seg(0, 0, 7e-6, 0), seg(7e-6, 0, 1, 0), seg(1, 0, 1, 1), seg(1, 1, 0, 1),
+                                seg(0, 1, 0, 0),    seg(0, 0, 5.4e-6, y)};
+  };
   struct Row
   {
     const char* what;
@@ -247,6 +260,12 @@ TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
                                  {"a short piece run back, two ways too many at its start", twoWays, {}, 3, true},
                                  {"nothing between the two points", open, {seg(1, 0, 1, 2e-6)}, 5, true},
                                  {"a gap five tolerances wide", wide, {}, 4, false},
+                                 {"a gap five tolerances wide, round a sliver", wide, round, 6, true},
+                                 {"a gap five tolerances wide, round a triangle", wide, wider, 4, false},
+                                 {"a piece run back across a sliver", deadEnd(0.5e-6),
+                                  {seg(5.4e-6, 0.5e-6, 6.5e-6, 0)}, 5, true},
+                                 {"a piece run back across a triangle", deadEnd(3e-6),
+                                  {seg(5.4e-6, 3e-6, 6.5e-6, 0)}, 6, false},
                                  {"the outline closed", closed, {gap}, 4, true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
