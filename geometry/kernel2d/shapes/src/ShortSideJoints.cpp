@@ -595,11 +595,36 @@ bool dropRunBack(std::vector<Curve2D>& kept, const PointEuclidean2D& from, const
   return false;
 }
 
+// The two kept short sides from `to` round to `from` through one point, where
+// the three points bound a sliver, dropped: whether there were such. The side
+// from `from` to `to` would close them into a loop no wider than the
+// tolerance, a corner's tip past another boundary whose third side went as
+// shared, and the sides beside it would meet across the tip.
+bool dropTipAcross(std::vector<Curve2D>& kept, const PointEuclidean2D& from, const PointEuclidean2D& to)
+{
+  const Point2D f(from), t(to);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (!isShortSide(kept[i]) || !kept[i].startPoint().equals(t))
+      continue;
+    const PointEuclidean2D z = kept[i].endPoint().toEuclidean();
+    if (z.equals(from) || z.equals(to) || !sliverTriangle(from.coord(), to.coord(), z.coord()))
+      continue;
+    for (std::size_t j = 0; j < kept.size(); ++j)
+      if (j != i && isShortSide(kept[j]) && kept[j].startPoint().equals(Point2D(z)) && kept[j].endPoint().equals(f)) {
+        kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(std::max(i, j)));
+        kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(std::min(i, j)));
+        return true;
+      }
+  }
+  return false;
+}
+
 // The kept piece from `to` to `from`, or the spare one between them, whichever
 // mends the ends there: one more piece ends than starts at `from` and one more
 // starts than ends at `to`. With neither, the side between the two: the
 // pieces that ran there went as twins of pieces whose ends lie a tolerance
-// off theirs, one such step at each end.
+// off theirs, one such step at each end; but not round a sliver's tip
+// (dropTipAcross).
 bool bridge(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare, const PointEuclidean2D& from,
             const PointEuclidean2D& to)
 {
@@ -612,7 +637,8 @@ bool bridge(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare, const
       return true;
     }
   }
-  kept.emplace_back(SegmentEuclidean2D(from, to));
+  if (!dropTipAcross(kept, from, to))
+    kept.emplace_back(SegmentEuclidean2D(from, to));
   return true;
 }
 

@@ -62,11 +62,13 @@ SHAPEKERNEL_EXPORT bool isShortSide(const Curve2D& c);
 // second, else the side from the first to the second: where corners of
 // near-coincident boundaries lie a few tolerances apart, the pieces that ran
 // across went as twins of pieces whose ends lie only within the tolerance of
-// theirs. Two such points up to twice a short side apart are settled only
-// round a sliver they bound with a third point: the kept piece run back to a
-// dead end goes, or the spare pieces round the sliver are kept. The short
-// sides are joined again. Only plane pieces; nothing where the ends match.
-// Whether any piece was dropped or kept.
+// theirs. Where that side would close a sliver with two kept short sides from
+// the second point round to the first (a corner's tip past another boundary),
+// those two go instead. Two such points up to twice a short side apart are
+// settled only round a sliver they bound with a third point: the kept piece
+// run back to a dead end goes, or the spare pieces round the sliver are kept.
+// The short sides are joined again. Only plane pieces; nothing where the ends
+// match. Whether any piece was dropped or kept.
 SHAPEKERNEL_EXPORT bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare);
 
 // Where two kept plane segments end at points that pass for one without being

@@ -2001,6 +2001,28 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {0x1.a28c28b2782c8p-2, -0x1.fdac74d2f163p+0}, {0x1.5bf48da08cdfcp+0, -0x1.e6868b18c7b82p+0},
        {0x1.f7a3a32962ae6p+0, -0x1.2a1af3e4052ap+0}, {0x1.e07db96f39038p+0, -0x1.b64b8380b2abp-3},
        {0x1.2412223a76756p+0, 0x1.93969462fde4ep-2}, {0x1.8604f6343d05cp-3, 0x1.36feed7a57396p-2}}}},
+    {"three polygons at a corner, the union's gap closed round a tip narrower than the tolerance",
+     false,
+     {{{0x1.d2729e0a38c11p+1, 0x1.e4b7147517576p+0}, {-0x1.9e9aa6f202f92p-1, 0x1.a286137a3b8f2p+1},
+       {0x1.cd57fcb3f9fe4p-3, -0x1.468f0652825cbp+0}},
+      {{0x1.d272aac2fe3d3p+1, 0x1.e4b698250f12cp+0}, {0x1.b33491a984d83p+1, 0x1.46b05079f2ce4p+1},
+       {0x1.7f3359c851f9cp+1, 0x1.900fa4bf3831cp+1}, {0x1.39fa4938c4eaep+1, 0x1.c9793b5b3c118p+1},
+       {0x1.d082128822391p+0, 0x1.ef0376848e09cp+1}, {0x1.1f32b31d27af7p+0, 0x1.fe1f6a5c6c3fep+1},
+       {0x1.b06f342078076p-2, 0x1.f5c57eacfdd4ep+1}, {-0x1.e471de35c43fp-3, 0x1.d6876593847p+1},
+       {-0x1.9e99c8a2869dep-1, 0x1.a2862db251917p+1}, {-0x1.422011894b0e8p+0, 0x1.5d4d1d22c482ap+1},
+       {-0x1.8d3487dbeeff4p+0, 0x1.0b93dd2e10b42p+1}, {-0x1.ab6c6f8bab6b4p+0, 0x1.65d85af126deep+0},
+       {-0x1.9ab8982cce956p+0, 0x1.6582e9b83a625p-1}, {-0x1.5c3c65f9dbcb6p+0, 0x1.42ed81a8d4eap-5},
+       {-0x1.e873ec6eec1cep-1, -0x1.114e78fa883fp-1}, {-0x1.a71f54616fc44p-2, -0x1.f6f4d36a97bdap-1},
+       {0x1.cd5556885d5cp-3, -0x1.468ee007efcf9p+0}, {0x1.d5f414780c6bp-1, -0x1.64c6c7b7ac3bdp+0},
+       {0x1.9e10f0510fe2ep+0, -0x1.5412f058cf661p+0}, {0x1.235d7c8ff3364p+1, -0x1.1596be25dc9c5p+0},
+       {0x1.6cbcd0d53899fp+1, -0x1.5b289cc6edbe4p-1}, {0x1.a62667713c79ap+1, -0x1.19116a22e60dp-3},
+       {0x1.cbb0a29a8e72p+1, 0x1.00a0a54a15b5dp-1}, {0x1.dacc96726ca82p+1, 0x1.319fb21005643p+0}},
+      {{0x1.d272964d657fcp+1, 0x1.e4b76a84b6b03p+0}, {0x1.7f331943cc77ap+1, 0x1.900ff7acc31aep+1},
+       {0x1.d0815b71b4579p+0, 0x1.ef03a023c691fp+1}, {0x1.b06c41c1ed63cp-2, 0x1.f5c577033c08ep+1},
+       {-0x1.9e9ae8c8a8594p-1, 0x1.a285f9f9a300bp+1}, {-0x1.8d34c5525b1afp+0, 0x1.0b938e6eb0b4cp+1},
+       {-0x1.9ab873114608bp+0, 0x1.6581a3b850d6ap-1}, {-0x1.e872f1fc27f0ap-1, -0x1.114f65f14e34ep-1},
+       {0x1.cd5af0be84f74p-3, -0x1.468f03e6ae088p+0}, {0x1.9e11a919099dbp+0, -0x1.5412b1a598f68p+0},
+       {0x1.6cbd16f6ec91cp+1, -0x1.5b276f24cdcc4p-1}, {0x1.cbb0bf6df008cp+1, 0x1.00a23f06fb622p-1}}}},
   };
   const Geos g;
   for (const Row& row : lists) {
@@ -2016,12 +2038,11 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 
 // Seeded lists of regular polygons, one in three near-coincident; every list's
 // n-ary forms and its first pair in every form. Open, all near-coincident
-// (of the first 6,000 lists): a union whose loop check refuses a side beside a
-// tip a tolerance wide, its sliver closed by a side across (1542); two-shape
-// differences refused in one operand order as overlying (36, 4095, 5550).
+// (of the first 6,000 lists): two-shape differences refused in one operand
+// order as overlying (36, 4095, 5550).
 TEST(BooleanDifferential, SeededNearCoincidentPolygonListsAgainstGeos)
 {
-  const std::vector<std::uint64_t> open = {36, 1542, 4095, 5550};
+  const std::vector<std::uint64_t> open = {36, 4095, 5550};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 10; ++seed) {

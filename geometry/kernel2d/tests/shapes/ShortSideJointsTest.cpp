@@ -224,7 +224,9 @@ TEST(ShortSideJoints, DropsAPieceTheOutlineAlsoTakesThroughAShortSide)
 // or the outline closed, nothing changes, unless the two points and a third
 // bound a sliver: then the two short pieces left out round it close the gap,
 // and a piece run back to a dead end goes where another runs through the
-// third point, the way round the sliver the outline takes.
+// third point, the way round the sliver the outline takes. Where the side
+// across a gap would close a sliver with two kept short sides, the tip of a
+// corner past another boundary, those two go instead.
 TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
 {
   const std::vector<Curve2D> open = {seg(0, 0, 1, 0), seg(1, 0, 1, 1), seg(1, 1, 0, 1), seg(0, 1, 0, 2e-6)};
@@ -247,6 +249,17 @@ TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
     return std::vector<Curve2D>{seg(0, 0, 7e-6, 0), seg(7e-6, 0, 1, 0), seg(1, 0, 1, 1), seg(1, 1, 0, 1),
                                 seg(0, 1, 0, 0),    seg(0, 0, 5.4e-6, y)};
   };
+  // A square whose bottom side ends in the middle, and a tip below it from a
+  // point before that one back to it.
+  const auto tip = [](double base, double depth) {
+    return std::vector<Curve2D>{seg(0, 0, 0.5, 0),
+                                seg(0.5, 0, 1, 0),
+                                seg(1, 0, 1, 1),
+                                seg(1, 1, 0, 1),
+                                seg(0, 1, 0, 0),
+                                seg(0.5 - base, 0, 0.5 - base / 2, -depth),
+                                seg(0.5 - base / 2, -depth, 0.5, 0)};
+  };
   struct Row
   {
     const char* what;
@@ -266,6 +279,8 @@ TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
                                   {seg(5.4e-6, 0.5e-6, 6.5e-6, 0)}, 5, true},
                                  {"a piece run back across a triangle", deadEnd(3e-6),
                                   {seg(5.4e-6, 3e-6, 6.5e-6, 0)}, 6, false},
+                                 {"a tip narrower than the tolerance", tip(1.4e-6, 1.1e-6), {}, 5, true},
+                                 {"a tip wider than the tolerance", tip(3.8e-6, 3.2e-6), {}, 8, false},
                                  {"the outline closed", closed, {gap}, 4, true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
