@@ -1,6 +1,7 @@
 // Joints of short sides in the kept pieces of a Boolean result.
 #include "ShortSideJoints.h"
 
+#include <ShapeKernel/PlanarPrimitives.h>
 #include <ShapeKernel/Settings.h>
 
 #include "PlanarCurves.h"
@@ -196,18 +197,37 @@ bool tipCut(const SegmentEuclidean2D& first, const SegmentEuclidean2D& second, C
   return true;
 }
 
-// Whether the loop check refuses a and c, the neighbours of a short side
-// between them: c's segment, answering a's question, meets a (or overlaps
-// it), which only neighbours may do at their joint.
-bool meetAcross(const SegmentEuclidean2D& a, const SegmentEuclidean2D& c)
+// How the loop check refuses a and c, the neighbours of a short side between
+// them, which only neighbours may meet, and at their joint.
+enum class Across
+{
+  Apart,
+  // c's segment, answering a's question, meets a or overlaps it.
+  Meet,
+  // Merged into a run of the loop, either also meets the other where one
+  // holds the other's end within the tolerance, a corner of the box that
+  // end passes for: the crossing of their lines lies just outside them.
+  Corner
+};
+
+Across meetAcross(const SegmentEuclidean2D& a, const SegmentEuclidean2D& c)
 {
   bool overlapping = false;
   PointEuclidean2D p;
   const int crossings = c.crossingOrOverlap(a, overlapping, p);
   // Three pieces in all: a and c are neighbours through the loop's closing joint.
   if (!overlapping && crossings > 0 && (p.equals(a.startPoint()) && p.equals(c.endPoint())))
-    return false;
-  return overlapping || crossings > 0;
+    return Across::Apart;
+  if (overlapping || crossings > 0)
+    return Across::Meet;
+  return a.contains(c.startPoint()) || c.contains(a.endPoint()) ? Across::Corner : Across::Apart;
+}
+
+// Whether p lies within the tolerance of s's line.
+bool onLineOf(const SegmentEuclidean2D& s, const PointEuclidean2D& p)
+{
+  double along = 0.0;
+  return isOnLineEuclidean(p.coord(), s.startPoint().coord(), s.endPoint().coord() - s.startPoint().coord(), along);
 }
 
 // A joined piece is no longer an operand's own side.
@@ -256,12 +276,16 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
     if (const std::uint32_t a = ends.only(j0, false), c = ends.only(j1, true);
         a != kNone && c != kNone && a != m && c != m && a != c && segmentOf(kept[a]) && segmentOf(kept[c])) {
       const SegmentEuclidean2D sa = *segmentOf(kept[a]), sc = *segmentOf(kept[c]);
-      if (meetAcross(sa, sc)) {
-        if (joined(sa.startPoint(), j0, j1, kept[a])) {
+      // At a corner, only into a neighbour whose line the short side runs
+      // on: one it turns off would cut across the corner's other sides.
+      const Across across = meetAcross(sa, sc);
+      const bool corner = across == Across::Corner;
+      if (across != Across::Apart) {
+        if ((!corner || onLineOf(sa, j1)) && joined(sa.startPoint(), j0, j1, kept[a])) {
           done = true;
           if (origins)
             forget(*origins, a);
-        } else if (joined(j0, j1, sc.endPoint(), kept[c])) {
+        } else if ((!corner || onLineOf(sc, j0)) && joined(j0, j1, sc.endPoint(), kept[c])) {
           done = true;
           if (origins)
             forget(*origins, c);
@@ -571,11 +595,36 @@ bool dropRunBack(std::vector<Curve2D>& kept, const PointEuclidean2D& from, const
   return false;
 }
 
+// The two kept short sides from `to` round to `from` through one point, where
+// the three points bound a sliver, dropped: whether there were such. The side
+// from `from` to `to` would close them into a loop no wider than the
+// tolerance, a corner's tip past another boundary whose third side went as
+// shared, and the sides beside it would meet across the tip.
+bool dropTipAcross(std::vector<Curve2D>& kept, const PointEuclidean2D& from, const PointEuclidean2D& to)
+{
+  const Point2D f(from), t(to);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (!isShortSide(kept[i]) || !kept[i].startPoint().equals(t))
+      continue;
+    const PointEuclidean2D z = kept[i].endPoint().toEuclidean();
+    if (z.equals(from) || z.equals(to) || !sliverTriangle(from.coord(), to.coord(), z.coord()))
+      continue;
+    for (std::size_t j = 0; j < kept.size(); ++j)
+      if (j != i && isShortSide(kept[j]) && kept[j].startPoint().equals(Point2D(z)) && kept[j].endPoint().equals(f)) {
+        kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(std::max(i, j)));
+        kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(std::min(i, j)));
+        return true;
+      }
+  }
+  return false;
+}
+
 // The kept piece from `to` to `from`, or the spare one between them, whichever
 // mends the ends there: one more piece ends than starts at `from` and one more
 // starts than ends at `to`. With neither, the side between the two: the
 // pieces that ran there went as twins of pieces whose ends lie a tolerance
-// off theirs, one such step at each end.
+// off theirs, one such step at each end; but not round a sliver's tip
+// (dropTipAcross).
 bool bridge(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare, const PointEuclidean2D& from,
             const PointEuclidean2D& to)
 {
@@ -588,8 +637,72 @@ bool bridge(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare, const
       return true;
     }
   }
-  kept.emplace_back(SegmentEuclidean2D(from, to));
+  if (!dropTipAcross(kept, from, to))
+    kept.emplace_back(SegmentEuclidean2D(from, to));
   return true;
+}
+
+// Whether c runs between p and q, either way.
+bool between(const Curve2D& c, const PointEuclidean2D& p, const PointEuclidean2D& q)
+{
+  const Point2D a(p), b(q);
+  return (c.startPoint().equals(a) && c.endPoint().equals(b)) || (c.startPoint().equals(b) && c.endPoint().equals(a));
+}
+
+// c running from p.
+Curve2D runningFrom(const Curve2D& c, const PointEuclidean2D& p)
+{
+  return c.startPoint().equals(Point2D(p)) ? c : c.inverse();
+}
+
+// One more piece ends than starts at `from` and one more starts than ends at
+// `to`, farther apart than a short side: near-coincident sides were cut a
+// tolerance or so apart at a corner, and the side tests of the pieces round
+// the sliver between the cuts disagree. Where `from`, a point z and `to` bound
+// a sliver, the side from `from` to z a spare short piece, the kept piece from
+// `to` back to `from` goes where another kept piece runs from `to` through z
+// (the outline took the sliver's stretch twice, once to a dead end); else the
+// spare short pieces from -> z -> to are kept (it took neither way round).
+// Pieces at most twice a short side only. Whether any was dropped or kept.
+bool mendAcrossSliver(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare, const PointEuclidean2D& from,
+                      const PointEuclidean2D& to)
+{
+  const double longest = 2.0 * kShortSide * tolerance;
+  const Point2D f(from), t(to);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const SegmentEuclidean2D* back = segmentOf(kept[i]);
+    if (!back || back->length() > longest || !kept[i].startPoint().equals(t) || !kept[i].endPoint().equals(f))
+      continue;
+    for (const Curve2D& c : spare) {
+      if (!c.startPoint().equals(f) && !c.endPoint().equals(f))
+        continue;
+      const PointEuclidean2D z = runningFrom(c, from).endPoint().toEuclidean();
+      if (z.equals(to) || !sliverTriangle(from.coord(), z.coord(), to.coord()))
+        continue;
+      for (std::size_t j = 0; j < kept.size(); ++j) {
+        const SegmentEuclidean2D* side = segmentOf(kept[j]);
+        if (j != i && side && side->length() <= longest && side->startPoint().equals(to) && side->contains(z)) {
+          kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+          return true;
+        }
+      }
+    }
+  }
+  for (const Curve2D& first : spare) {
+    if (!first.startPoint().equals(f) && !first.endPoint().equals(f))
+      continue;
+    const Curve2D out = runningFrom(first, from);
+    const PointEuclidean2D z = out.endPoint().toEuclidean();
+    if (z.equals(to) || !sliverTriangle(from.coord(), z.coord(), to.coord()))
+      continue;
+    for (const Curve2D& second : spare)
+      if (between(second, z, to)) {
+        kept.push_back(out);
+        kept.push_back(runningFrom(second, z));
+        return true;
+      }
+  }
+  return false;
 }
 
 }  // namespace
@@ -601,8 +714,14 @@ bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& 
     ends.unmatched(points);
     for (const auto& [e, endsMore] : points)
       for (const auto& [t, startsMore] : points) {
-        if (endsMore >= 0 || startsMore <= 0 || e.distance(t) > kShortSide * tolerance)
+        if (endsMore >= 0 || startsMore <= 0)
           continue;
+        if (e.distance(t) > kShortSide * tolerance) {
+          if (endsMore == -1 && startsMore == 1 && e.distance(t) <= 2.0 * kShortSide * tolerance &&
+              mendAcrossSliver(kept, spare, e, t))
+            return true;
+          continue;
+        }
         // Two ways too many at a point, where a third point passes for both
         // ends of a short side run back: only dropping that one tells.
         if (endsMore == -1 && startsMore == 1 ? bridge(kept, spare, e, t) : dropRunBack(kept, e, t))

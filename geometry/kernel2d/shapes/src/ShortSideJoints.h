@@ -26,10 +26,13 @@ struct LoopOrigins;
 // that segment as the kernel's tests see it. Where neither neighbour overlies
 // the short side but the two meet each other across it (a cut a tolerance or
 // so before a corner), the short side goes into the neighbour it lies on by
-// the same rule. Where a short side and its neighbour run from one point to
-// another beside a kept piece between the same two points, one more piece
-// starting there than ending, and the three bound a sliver no wider than the
-// tolerance, that piece is dropped: the outline took the stretch twice. Where
+// the same rule; where one holds the other's end within the tolerance, at a
+// corner of the box that end passes for (as the check of a merged run finds
+// it), only into a neighbour whose line it runs on. Where a short side and its
+// neighbour run from one point to another beside a kept piece between the
+// same two points, one more piece starting there than ending, and the three
+// bound a sliver no wider than the tolerance, that piece is dropped: the
+// outline took the stretch twice. Where
 // the short side and its neighbour turn back on each other instead (a tip
 // past the piece's end, which the loop check refuses), the two go.
 // Joints where more pieces meet, and pieces of other kinds, stay. A plane arc
@@ -59,8 +62,13 @@ SHAPEKERNEL_EXPORT bool isShortSide(const Curve2D& c);
 // second, else the side from the first to the second: where corners of
 // near-coincident boundaries lie a few tolerances apart, the pieces that ran
 // across went as twins of pieces whose ends lie only within the tolerance of
-// theirs. The short sides are joined again. Only plane pieces; nothing where
-// the ends match. Whether any piece was dropped or kept.
+// theirs. Where that side would close a sliver with two kept short sides from
+// the second point round to the first (a corner's tip past another boundary),
+// those two go instead. Two such points up to twice a short side apart are
+// settled only round a sliver they bound with a third point: the kept piece
+// run back to a dead end goes, or the spare pieces round the sliver are kept.
+// The short sides are joined again. Only plane pieces; nothing where the ends
+// match. Whether any piece was dropped or kept.
 SHAPEKERNEL_EXPORT bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare);
 
 // Where two kept plane segments end at points that pass for one without being

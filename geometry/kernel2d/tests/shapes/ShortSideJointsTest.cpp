@@ -4,6 +4,7 @@
 // within the tolerance, and the loop check refused the union.
 
 #include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/MultiShape2D.h>
 #include <ShapeKernel/Shape2D.h>
 
 #include "PlaneSweep.h"
@@ -91,6 +92,57 @@ TEST(ShortSideJoints, JoinsOnlyAShortSideOverlyingItsNeighbour)
   }
 }
 
+// A corner where three polygons met in a union: a side of one polygon ends
+// where the others' near-coincident sides cross it, they go on 1.66
+// tolerances along one of them, and the next side starts 0.36 tolerances off
+// that point, 1.36 from the first side's end and within the tolerance of the
+// first side's line a little past its end. Merged into a run of the loop, that
+// side meets the first one there, and the loop check refused the union. The
+// short side goes into the next one, whose line it runs on; one that turns
+// off both its neighbours' lines stays, or the side it went into would cut
+// across the corner's other sides.
+TEST(ShortSideJoints, JoinsAShortSideAtACornerOfTheToleranceBox)
+{
+  const XY end = {-0x1.35e46ee60e599p+1, -0x1.fce496b53933dp+0}, next = {-0x1.35e46889d4918p+1, -0x1.fce4a9bf07008p+0};
+  const auto corner = [&](XY turn) {
+    // The short side first: the side after it starts the run that merges.
+    return std::vector<Curve2D>{seg(end.first, end.second, turn.first, turn.second),
+                                seg(-0x1.35e49b0b2bd94p+1, -0x1.fce48774d7814p+0, end.first, end.second),
+                                seg(next.first, next.second, -0x1.e10d6ed3b3452p+0, -0x1.664393ab9550fp+1),
+                                seg(-0x1.e10d6ed3b3452p+0, -0x1.664393ab9550fp+1, 3, -3), seg(3, -3, 3, 3),
+                                seg(3, 3, -0x1.35e49b0b2bd94p+1, -0x1.fce48774d7814p+0)};
+  };
+  struct Row
+  {
+    const char* what;
+    std::vector<Curve2D> pieces;
+    bool joined;
+  };
+  const std::vector<Row> rows = {
+    {"a short side along the next side's line", corner({-0x1.35e465b551608p+1, -0x1.fce4abaaeca68p+0}), true},
+    // Four polygons' corner in a union: the short side turns 60 degrees off
+    // the side before, whose end lies within the tolerance of the next one's
+    // line just before its start, and 90 off that one.
+    {"a short side turning off both lines",
+     {seg(0x1.970ca580e2b81p+0, -0x1.b323d29b19fffp-2, 0x1.970cba4fb4a78p+0, -0x1.b323bacd86a52p-2),
+      seg(0x1.970c94368d516p+0, -0x1.b324e72ae119cp-2, 0x1.970ca8c4026bcp+0, -0x1.b3239e6d301c6p-2),
+      seg(0x1.970cba4fb4a78p+0, -0x1.b323bacd86a52p-2, 0x1.50a8cc691ab9fp+0, 0x1.12b1f74e11876p-1),
+      seg(0x1.50a8cc691ab9fp+0, 0x1.12b1f74e11876p-1, 0x1.970c94368d516p+0, -0x1.b324e72ae119cp-2)},
+     false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<Curve2D> pieces = row.pieces;
+    QRN::ShapeKernel::details::joinShortSides(pieces);
+    ASSERT_EQ(pieces.size(), row.joined ? row.pieces.size() - 1 : row.pieces.size());
+    if (!row.joined)
+      continue;
+    EXPECT_THROW(MultiShape2D{row.pieces}, QRN::EXCEPTION::GeometricException);
+    EXPECT_TRUE(pieces[1].startPoint().equals(pt(end.first, end.second)));
+    EXPECT_EQ(pieces[1].startPoint().coord().x, end.first);
+    EXPECT_NO_THROW(MultiShape2D{pieces});
+  }
+}
+
 // A corner where a square and a triangle met in a difference, their corners
 // 0.41 tolerances apart: the square's side from its corner and the triangle's
 // side into its own cross 1.5 tolerances from both, and the loop check
@@ -169,7 +221,12 @@ TEST(ShortSideJoints, DropsAPieceTheOutlineAlsoTakesThroughAShortSide)
 // the outline goes; the one run back goes, also where two more pieces start
 // than end at its start (the next piece's start passes for both its ends).
 // With nothing between the two points, the side between them closes it. With a gap wider than a short side,
-// or the outline closed, nothing changes.
+// or the outline closed, nothing changes, unless the two points and a third
+// bound a sliver: then the two short pieces left out round it close the gap,
+// and a piece run back to a dead end goes where another runs through the
+// third point, the way round the sliver the outline takes. Where the side
+// across a gap would close a sliver with two kept short sides, the tip of a
+// corner past another boundary, those two go instead.
 TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
 {
   const std::vector<Curve2D> open = {seg(0, 0, 1, 0), seg(1, 0, 1, 1), seg(1, 1, 0, 1), seg(0, 1, 0, 2e-6)};
@@ -182,6 +239,27 @@ TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
   back.push_back(gap.inverse());
   const std::vector<Curve2D> twoWays = {seg(0, 0, 1, 0), seg(1, 0, 0, 1), seg(0, 1, -0.6e-6, 0),
                                         seg(0.6e-6, 0, -0.6e-6, 0)};
+  // The gap five tolerances wide with a third point 0.4 tolerances off it,
+  // the pieces round the sliver given either way.
+  const std::vector<Curve2D> round = {seg(0, 5e-6, 0.4e-6, 2e-6), seg(0, 0, 0.4e-6, 2e-6)};
+  const std::vector<Curve2D> wider = {seg(0, 5e-6, 3e-6, 2e-6), seg(3e-6, 2e-6, 0, 0)};
+  // The outline from the corner along the bottom through (6.5e-6, 0), and a
+  // piece from the corner back to a dead end half a tolerance above it.
+  const auto deadEnd = [](double y) {
+    return std::vector<Curve2D>{seg(0, 0, 7e-6, 0), seg(7e-6, 0, 1, 0), seg(1, 0, 1, 1), seg(1, 1, 0, 1),
+                                seg(0, 1, 0, 0),    seg(0, 0, 5.4e-6, y)};
+  };
+  // A square whose bottom side ends in the middle, and a tip below it from a
+  // point before that one back to it.
+  const auto tip = [](double base, double depth) {
+    return std::vector<Curve2D>{seg(0, 0, 0.5, 0),
+                                seg(0.5, 0, 1, 0),
+                                seg(1, 0, 1, 1),
+                                seg(1, 1, 0, 1),
+                                seg(0, 1, 0, 0),
+                                seg(0.5 - base, 0, 0.5 - base / 2, -depth),
+                                seg(0.5 - base / 2, -depth, 0.5, 0)};
+  };
   struct Row
   {
     const char* what;
@@ -195,6 +273,14 @@ TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
                                  {"a short piece run back, two ways too many at its start", twoWays, {}, 3, true},
                                  {"nothing between the two points", open, {seg(1, 0, 1, 2e-6)}, 5, true},
                                  {"a gap five tolerances wide", wide, {}, 4, false},
+                                 {"a gap five tolerances wide, round a sliver", wide, round, 6, true},
+                                 {"a gap five tolerances wide, round a triangle", wide, wider, 4, false},
+                                 {"a piece run back across a sliver", deadEnd(0.5e-6),
+                                  {seg(5.4e-6, 0.5e-6, 6.5e-6, 0)}, 5, true},
+                                 {"a piece run back across a triangle", deadEnd(3e-6),
+                                  {seg(5.4e-6, 3e-6, 6.5e-6, 0)}, 6, false},
+                                 {"a tip narrower than the tolerance", tip(1.4e-6, 1.1e-6), {}, 5, true},
+                                 {"a tip wider than the tolerance", tip(3.8e-6, 3.2e-6), {}, 8, false},
                                  {"the outline closed", closed, {gap}, 4, true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
