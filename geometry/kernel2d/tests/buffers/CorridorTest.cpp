@@ -224,6 +224,25 @@ TEST(HallWay, BandsAFewTolerancesWide)
       Curve2D(makeArc(pt(0x1.da64601c633bep+0, 0x1.2a0e080c8ee67p-1), pt(0x1.5561a2dd0faa6p+0, -0x1.111db8d3ef0e5p-1),
                       pt(0x1.52c6daac0ed3p+1, 0x1.85cf64cc8dc39p+0), false))},
      tolerance, 2},
+    // Two bands just over the tolerance wide turning back on each other: each
+    // band's half caps lie a tolerance apart along one line, the other band's
+    // parallel starts beside the line past the cap's end.
+    {"a tolerance and a tenth, turning back",
+     path({{0x1.aa29ad1c6aeccp+1, -0x1.d4e6c28116ce3p+1},
+           {0x1.2a6cc84f48d1dp+2, -0x1.591ba52cfff13p+2},
+           {0x1.1556fb9bc1bf4p+2, -0x1.8affa921c2b1bp+1}}),
+     1.1 * tolerance, 1},
+    {"a tolerance and a tenth, three segments",
+     path({{0x1.0855d079eec0cp+2, -0x1.b5cb1043d3c3p+0},
+           {0x1.5355d45ed7e3ap+2, -0x1.7e8d9dca96b69p-1},
+           {0x1.68db2e38fd591p+2, 0x1.3b47a8216f76p-5},
+           {0x1.88c0c95c41f79p+2, -0x1.ae85d83fa6a03p-1}}),
+     1.1 * tolerance, 1},
+    {"just above the tolerance, turning back",
+     path({{-0x1.1c2bd76ff9408p+2, -0x1.f0c4481341fap+0},
+           {-0x1.5d669af480166p+2, -0x1.32a1be95e2edp-2},
+           {-0x1.64c191d69c8dep+2, -0x1.8a82330180266p+1}}),
+     1.000001 * tolerance, 1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
