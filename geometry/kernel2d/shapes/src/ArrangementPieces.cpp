@@ -2086,6 +2086,16 @@ struct BoundaryBoxes
   std::vector<PlaneBox> boxes;
 };
 
+// Two near curves, each marked 1 where it is a side of a pair one of which
+// takes a point of the other for its end: the other joins such a side (2).
+void joinNearSide(char& x, char& y)
+{
+  if (x == 1 && y == 0)
+    y = 2;
+  else if (y == 1 && x == 0)
+    x = 2;
+}
+
 // The meetings of the boundaries; boxes, when given and every curve is of the
 // plane, takes their boxes (else it is left alone); nearEnd, when given, is set
 // where an end of a segment lies on another near an end it does not equal.
@@ -2161,14 +2171,9 @@ std::vector<CurveMeetings> meetingsOf(const std::vector<const IShape2D*>& shapes
   if (bySide && !nearSides->empty())
     for (std::size_t r = 0; r < partners.size(); ++r)
       for (std::size_t ci = 0; ci < partners[r].size(); ++ci)
-        for (const std::pair<int, int>& key : partners[r][ci]) {
-          char& x = (*nearSides)[r][ci];
-          char& y = (*nearSides)[static_cast<std::size_t>(key.first)][static_cast<std::size_t>(key.second)];
-          if (x == 1 && y == 0)
-            y = 2;
-          else if (y == 1 && x == 0)
-            x = 2;
-        }
+        for (const std::pair<int, int>& key : partners[r][ci])
+          joinNearSide((*nearSides)[r][ci],
+                       (*nearSides)[static_cast<std::size_t>(key.first)][static_cast<std::size_t>(key.second)]);
   return records;
 }
 
@@ -2211,6 +2216,57 @@ std::vector<std::vector<std::vector<Point2D>>> allSplitPoints(const std::vector<
 
 namespace {
 
+// Whether a chain moves an end of a segment cut within the quasi bound of it
+// (and more than the tolerance along it) at a point of a segment of the other
+// boundary that leaves where the end goes, where the first arrives there (or
+// the other way round): the piece left between the cut and the end runs out
+// and back along that one's, a turned-round twin, and the pieces beside them,
+// their side labels unable to tell at that width which bounds what, are both
+// kept. The lists' arrangement settles such pieces afterwards
+// (balanceShortPieces); the two shapes' walk cannot.
+bool movesAShortPiece(const std::vector<std::vector<PlanarCurve>>& views,
+                      const std::vector<std::vector<std::vector<PointEuclidean2D>>>& points, const ChainedPoints& chains)
+{
+  const double reach = 10.0 * tolerance;
+  const auto samePoint = [](const PointEuclidean2D& p, const PointEuclidean2D& q) {
+    return p.coord().x == q.coord().x && p.coord().y == q.coord().y;
+  };
+  // Whether a segment of boundary r leaves (or arrives at) where `to` goes,
+  // holding p.
+  const auto turnsBack = [&](std::size_t r, const PointEuclidean2D& to, bool leaving, const PointEuclidean2D& p) {
+    for (const PlanarCurve& view : views[r]) {
+      const SegmentEuclidean2D* t = view.segment;
+      if (!t)
+        continue;
+      const PointEuclidean2D e = leaving ? t->startPoint() : t->endPoint();
+      if (samePoint(chains.of(e), chains.of(to)) && SegmentHolds(*t)(p))
+        return true;
+    }
+    return false;
+  };
+  for (std::size_t r = 0; r < views.size(); ++r)
+    for (std::size_t ci = 0; ci < views[r].size(); ++ci) {
+      const SegmentEuclidean2D* s = views[r][ci].segment;
+      if (!s || points[r][ci].empty())
+        continue;
+      const PointEuclidean2D a = s->startPoint(), b = s->endPoint();
+      const bool movesA = &chains.of(a) != &a, movesB = &chains.of(b) != &b;
+      if (!movesA && !movesB)
+        continue;
+      const QRNReal2D u = (b.coord() - a.coord()).normalized();
+      const double length = s->length();
+      for (const PointEuclidean2D& p : points[r][ci]) {
+        const double t = cutPosition(p.coord(), a.coord(), u, length);
+        if (t <= 0.0)
+          continue;
+        if ((movesA && t * length <= reach && turnsBack(1 - r, a, false, p)) ||
+            (movesB && (1.0 - t) * length <= reach && turnsBack(1 - r, b, true, p)))
+          return true;
+      }
+    }
+  return false;
+}
+
 // The chains among two boundaries of segments and arcs and their split
 // points; none where a curve is neither or a point not of the plane, or no
 // chain is found. Among arcs, only at the sides nearSides marks.
@@ -2239,6 +2295,8 @@ std::optional<ChainedPoints> chainsOfSegments(std::initializer_list<const std::v
   }
   ChainedPoints chains = ChainedPoints::among(views, points, {}, false, nearSides.empty() ? nullptr : &nearSides);
   if (chains.empty())
+    return std::nullopt;
+  if (!nearSides.empty() && movesAShortPiece(views, points, chains))
     return std::nullopt;
   return chains;
 }
@@ -3466,12 +3524,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       // The curves near such sides join them.
       if (!nearSides.empty())
         for (const auto& pair : pairs) {
-          char& x = nearSides[static_cast<std::size_t>(std::get<0>(pair))][static_cast<std::size_t>(std::get<2>(pair))];
-          char& y = nearSides[static_cast<std::size_t>(std::get<1>(pair))][static_cast<std::size_t>(std::get<3>(pair))];
-          if (x == 1 && y == 0)
-            y = 2;
-          else if (y == 1 && x == 0)
-            x = 2;
+          joinNearSide(nearSides[static_cast<std::size_t>(std::get<0>(pair))][static_cast<std::size_t>(std::get<2>(pair))],
+                       nearSides[static_cast<std::size_t>(std::get<1>(pair))][static_cast<std::size_t>(std::get<3>(pair))]);
         }
       const std::vector<std::vector<char>>* near = nearSides.empty() ? nullptr : &nearSides;
       chains = ChainedPoints::among(views, points, bridges, alongArcs, near);
