@@ -2086,14 +2086,26 @@ struct BoundaryBoxes
   std::vector<PlaneBox> boxes;
 };
 
+// Two near curves, each marked 1 where it is a side of a pair one of which
+// takes a point of the other for its end: the other joins such a side (2).
+void joinNearSide(char& x, char& y)
+{
+  if (x == 1 && y == 0)
+    y = 2;
+  else if (y == 1 && x == 0)
+    x = 2;
+}
+
 // The meetings of the boundaries; boxes, when given and every curve is of the
 // plane, takes their boxes (else it is left alone); nearEnd, when given, is set
 // where an end of a segment lies on another near an end it does not equal.
 // meetingOnly: records only for the curves that meet another (else one for
-// every curve).
+// every curve). nearSides, when given and a boundary is not all plane
+// segments, marks per curve the sides of such pairs (1) and the curves near
+// them (2), as the lists' arrangement marks them; left empty where none is.
 std::vector<CurveMeetings> meetingsOf(const std::vector<const IShape2D*>& shapes, std::vector<std::vector<char>>* near,
                                       std::optional<BoundaryBoxes>* boxes, bool* nearEnd = nullptr,
-                                      bool meetingOnly = false)
+                                      bool meetingOnly = false, std::vector<std::vector<char>>* nearSides = nullptr)
 {
   std::vector<std::vector<Curve2D>> copies(shapes.size());
   std::vector<const std::vector<Curve2D>*> boundaries;
@@ -2102,6 +2114,10 @@ std::vector<CurveMeetings> meetingsOf(const std::vector<const IShape2D*>& shapes
     boundaries.push_back(&boundaryOf(*shapes[s], copies[s]));
     segments.push_back(segmentsOf(*shapes[s]));
   }
+  // Among arcs the sides are told pair by pair: chains are looked for at theirs.
+  bool bySide = false;
+  for (std::size_t s = 0; s < shapes.size() && nearEnd && nearSides; ++s)
+    bySide = bySide || !segments[s] || segments[s]->size() != boundaries[s]->size();
   CurveLists lists(std::move(boundaries), segments);
   const auto partners = lists.partners(true);
   if (boxes && lists.planar())
@@ -2130,7 +2146,18 @@ std::vector<CurveMeetings> meetingsOf(const std::vector<const IShape2D*>& shapes
       CurveMeetings record{static_cast<int>(r), static_cast<int>(ci), {}, {}, {}};
       for (const std::pair<int, int>& key : partners[r][ci]) {
         const Curve2D& d = lists.list(static_cast<std::size_t>(key.first))[static_cast<std::size_t>(key.second)];
-        const std::vector<Point2D> points = meetingPoints(lists.list(r)[ci], d, true, nearEnd);
+        bool pairNearEnd = false;
+        const std::vector<Point2D> points = meetingPoints(lists.list(r)[ci], d, true, bySide ? &pairNearEnd : nearEnd);
+        if (pairNearEnd) {
+          *nearEnd = true;
+          if (nearSides->empty()) {
+            nearSides->resize(lists.size());
+            for (std::size_t k = 0; k < lists.size(); ++k)
+              (*nearSides)[k].assign(lists.list(k).size(), 0);
+          }
+          (*nearSides)[r][ci] = 1;
+          (*nearSides)[static_cast<std::size_t>(key.first)][static_cast<std::size_t>(key.second)] = 1;
+        }
         if (points.empty())
           continue;
         record.partners.push_back(key);
@@ -2140,6 +2167,13 @@ std::vector<CurveMeetings> meetingsOf(const std::vector<const IShape2D*>& shapes
       if (!meetingOnly || !record.partners.empty())
         records.push_back(std::move(record));
     }
+  // The curves near such sides join them.
+  if (bySide && !nearSides->empty())
+    for (std::size_t r = 0; r < partners.size(); ++r)
+      for (std::size_t ci = 0; ci < partners[r].size(); ++ci)
+        for (const std::pair<int, int>& key : partners[r][ci])
+          joinNearSide((*nearSides)[r][ci],
+                       (*nearSides)[static_cast<std::size_t>(key.first)][static_cast<std::size_t>(key.second)]);
   return records;
 }
 
@@ -2182,11 +2216,63 @@ std::vector<std::vector<std::vector<Point2D>>> allSplitPoints(const std::vector<
 
 namespace {
 
-// The chains among two boundaries of segments and their split points; none
-// where a curve is not a segment or a point not of the plane, or no chain is
-// found.
+// Whether a chain moves an end of a segment cut within the quasi bound of it
+// (and more than the tolerance along it) at a point of a segment of the other
+// boundary that leaves where the end goes, where the first arrives there (or
+// the other way round): the piece left between the cut and the end runs out
+// and back along that one's, a turned-round twin, and the pieces beside them,
+// their side labels unable to tell at that width which bounds what, are both
+// kept. The lists' arrangement settles such pieces afterwards
+// (balanceShortPieces); the two shapes' walk cannot.
+bool movesAShortPiece(const std::vector<std::vector<PlanarCurve>>& views,
+                      const std::vector<std::vector<std::vector<PointEuclidean2D>>>& points, const ChainedPoints& chains)
+{
+  const double reach = 10.0 * tolerance;
+  const auto samePoint = [](const PointEuclidean2D& p, const PointEuclidean2D& q) {
+    return p.coord().x == q.coord().x && p.coord().y == q.coord().y;
+  };
+  // Whether a segment of boundary r leaves (or arrives at) where `to` goes,
+  // holding p.
+  const auto turnsBack = [&](std::size_t r, const PointEuclidean2D& to, bool leaving, const PointEuclidean2D& p) {
+    for (const PlanarCurve& view : views[r]) {
+      const SegmentEuclidean2D* t = view.segment;
+      if (!t)
+        continue;
+      const PointEuclidean2D e = leaving ? t->startPoint() : t->endPoint();
+      if (samePoint(chains.of(e), chains.of(to)) && SegmentHolds(*t)(p))
+        return true;
+    }
+    return false;
+  };
+  for (std::size_t r = 0; r < views.size(); ++r)
+    for (std::size_t ci = 0; ci < views[r].size(); ++ci) {
+      const SegmentEuclidean2D* s = views[r][ci].segment;
+      if (!s || points[r][ci].empty())
+        continue;
+      const PointEuclidean2D a = s->startPoint(), b = s->endPoint();
+      const bool movesA = &chains.of(a) != &a, movesB = &chains.of(b) != &b;
+      if (!movesA && !movesB)
+        continue;
+      const QRNReal2D u = (b.coord() - a.coord()).normalized();
+      const double length = s->length();
+      for (const PointEuclidean2D& p : points[r][ci]) {
+        const double t = cutPosition(p.coord(), a.coord(), u, length);
+        if (t <= 0.0)
+          continue;
+        if ((movesA && t * length <= reach && turnsBack(1 - r, a, false, p)) ||
+            (movesB && (1.0 - t) * length <= reach && turnsBack(1 - r, b, true, p)))
+          return true;
+      }
+    }
+  return false;
+}
+
+// The chains among two boundaries of segments and arcs and their split
+// points; none where a curve is neither or a point not of the plane, or no
+// chain is found. Among arcs, only at the sides nearSides marks.
 std::optional<ChainedPoints> chainsOfSegments(std::initializer_list<const std::vector<Curve2D>*> boundaries,
-                                              const std::vector<std::vector<std::vector<Point2D>>>& splits)
+                                              const std::vector<std::vector<std::vector<Point2D>>>& splits,
+                                              const std::vector<std::vector<char>>& nearSides)
 {
   std::vector<std::vector<PlanarCurve>> views;
   std::vector<std::vector<std::vector<PointEuclidean2D>>> points;
@@ -2196,7 +2282,7 @@ std::optional<ChainedPoints> chainsOfSegments(std::initializer_list<const std::v
     points.emplace_back();
     for (std::size_t ci = 0; ci < boundary->size(); ++ci) {
       views.back().push_back(planarCurveOf((*boundary)[ci]));
-      if (!views.back().back().segment)
+      if (!views.back().back().segment && (!views.back().back().arc || nearSides.empty()))
         return std::nullopt;
       points.back().emplace_back();
       for (const Point2D& p : splits[r][ci]) {
@@ -2207,10 +2293,28 @@ std::optional<ChainedPoints> chainsOfSegments(std::initializer_list<const std::v
     }
     ++r;
   }
-  ChainedPoints chains = ChainedPoints::among(views, points);
+  ChainedPoints chains = ChainedPoints::among(views, points, {}, false, nearSides.empty() ? nullptr : &nearSides);
   if (chains.empty())
     return std::nullopt;
+  if (!nearSides.empty() && movesAShortPiece(views, points, chains))
+    return std::nullopt;
   return chains;
+}
+
+// A boundary curve's pieces where chains are found: a segment's between the
+// points its ends and cuts stand for; an arc's at its cuts, none where both
+// its ends stand for one point (as the lists' pieces are made).
+std::vector<Curve2D> chainedPieces(const Curve2D& curve, const std::vector<Point2D>& cuts, const ChainedPoints& chains)
+{
+  const PlanarCurve view = planarCurveOf(curve);
+  if (view.segment)
+    return segmentPieces(curve, *view.segment, cuts, nullptr, &chains);
+  const PointEuclidean2D a = view.arc->startPoint(), b = view.arc->endPoint();
+  const PointEuclidean2D& a1 = chains.of(a);
+  const PointEuclidean2D& b1 = chains.of(b);
+  if ((&a1 != &a || &b1 != &b) && a1.equals(b1))
+    return {};
+  return piecesAtMeetings(curve, cuts);
 }
 
 bool planeSegment(const Curve2D& c)
@@ -2281,13 +2385,14 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   std::vector<std::vector<char>> near;
   std::optional<BoundaryBoxes> known;
   bool nearEnd = false;
+  std::vector<std::vector<char>> nearSides;
   // The split points need only the records of curves that meet another.
-  const std::vector<CurveMeetings> records = meetingsOf({&a, &b}, &near, &known, &nearEnd, true);
+  const std::vector<CurveMeetings> records = meetingsOf({&a, &b}, &near, &known, &nearEnd, true, &nearSides);
   std::vector<Curve2D> copyA, copyB;
   const std::vector<Curve2D>& boundaryA = boundaryOf(a, copyA);
   const std::vector<Curve2D>& boundaryB = boundaryOf(b, copyB);
   const auto splits = allSplitPoints(records, {boundaryA.size(), boundaryB.size()});
-  const std::optional<ChainedPoints> chains = nearEnd ? chainsOfSegments({&boundaryA, &boundaryB}, splits) : std::nullopt;
+  const std::optional<ChainedPoints> chains = nearEnd ? chainsOfSegments({&boundaryA, &boundaryB}, splits, nearSides) : std::nullopt;
   const RegionLocator locatorA(a), locatorB(b);
   const double quasi = 10.0 * tolerance;
   const std::size_t expected0 = boundaryA.size() + boundaryB.size() + pieces.size();
@@ -2509,7 +2614,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       const bool uncut = cuts.empty() && !chains;
       std::vector<Curve2D> cutPieces;
       if (chains)
-        cutPieces = segmentPieces(boundary[ci], *planarCurveOf(boundary[ci]).segment, cuts, nullptr, &*chains);
+        cutPieces = chainedPieces(boundary[ci], cuts, *chains);
       else if (!cuts.empty())
         cutPieces = piecesAtMeetings(boundary[ci], cuts);
       const Curve2D* const first = uncut ? &boundary[ci] : cutPieces.data();
@@ -3419,12 +3524,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       // The curves near such sides join them.
       if (!nearSides.empty())
         for (const auto& pair : pairs) {
-          char& x = nearSides[static_cast<std::size_t>(std::get<0>(pair))][static_cast<std::size_t>(std::get<2>(pair))];
-          char& y = nearSides[static_cast<std::size_t>(std::get<1>(pair))][static_cast<std::size_t>(std::get<3>(pair))];
-          if (x == 1 && y == 0)
-            y = 2;
-          else if (y == 1 && x == 0)
-            x = 2;
+          joinNearSide(nearSides[static_cast<std::size_t>(std::get<0>(pair))][static_cast<std::size_t>(std::get<2>(pair))],
+                       nearSides[static_cast<std::size_t>(std::get<1>(pair))][static_cast<std::size_t>(std::get<3>(pair))]);
         }
       const std::vector<std::vector<char>>* near = nearSides.empty() ? nullptr : &nearSides;
       chains = ChainedPoints::among(views, points, bridges, alongArcs, near);

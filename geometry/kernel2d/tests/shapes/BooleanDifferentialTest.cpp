@@ -2219,6 +2219,9 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // the loop check refuses. Or the second shape's arc is cut a tolerance from
 // its end where the first's ends, and the short arc piece left beside a loose
 // twin stood between the twin's end and the next piece: the loop did not close.
+// And sectors whose apexes lie just over a tolerance apart, each on both of
+// the other's radii: no radius was cut at the other's apex (a tolerance along
+// it from its own), so the loops met two points that are not one.
 TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
 {
   struct Row
@@ -2299,7 +2302,19 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"sectors, a short arc piece before the loose twin of a radius",
      {{{0, {-0x1.3f88dd34e5d5ep+0, -0x1.a3e057f0aaf1p-3}, 0x1.03b7f13c0f82ep+1, 0x1.61de8c99bf199p+2, 0x1.fdc2e201665p+1, 0, 0},
        {0, {-0x1.3f88e8e6eeb7bp+0, -0x1.a3e06d1113451p-3}, 0x1.03b7f1263f29bp+1, 0x1.61de80bd5aacbp+2, 0x1.fdc3000920514p+1, 0, 0}}},
-     false}};
+     false},
+    {"sectors, their apexes 1.02 tolerances apart",
+     {{{0, {-0x1.ea4387c58669ep+0, -0x1.0029390d004fcp-2}, 0x1.d752e62e9ec52p+1, 0x1.3d71b09e2f3fap+0, 0x1.16fd0f1d88ab7p+0, 0, 0},
+       {0, {-0x1.ea4396780f361p+0, -0x1.00291601da259p-2}, 0x1.d752e09a63815p+1, 0x1.3d7245e293c3ep+0, 0x1.16fd22dee838cp+0, 0, 0}}},
+     true},
+    {"sectors, their apexes 1.01 tolerances apart, sweeps apart",
+     {{{0, {-0x1.e5a1fad750bfep+0, -0x1.c8ec1da295e58p-3}, 0x1.a3d5e611717eap+1, 0x1.b0163791c38dfp-5, 0x1.1883fcdfcc60cp+2, 0, 0},
+       {0, {-0x1.e5a1ea7252dc6p+0, -0x1.c8ebf9d2e4f6cp-3}, 0x1.a3d5e99a49c0bp+1, 0x1.b0274a5c64776p-5, 0x1.068cc77e4b6e3p+2, 0, 0}}},
+     true},
+    {"sectors, their apexes 1.16 tolerances apart",
+     {{{0, {0x1.01770e77e33a8p-1, -0x1.a184899b3e2f4p+0}, 0x1.90ece77330f0cp+1, 0x1.cc2d1d38f37bbp+1, 0x1.2f4c0befbd7dcp+0, 0, 0},
+       {0, {0x1.017727cc517a6p-1, -0x1.a18498720c278p+0}, 0x1.90ece941f5296p+1, 0x1.cc2d62fc1f73ap+1, 0x1.2f4c6ec55d617p+0, 0, 0}}},
+     true}};
   const Geos g;
   for (const Row& row : pairs) {
     SCOPED_TRACE(row.what);
