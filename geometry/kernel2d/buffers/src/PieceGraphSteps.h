@@ -613,6 +613,21 @@ inline double clockwiseTurn(double azimuth, double arrival)
   return diff;
 }
 
+// The way on of the greatest turn among those offered, the first of equals.
+template <class Piece>
+struct MostClockwise
+{
+  void offer(Piece* candidate, double diff)
+  {
+    if (!best || diff > bestDiff) {
+      best = candidate;
+      bestDiff = diff;
+    }
+  }
+  Piece* best = nullptr;
+  double bestDiff = 0.0;
+};
+
 // The way on whose turn from the arrival's direction is the most clockwise, told
 // from the unit directions without their azimuths where that is sure: it turns
 // farther than every other by 1e-9 radians or more, and none turns back nearly
@@ -677,31 +692,18 @@ GraphPiece<C>* chooseNextPiece(const GraphPiece<C>* piece, const BasicPieceSet<C
       if (GraphPiece<C>* sure = surelyMostClockwise(arrival.direction(), ways, candidates, n))
         return sure;
       const double arrivalAzimuth = arrival.azimuth();
-      GraphPiece<C>* best = nullptr;
-      double bestDiff = 0.0;
-      for (std::size_t i = 0; i < n; ++i) {
-        const double diff = clockwiseTurn(ways[i].azimuth(), arrivalAzimuth);
-        if (!best || diff > bestDiff) {
-          best = candidates[i];
-          bestDiff = diff;
-        }
-      }
-      return best;
+      MostClockwise<GraphPiece<C>> choice;
+      for (std::size_t i = 0; i < n; ++i)
+        choice.offer(candidates[i], clockwiseTurn(ways[i].azimuth(), arrivalAzimuth));
+      return choice.best;
     }
   }
   const double arrival = steps::arrivalAzimuth(piece);
-  GraphPiece<C>* best = nullptr;
-  double bestDiff = 0.0;
-  for (GraphPiece<C>* candidate : piece->end->outgoing) {
-    if (visited.count(candidate))
-      continue;
-    const double diff = clockwiseTurn(candidate->edge->curve.tangent(candidate->t0).azimuth(), arrival);
-    if (!best || diff > bestDiff) {
-      best = candidate;
-      bestDiff = diff;
-    }
-  }
-  return best;
+  MostClockwise<GraphPiece<C>> choice;
+  for (GraphPiece<C>* candidate : piece->end->outgoing)
+    if (!visited.count(candidate))
+      choice.offer(candidate, clockwiseTurn(candidate->edge->curve.tangent(candidate->t0).azimuth(), arrival));
+  return choice.best;
 }
 
 // A run of pieces of a chain list, read as the chain.

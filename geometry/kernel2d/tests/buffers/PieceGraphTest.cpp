@@ -202,12 +202,14 @@ TEST(PieceGraph, SureClockwiseChoiceIsTheAzimuthsChoice)
         best = i;
     }
     const double* sure = D::steps::surelyMostClockwise(arrival.direction(), ways, candidates, row.ways.size());
-    if (r < 10)
+    if (r < 10) {
       EXPECT_EQ(sure != nullptr, row.sure);
-    else
+    } else {
       sureSeeded += sure != nullptr;
-    if (sure)
+    }
+    if (sure) {
       EXPECT_EQ(sure, candidates[best]);
+    }
   }
   // Most seeded rows are told by the directions.
   EXPECT_GT(sureSeeded, 1500u);
