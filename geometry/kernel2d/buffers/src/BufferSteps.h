@@ -233,12 +233,14 @@ std::vector<P> pointRun(const std::vector<P>& points, double tol)
           within = points[j].distance(points[s]) <= tol;
       } else if constexpr (std::is_same<C, PlanarCurveValue>::value) {
         // The chord's distance as a planar curve measures it (its nearest
-        // point), the chord and its carrier made once for all its points.
-        const SegmentEuclidean2D chord(points[s], points[a]);
+        // point), its length and carrier taken once for all its points, the
+        // chord itself (its box) never made.
+        const double length = points[s].distance(points[a]);
         const QRNReal2D u = LineEuclidean2D(points[s], points[a]).direction();
         double t = 0.0;
         for (std::size_t j = s + 1; j < a && within; ++j)
-          within = chord.nearestPointAlong(u, points[j], t).distance(points[j]) <= tol;
+          within = SegmentEuclidean2D::nearestPointAlong(points[s], points[a], length, u, points[j], t)
+                     .distance(points[j]) <= tol;
       } else {
         const C chord = segmentCurve<C>(points[s], points[a]);
         for (std::size_t j = s + 1; j < a && within; ++j)

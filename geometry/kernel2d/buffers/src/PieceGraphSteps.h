@@ -17,6 +17,7 @@
 #include "SharedSegmentEnd.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <type_traits>
 
@@ -601,6 +602,67 @@ double arrivalAzimuth(const GraphPiece<C>* piece)
   return piece->edge->curve.tangent(piece->t1).azimuth();
 }
 
+// The turn from the arrival's azimuth to a way on's, clockwise positive, in [-180, 180].
+inline double clockwiseTurn(double azimuth, double arrival)
+{
+  double diff = dropWholeTurns(azimuth - arrival, 360.0);
+  while (diff > 180.0)
+    diff -= 360.0;
+  while (diff < -180.0)
+    diff += 360.0;
+  return diff;
+}
+
+// The way on of the greatest turn among those offered, the first of equals.
+template <class Piece>
+struct MostClockwise
+{
+  void offer(Piece* candidate, double diff)
+  {
+    if (!best || diff > bestDiff) {
+      best = candidate;
+      bestDiff = diff;
+    }
+  }
+  Piece* best = nullptr;
+  double bestDiff = 0.0;
+};
+
+// The way on whose turn from the arrival's direction is the most clockwise, told
+// from the unit directions without their azimuths where that is sure: it turns
+// farther than every other by 1e-9 radians or more, and none turns back nearly
+// straight (where the azimuths' difference may come out at either end of its
+// range). The azimuths' turns err by about 1e-12 degrees, so they pick the same
+// one. Each turn is read through the diamond angle of (dot, -cross), which rises
+// with the angle at no more than one per radian and errs by a few 1e-15.
+// Null where the azimuths must tell.
+template <class Piece, std::size_t N>
+Piece* surelyMostClockwise(const QRNReal2D& arrival, const std::array<LineEuclidean2D, N>& ways,
+                           const std::array<Piece*, N>& candidates, std::size_t n)
+{
+  constexpr double kApart = 1e-9;
+  std::size_t best = n;
+  double bestKey = 0.0, secondKey = -HUGE_VAL;
+  for (std::size_t i = 0; i < n; ++i) {
+    const QRNReal2D& d = ways[i].direction();
+    const double x = arrival.x * d.x + arrival.y * d.y, y = arrival.y * d.x - arrival.x * d.y;
+    const double sum = std::fabs(x) + std::fabs(y);
+    if (!(sum > 0.5))
+      return nullptr;
+    const double key = y >= 0.0 ? 1.0 - x / sum : x / sum - 1.0;
+    if (!(std::fabs(key) < 2.0 - kApart))
+      return nullptr;
+    if (best == n || key > bestKey) {
+      secondKey = best == n ? secondKey : bestKey;
+      best = i;
+      bestKey = key;
+    } else {
+      secondKey = std::max(secondKey, key);
+    }
+  }
+  return bestKey - secondKey > kApart ? candidates[best] : nullptr;
+}
+
 template <class C>
 GraphPiece<C>* chooseNextPiece(const GraphPiece<C>* piece, const BasicPieceSet<C>& visited)
 {
@@ -614,24 +676,34 @@ GraphPiece<C>* chooseNextPiece(const GraphPiece<C>* piece, const BasicPieceSet<C
     }
   if (open <= 1)
     return only;
-  const double arrival = steps::arrivalAzimuth(piece);
-  GraphPiece<C>* best = nullptr;
-  double bestDiff = 0.0;
-  for (GraphPiece<C>* candidate : piece->end->outgoing) {
-    if (visited.count(candidate))
-      continue;
-    double diff = candidate->edge->curve.tangent(candidate->t0).azimuth() - arrival;
-    diff = dropWholeTurns(diff, 360.0);
-    while (diff > 180.0)
-      diff -= 360.0;
-    while (diff < -180.0)
-      diff += 360.0;
-    if (!best || diff > bestDiff) {
-      best = candidate;
-      bestDiff = diff;
+  if constexpr (std::is_same<C, PlanarCurveValue>::value) {
+    // The tangents in the order the azimuths below take them.
+    constexpr std::size_t kWays = 8;
+    if (open <= kWays) {
+      const LineEuclidean2D arrival = piece->edge->curve.tangent(piece->t1);
+      std::array<LineEuclidean2D, kWays> ways;
+      std::array<GraphPiece<C>*, kWays> candidates{};
+      std::size_t n = 0;
+      for (GraphPiece<C>* candidate : piece->end->outgoing)
+        if (!visited.count(candidate)) {
+          candidates[n] = candidate;
+          ways[n++] = candidate->edge->curve.tangent(candidate->t0);
+        }
+      if (GraphPiece<C>* sure = surelyMostClockwise(arrival.direction(), ways, candidates, n))
+        return sure;
+      const double arrivalAzimuth = arrival.azimuth();
+      MostClockwise<GraphPiece<C>> choice;
+      for (std::size_t i = 0; i < n; ++i)
+        choice.offer(candidates[i], clockwiseTurn(ways[i].azimuth(), arrivalAzimuth));
+      return choice.best;
     }
   }
-  return best;
+  const double arrival = steps::arrivalAzimuth(piece);
+  MostClockwise<GraphPiece<C>> choice;
+  for (GraphPiece<C>* candidate : piece->end->outgoing)
+    if (!visited.count(candidate))
+      choice.offer(candidate, clockwiseTurn(candidate->edge->curve.tangent(candidate->t0).azimuth(), arrival));
+  return choice.best;
 }
 
 // A run of pieces of a chain list, read as the chain.

@@ -40,6 +40,14 @@ bool chordWithin(const QRNReal2D& p0, const QRNReal2D& p1, const QRNReal2D& m, d
   return distance <= maxDistance;
 }
 
+// Whether radius (1 - cos(angle)), as an arc's points or its cosine give it
+// with rounding of at most `rounding`, surely lies below the bound: it is at
+// most radius angle^2 / 2. False leaves the answer to the points themselves.
+bool sagittaSurelyBelow(double radius, double angle, double rounding, double bound)
+{
+  return std::fabs(angle) <= 1.0 && radius * 0.5 * angle * angle * (1.0 + 1e-12) + rounding < bound;
+}
+
 // Into [0, 2pi]: the end value 2pi stays.
 double planarArcStartRange(double a)
 {
@@ -213,9 +221,13 @@ std::optional<ArcEuclidean2D> ArcEuclidean2D::unlessFlattened(const PointEuclide
 {
   std::optional<ArcEuclidean2D> arc(ArcEuclidean2D{Unfinished()});
   arc->setBetween(p1, p2, signedRadius, clockWise);
-  // Neither reads the box or the length.
+  // Neither reads the box or the length. The chord error is its sagitta over
+  // a chord's angle, from a cosine within a few units of the last place of 1,
+  // or the tolerance: a bend far below the bound needs no cosine.
   try {
-    if (arc->getChordApproximationError(chords) < maxError) {
+    const double chordAngle = arc->m_sweepRad / (2.0 * chords);
+    if ((tolerance < maxError && sagittaSurelyBelow(arc->m_radius, chordAngle, 1e-15 * arc->m_radius, maxError)) ||
+        arc->getChordApproximationError(chords) < maxError) {
       arc->segmentizeInto(maxError, segments);
       return std::nullopt;
     }
@@ -602,10 +614,16 @@ void ArcEuclidean2D::visitApproximation(double maxDistance, const F& f) const
 {
   const double h = m_sweepRad / 2.0;
   // Mostly the first half's chord is near enough: its ends are the first two
-  // points (the test's own), and the arc's end the third.
+  // points (the test's own), and the arc's end the third. The test's middle
+  // point is made only where the half's sagitta may reach the distance: the
+  // three points lie within a few units in the last place of the centre's
+  // coordinates and the radius off the circle, which moves the chord's
+  // distance by five times that at most.
   const PointEuclidean2D start = evaluateAtSweepRad(0.0);
   const PointEuclidean2D half = evaluateAtSweepRad(h);
-  if (chordWithin(start.coord(), half.coord(), evaluateAtSweepRad((0.0 + h) / 2.0).coord(), maxDistance)) {
+  const double rounding = 1e-12 * (std::fabs(m_center.x()) + std::fabs(m_center.y()) + m_radius);
+  if (sagittaSurelyBelow(m_radius, h / 2.0, rounding, maxDistance) ||
+      chordWithin(start.coord(), half.coord(), evaluateAtSweepRad((0.0 + h) / 2.0).coord(), maxDistance)) {
     PointEuclidean2D last = start;
     f(start.coord());
     for (const PointEuclidean2D& p : {half, evaluateAtSweepRad(m_sweepRad)})

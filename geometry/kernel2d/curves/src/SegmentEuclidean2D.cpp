@@ -153,18 +153,25 @@ PointEuclidean2D SegmentEuclidean2D::nearestPoint(const PointEuclidean2D& p, dou
 
 PointEuclidean2D SegmentEuclidean2D::nearestPointAlong(const QRNReal2D& u, const PointEuclidean2D& p, double& t) const
 {
-  const QRNReal2D w = p.coord() - m_start.coord();
+  return nearestPointAlong(m_start, m_end, m_length, u, p, t);
+}
+
+PointEuclidean2D SegmentEuclidean2D::nearestPointAlong(const PointEuclidean2D& start, const PointEuclidean2D& end,
+                                                       double length, const QRNReal2D& u, const PointEuclidean2D& p,
+                                                       double& t)
+{
+  const QRNReal2D w = p.coord() - start.coord();
   const double d = w.x * u.x + w.y * u.y;
   if (d < tolerance) {
     t = 0.0;
-    return m_start;
+    return start;
   }
-  if (d > m_length - tolerance) {
+  if (d > length - tolerance) {
     t = 1.0;
-    return m_end;
+    return end;
   }
-  t = d / m_length;
-  return PointEuclidean2D(m_start.coord() + u * d);
+  t = d / length;
+  return PointEuclidean2D(start.coord() + u * d);
 }
 
 PointEuclidean2D SegmentEuclidean2D::driftTo(const PointEuclidean2D& p, double distance) const

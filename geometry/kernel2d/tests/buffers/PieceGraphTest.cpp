@@ -10,11 +10,13 @@
 #include <GeometryTestSupport/Tolerance.h>
 
 #include "RegionTestSupport.h"
+#include "PieceGraphSteps.h"
 #include "SharedSegmentEnd.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <string>
@@ -150,6 +152,67 @@ TEST(PieceGraph, MostClockwiseContinuation)
   Graph::Edge* first = D::addEdge(h, Curve2D(makeArc(pt(0, 0), pt(1, 1), pt(2, 0))), nullptr, nullptr);
   D::addEdge(h, Curve2D(makeArc(pt(0, 0), pt(2, 2), pt(4, 0))), nullptr, nullptr);
   EXPECT_EQ(D::chooseNextPiece(a->pieces.front(), {}), first->pieces.front());
+}
+
+TEST(PieceGraph, SureClockwiseChoiceIsTheAzimuthsChoice)
+{
+  // Where the directions alone tell the most clockwise way on, it is the one the
+  // azimuths' turns pick; near ties and turns nearly straight back are left to
+  // the azimuths.
+  struct Row
+  {
+    double arrival;
+    std::vector<double> ways;  // azimuths, degrees
+    bool sure;
+  };
+  std::vector<Row> rows = {
+    {0.0, {90.0, 0.0, -90.0}, true},
+    {0.0, {-90.0, 0.0, 90.0}, true},
+    {37.0, {37.0 + 179.9, 37.0 - 179.9}, true},
+    {350.0, {10.0, 340.0}, true},
+    {0.0, {45.0, 45.0 + 1e-6}, true},
+    {0.0, {45.0, 45.0 + 1e-9}, false},
+    {0.0, {45.0, 45.0}, false},
+    {0.0, {180.0, 90.0}, false},
+    {0.0, {180.0 - 1e-8, 10.0}, false},
+    {123.0, {10.0, 20.0, 30.0, 40.0, 50.0, 60.0, 70.0, 80.0}, true},
+  };
+  std::mt19937 random(110);
+  std::uniform_real_distribution<double> azimuth(0.0, 360.0), spread(-1e-6, 1e-6);
+  for (int k = 0; k < 3000; ++k) {
+    Row row{azimuth(random), {}, false};
+    const int n = 2 + k % 7;
+    for (int i = 0; i < n; ++i)
+      row.ways.push_back(i > 0 && k % 3 == 0 ? row.ways[0] + spread(random) : azimuth(random));
+    rows.push_back(row);
+  }
+  std::size_t sureSeeded = 0;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const Row& row = rows[r];
+    SCOPED_TRACE(r);
+    const LineEuclidean2D arrival(PointEuclidean2D(1e4, -3e3), row.arrival);
+    std::array<LineEuclidean2D, 8> ways;
+    std::array<const double*, 8> candidates{};
+    std::size_t best = 0;
+    for (std::size_t i = 0; i < row.ways.size(); ++i) {
+      ways[i] = LineEuclidean2D(PointEuclidean2D(1e4, -3e3), row.ways[i]);
+      candidates[i] = &row.ways[i];
+      const double turn = D::steps::clockwiseTurn(ways[i].azimuth(), arrival.azimuth());
+      if (i > 0 && turn > D::steps::clockwiseTurn(ways[best].azimuth(), arrival.azimuth()))
+        best = i;
+    }
+    const double* sure = D::steps::surelyMostClockwise(arrival.direction(), ways, candidates, row.ways.size());
+    if (r < 10) {
+      EXPECT_EQ(sure != nullptr, row.sure);
+    } else {
+      sureSeeded += sure != nullptr;
+    }
+    if (sure) {
+      EXPECT_EQ(sure, candidates[best]);
+    }
+  }
+  // Most seeded rows are told by the directions.
+  EXPECT_GT(sureSeeded, 1500u);
 }
 
 TEST(PieceGraph, Tracing)

@@ -920,6 +920,39 @@ TEST(PlanarArc, UnlessFlattenedAsTheArcMadeThenFlattened)
   }
 }
 
+TEST(PlanarArc, FirstHalfChordTakenWhereItsMiddleLiesWithin)
+{
+  // The approximation keeps start, half and end exactly where the point a
+  // quarter along lies within the distance of the first half's chord, near
+  // that distance on either side, far from the origin and for long sweeps too.
+  struct Row
+  {
+    P centre;
+    double radius, startAzimuth, sweepDegrees;
+  };
+  const std::vector<Row> rows = {
+    {P(0, 0), 5.0, 17.0, 1.1},       {P(0, 0), 5.0, 355.0, -1.1},   {P(1e5, -3e4), 5.0, 115.0, 1.7},
+    {P(0, 0), 1000.0, 57.0, 28.0},   {P(-7, 3), 1.0, 229.0, -115.0}, {P(0, 0), 1.0, 0.0, 344.0},
+    {P(2e6, 1e6), 0.01, 172.0, 0.06}, {P(0, 0), 1e-3, 315.0, 223.0},
+  };
+  for (const Row& row : rows)
+    for (const double factor : {0.5, 0.999, 1.001, 2.0, 100.0}) {
+      const ArcEuclidean2D arc(LineEuclidean2D(row.centre, row.startAzimuth), row.radius, row.sweepDegrees);
+      const QRNReal2D a = arc.evaluateAt(0.0).coord(), b = arc.evaluateAt(0.5).coord(), m = arc.evaluateAt(0.25).coord();
+      const QRNReal2D chord = b - a;
+      const double middle = std::fabs(chord.x * (m.y - a.y) - chord.y * (m.x - a.x)) / chord.norm();
+      const double maxDistance = factor * row.radius * (1.0 - std::cos(row.sweepDegrees * M_PI / 720.0));
+      SCOPED_TRACE(::testing::Message() << row.radius << " " << row.sweepDegrees << " x" << factor);
+      const std::vector<QRNReal2D> points = arc.approxBySegment(maxDistance);
+      if (middle <= maxDistance) {
+        ASSERT_EQ(points.size(), 3u);
+        EXPECT_EQ(std::memcmp(&points[1], &b, sizeof b), 0);
+      } else {
+        EXPECT_GT(points.size(), 3u);
+      }
+    }
+}
+
 namespace {
 
 // Equality of two plane curves asked through their handles' points, as the

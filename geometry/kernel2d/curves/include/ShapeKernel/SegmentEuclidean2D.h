@@ -55,6 +55,10 @@ public:
   // The same given the carrier's unit direction u, as LineEuclidean2D from the
   // start to the end makes it: for many points of one segment.
   PointEuclidean2D nearestPointAlong(const QRNReal2D& u, const PointEuclidean2D& p, double& t) const;
+  // The same of the segment from start to end, of that length (start.distance(end)),
+  // without making it: for many chords of one point list.
+  static PointEuclidean2D nearestPointAlong(const PointEuclidean2D& start, const PointEuclidean2D& end, double length,
+                                            const QRNReal2D& u, const PointEuclidean2D& p, double& t);
   PointEuclidean2D driftTo(const PointEuclidean2D& p, double distance) const;
   LineEuclidean2D tangent(const double& t) const;
   LineEuclidean2D tangent(const PointEuclidean2D& p) const;
