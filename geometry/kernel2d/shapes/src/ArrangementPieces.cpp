@@ -3487,6 +3487,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   result.reserve(expected);
   boxes.reserve(expected);
   handleBoxes.reserve(expected);
+  pieceCorners.reserve(expected);
   undecided.reserve(expected);
   settled.reserve(expected);
   origins.reserve(expected);
