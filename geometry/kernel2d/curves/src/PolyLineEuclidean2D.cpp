@@ -619,6 +619,22 @@ inline bool sidesCut(const std::vector<PointEuclidean2D>& v, const std::vector<d
 
 bool PolyLineEuclidean2D::cutsItself(SidePairs* ends) const
 {
+  // The pairs first through runs of neighbouring sides, cheaper than the sweep
+  // along a chain: where every one passes (no cut, no throw, every box in
+  // order) the chain does not cut itself, and the pairs meeting at its ends are
+  // the sweep's in another order (selfSplit asks them again as a set).
+  // Otherwise the sweep's order decides, as below.
+  const std::size_t sides = m_vertices.size() > 1 ? m_vertices.size() - 1 : 0;
+  SidePairs found;
+  if (details::everyNearPairPasses(
+        sides, [&](std::size_t i) { return details::sideBox(m_vertices[i].coord(), m_vertices[i + 1].coord()); },
+        2.5 * tolerance, [&](std::size_t i, std::size_t j) {
+          return !sidesCut(m_vertices, m_lengths, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), &found);
+        })) {
+    if (ends)
+      ends->insert(ends->end(), found.begin(), found.end());
+    return false;
+  }
   // The pairs of sides whose boxes come near (a margin over the index's own).
   const int m = getPointCount();
   std::vector<details::PlaneBox> boxes;

@@ -315,6 +315,7 @@ Tree2D<Box, Point>& Tree2D<Box, Point>::operator=(const Tree2D& other)
     m_unsorted_items = other.m_unsorted_items;
     m_bounding_box = other.m_bounding_box;
     m_box_known = other.m_box_known;
+    m_scans = 0;
     m_deferred.store(other.m_deferred.load());
   }
   return *this;
@@ -331,6 +332,7 @@ void Tree2D<Box, Point>::setItems(std::vector<Box>&& items)
   m_unsorted_items.clear();
   m_bounding_box = TreeBoxTraits<Box>::defaultBox();
   m_box_known = false;
+  m_scans = 0;
 }
 
 template <class Box, class Point>
@@ -506,18 +508,26 @@ std::vector<int> Tree2D<Box, Point>::search(const Box& query)
 }
 
 template <class Box, class Point>
-bool Tree2D<Box, Point>::answerOneByOne(const Box& query, std::vector<int>& result) const
+bool Tree2D<Box, Point>::answerOneByOne(const Box& query, std::vector<int>& result)
 {
   // A plane tree holds exactly the items whose box overlaps the query's: its
   // node boxes are their items' unions and the test keeps to them. So the
   // answer of one item or none is the tree's, in any order, and a few items
   // tried one by one give it without the build (most questions to a short
   // polyline's sides meet one side at most). Two or more are left to the tree,
-  // whose leaf order they come in.
+  // whose leaf order they come in. The first questions to a long list are
+  // scanned too (a result's merged outline asked by the few curves meeting
+  // it): four scans cost about a tenth of its build, which a tree asked more
+  // still gets; below kScannedFrom items the build costs little more.
   constexpr std::size_t kTriedOneByOne = 64;
+  constexpr std::size_t kScannedFrom = 256;
+  constexpr unsigned kScansBeforeBuild = 4;
   if constexpr (std::is_same<Box, BoxEuclidean2D>::value) {
-    if (m_items.size() > kTriedOneByOne)
-      return false;
+    if (m_items.size() > kTriedOneByOne) {
+      if (m_items.size() < kScannedFrom || m_scans >= kScansBeforeBuild)
+        return false;
+      ++m_scans;
+    }
     int found = -1;
     for (std::size_t i = 0; i < m_items.size(); ++i)
       if (TreeBoxTraits<Box>::overlaps(query, m_items[i])) {

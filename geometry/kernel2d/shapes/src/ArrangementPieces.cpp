@@ -772,18 +772,39 @@ public:
     const auto close = [](const QRNReal2D& p, const QRNReal2D& q) {
       return std::fabs(p.x - q.x) <= tolerance && std::fabs(p.y - q.y) <= tolerance;
     };
+    const auto walk = [&](std::uint64_t x, std::uint64_t y) {
+      for (std::uint32_t l = m_heads[chainOf(x, y)]; l != kNone; l = m_links[l].next) {
+        const std::uint32_t id = m_links[l].id;
+        if (byEnds && (id & kByEnds) && !close(m_starts[l], a) && !close(m_starts[l], b))
+          continue;
+        m_found.push_back(id & ~kByEnds);
+      }
+    };
     const double t = 2.0 * tolerance;
     for (const QRNReal2D& p : {a, b}) {
-      const std::uint64_t x0 = along(p.x - t, m_x0), x1 = along(p.x + t, m_x0);
-      const std::uint64_t y0 = along(p.y - t, m_y0), y1 = along(p.y + t, m_y0);
+      // A piece's end is the next one's start: its cells are taken again.
+      if (!(m_reached && p.x == m_last.x && p.y == m_last.y)) {
+        m_last = p;
+        m_reach = {along(p.x - t, m_x0), along(p.x + t, m_x0), along(p.y - t, m_y0), along(p.y + t, m_y0)};
+        m_reached = true;
+      }
+      const auto [x0, x1, y0, y1] = m_reach;
+      // The reach spans a sixteenth of a cell: one cell, or two along an axis
+      // where it crosses a cell's side.
+      if (x1 - x0 <= 1 && y1 - y0 <= 1) {
+        walk(x0, y0);
+        if (x1 != x0)
+          walk(x1, y0);
+        if (y1 != y0) {
+          walk(x0, y1);
+          if (x1 != x0)
+            walk(x1, y1);
+        }
+        continue;
+      }
       for (std::uint64_t y = y0; y <= y1; ++y)
         for (std::uint64_t x = x0; x <= x1; ++x)
-          for (std::uint32_t l = m_heads[chainOf(x, y)]; l != kNone; l = m_links[l].next) {
-            const std::uint32_t id = m_links[l].id;
-            if (byEnds && (id & kByEnds) && !close(m_starts[l], a) && !close(m_starts[l], b))
-              continue;
-            m_found.push_back(id & ~kByEnds);
-          }
+          walk(x, y);
     }
     return m_found;
   }
@@ -822,6 +843,10 @@ private:
   // Each link's start.
   std::vector<QRNReal2D> m_starts;
   std::vector<std::uint32_t> m_found;
+  // The last point asked and the cells within its reach (x0, x1, y0, y1).
+  QRNReal2D m_last;
+  std::array<std::uint64_t, 4> m_reach{};
+  bool m_reached = false;
 };
 
 // Labels from the prepared inside test of the other shape where it can place the
@@ -3588,6 +3613,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   result.reserve(expected);
   boxes.reserve(expected);
   handleBoxes.reserve(expected);
+  pieceCorners.reserve(expected);
   undecided.reserve(expected);
   settled.reserve(expected);
   origins.reserve(expected);

@@ -169,7 +169,8 @@ TEST(Tree2D, LeafOrderAsTheSortingBuildGivesIt)
 
 // A tree not built yet answers a search as the built one, item for item in its
 // order: the chains of sides a short polyline gives and scattered boxes, up to
-// and past the few items it may try one by one, queries that meet none, one or
+// and past the few items it may try one by one and a list long enough for its
+// first questions to be scanned (300), queries that meet none, one or
 // several items, boxes just within and just beyond twice the tolerance of the
 // query, a box with a NaN corner and an endless one. The unbuilt copy is asked
 // each query first; a tree asked every query in turn builds at some point.
@@ -178,7 +179,7 @@ TEST(Tree2D, UnbuiltTreeAnswersAsBuilt)
   std::mt19937 random(156);
   std::uniform_real_distribution<double> pos(0.0, 50.0), ext(0.0, 2.0), unit(0.0, 1.0);
   const double e = 2.0 * tolerance;
-  for (const int n : {1, 2, 3, 8, 63, 64, 65, 200}) {
+  for (const int n : {1, 2, 3, 8, 63, 64, 65, 200, 300}) {
     for (int kind = 0; kind < 3; ++kind) {
       std::vector<BoxEuclidean2D> items;
       double x = 0.0, y = 0.0;

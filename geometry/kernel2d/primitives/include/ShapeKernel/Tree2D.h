@@ -87,10 +87,10 @@ private:
                        std::vector<int>& result, double& best, std::vector<double>& distances);
   bool isLeaf(int node) const;
   bool isBuilt() const;
-  // The answer of an unbuilt plane tree of a few items where at most one
-  // overlaps the query (result left empty or holding it); false where the tree
-  // must answer.
-  bool answerOneByOne(const Box& query, std::vector<int>& result) const;
+  // The answer of an unbuilt plane tree where at most one item overlaps the
+  // query (result left empty or holding it), told item by item for a few items,
+  // and for the first questions to more; false where the tree must answer.
+  bool answerOneByOne(const Box& query, std::vector<int>& result);
   void searchUnsorted(const Box& query, std::vector<int>& result) const;
 
   std::vector<Box> m_nodes;
@@ -103,6 +103,8 @@ private:
   // Whether m_bounding_box is the union of the items: an unbuilt tree's box is
   // asked for again and again (a short polyline's is never built).
   bool m_box_known = false;
+  // Questions an unbuilt tree of many items answered item by item.
+  unsigned m_scans = 0;
   std::atomic<bool> m_deferred{false};
 };
 
