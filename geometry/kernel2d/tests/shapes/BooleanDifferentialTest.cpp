@@ -2219,6 +2219,12 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // the loop check refuses. Or the second shape's arc is cut a tolerance from
 // its end where the first's ends, and the short arc piece left beside a loose
 // twin stood between the twin's end and the next piece: the loop did not close.
+// And rounded rectangles whose tangent joints lie a tolerance or two apart
+// along each other: one boundary is cut where the other's joint lies on it,
+// leaving a piece of a tolerance or two (of the side, or of the corner's arc)
+// between the arc and the side, which stay within the tolerance of each
+// other there: the loop check found them meeting across it and refused the
+// loop.
 TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
 {
   struct Row
@@ -2296,6 +2302,18 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
        {2, {-0x1.7469d6cb2aa4ap+0, 0x1.18a41f7edb3f3p-1}, 0x1.aeeae4d0a0e93p-1, 0x1.507e3cce5a1bcp+2, 0, 0x1.120f6302e442ap+0,
         0x1.ccc7f6e492918p+0}}},
      false},
+    {"rounded rectangles, a short piece of the side between the corner's arc and the rest of the side",
+     {{{2, {-0x1.1ad38df7ee41p-1, -0x1.73ae49b22e8b8p-2}, 0x1.f2c09095dc99ap+0, 0x1.6fe3af460e757p+1, 0,
+        0x1.2baba9298221bp+1, 0x1.1559c5737f37ep+1},
+       {2, {-0x1.1ad37780f35c1p-1, -0x1.73ae612897f89p-2}, 0x1.f2c08035ddbcap+0, 0x1.6fe3b9fffe81cp+1, 0,
+        0x1.2baba9298221bp+1, 0x1.1559c5737f37ep+1}}},
+     true},
+    {"rounded rectangles, a short piece of the corner's arc between the side and the rest of the arc",
+     {{{2, {-0x1.6e276c1c95408p-3, 0x1.cc95fd94ebf2cp-1}, 0x1.12488d26a8ed9p+1, 0x1.9212adef809f8p+2, 0,
+        0x1.61135305a2f8ap+1, 0x1.52b11089c1d2cp+1},
+       {2, {-0x1.6e2765fe23fbbp-3, 0x1.cc961a63b8a96p-1}, 0x1.124885efaf983p+1, 0x1.9212b146985e4p+2, 0,
+        0x1.61135305a2f8ap+1, 0x1.52b11089c1d2cp+1}}},
+     true},
     {"sectors, a short arc piece before the loose twin of a radius",
      {{{0, {-0x1.3f88dd34e5d5ep+0, -0x1.a3e057f0aaf1p-3}, 0x1.03b7f13c0f82ep+1, 0x1.61de8c99bf199p+2, 0x1.fdc2e201665p+1, 0, 0},
        {0, {-0x1.3f88e8e6eeb7bp+0, -0x1.a3e06d1113451p-3}, 0x1.03b7f1263f29bp+1, 0x1.61de80bd5aacbp+2, 0x1.fdc3000920514p+1, 0, 0}}},
