@@ -2446,7 +2446,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     // end where it starts and be longer than the quasi bound: after a dropped
     // piece or one that passes for a point near the corner, the corners of
     // both boundaries are a tolerance or two apart in pieces the twin cannot
-    // stand for. A bridge at the start stands for that corner.
+    // stand for. A bridge at the start stands for that corner. Where this
+    // piece starts at the twin's start, the pieces between went as twins of
+    // the first boundary's up to that point, and nothing there moves: the one
+    // kept before need not reach it (if it does, it must still be long).
     const std::size_t k = pieces.size() - 1;
     const bool keptBefore = pieces.size() > passStart;
     // A short piece of an arc beside this one, from the twin's end to this
@@ -2454,8 +2457,9 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     // segment does that is moved onto its other end.
     const bool stubBefore = !to0.equals(start) && startBridge == kNoPiece && keptBefore && !inSpike(k) &&
                             !planeSegment(before) && isStub(pieces[k], to0, start) && !heldByFirst(start);
-    if (keptBefore && (inSpike(k) || !pieces[k].endPoint().equals(start) ||
-                       (pieces[k].length() <= quasi && startBridge == kNoPiece && !stubBefore)))
+    const bool endsAtStart = keptBefore && pieces[k].endPoint().equals(start);
+    if (keptBefore && (inSpike(k) || (!endsAtStart && !to0.equals(start)) ||
+                       (endsAtStart && pieces[k].length() <= quasi && startBridge == kNoPiece && !stubBefore)))
       return false;
     const bool startMeets = to0.equals(start) || startBridge != kNoPiece || stubBefore ||
                             (planeSegment(before) && !heldByFirst(start));

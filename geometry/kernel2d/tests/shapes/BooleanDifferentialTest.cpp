@@ -2224,7 +2224,9 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // leaving a piece of a tolerance or two (of the side, or of the corner's arc)
 // between the arc and the side, which stay within the tolerance of each
 // other there: the loop check found them meeting across it and refused the
-// loop.
+// loop. Or, in the two-shape forms, a loose twin starting where its twin does
+// right after pieces that went as twins was refused, the piece kept before it
+// lying across the corner: both were kept and the loops did not close.
 TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
 {
   struct Row
@@ -2314,6 +2316,18 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
        {2, {-0x1.6e2765fe23fbbp-3, 0x1.cc961a63b8a96p-1}, 0x1.124885efaf983p+1, 0x1.9212b146985e4p+2, 0,
         0x1.61135305a2f8ap+1, 0x1.52b11089c1d2cp+1}}},
      true},
+    {"rounded rectangles, a loose twin after twins, its start shared",
+     {{{2, {0x1.b2e977fde627p+0, -0x1.bca2387901453p+0}, 0x1.38c2ce20149dap+0, 0x1.32bf129a7fdd8p+1, 0,
+        0x1.113f8d1770dcp+1, 0x1.325ed5faeea6ep+1},
+       {2, {0x1.b2e9743fa9ef9p+0, -0x1.bca23c7fab8f2p+0}, 0x1.38c2ce01dca2dp+0, 0x1.32bf0cc429992p+1, 0,
+        0x1.113f8d1770dcp+1, 0x1.325ed5faeea6ep+1}}},
+     false},
+    {"rounded rectangles, loose twins after twins on either side of a corner",
+     {{{2, {-0x1.bd6aea9ad5p-7, -0x1.959d6c46a9b4p-1}, 0x1.5dc47ac07b3ebp+0, 0x1.63b851c263491p+2, 0,
+        0x1.e2634cb06aa3ap+0, 0x1.751c0e3fad5cap+1},
+       {2, {-0x1.bd64b95b13e32p-7, -0x1.959d7388a5618p-1}, 0x1.5dc486535e00ep+0, 0x1.63b8544ffe2c3p+2, 0,
+        0x1.e2634cb06aa3ap+0, 0x1.751c0e3fad5cap+1}}},
+     false},
     {"sectors, a short arc piece before the loose twin of a radius",
      {{{0, {-0x1.3f88dd34e5d5ep+0, -0x1.a3e057f0aaf1p-3}, 0x1.03b7f13c0f82ep+1, 0x1.61de8c99bf199p+2, 0x1.fdc2e201665p+1, 0, 0},
        {0, {-0x1.3f88e8e6eeb7bp+0, -0x1.a3e06d1113451p-3}, 0x1.03b7f1263f29bp+1, 0x1.61de80bd5aacbp+2, 0x1.fdc3000920514p+1, 0, 0}}},
