@@ -2226,7 +2226,9 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // other there: the loop check found them meeting across it and refused the
 // loop. Or, in the two-shape forms, a loose twin starting where its twin does
 // right after pieces that went as twins was refused, the piece kept before it
-// lying across the corner: both were kept and the loops did not close.
+// lying across the corner; or, as the second boundary's first piece, one whose
+// short arc stub from the twin's start is that boundary's last piece: both
+// were kept and the loops did not close.
 TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
 {
   struct Row
@@ -2327,6 +2329,12 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.e2634cb06aa3ap+0, 0x1.751c0e3fad5cap+1},
        {2, {-0x1.bd64b95b13e32p-7, -0x1.959d7388a5618p-1}, 0x1.5dc486535e00ep+0, 0x1.63b8544ffe2c3p+2, 0,
         0x1.e2634cb06aa3ap+0, 0x1.751c0e3fad5cap+1}}},
+     false},
+    {"rounded rectangles, the second one's first piece a loose twin, its stub the last piece",
+     {{{2, {0x1.a43dd238c78bp-1, -0x1.4c878edddff7ep-1}, 0x1.2e8d242434c2fp-2, 0x1.0a9a6ecfcf1d1p-1, 0,
+        0x1.4b49cd77564eep+1, 0x1.6ea2cf291d26ep+1},
+       {2, {0x1.a43dd7eff8573p-1, -0x1.4c8776828f7d1p-1}, 0x1.2e8d486939c61p-2, 0x1.0a9a69792ec1fp-1, 0,
+        0x1.4b49cd77564eep+1, 0x1.6ea2cf291d26ep+1}}},
      false},
     {"sectors, a short arc piece before the loose twin of a radius",
      {{{0, {-0x1.3f88dd34e5d5ep+0, -0x1.a3e057f0aaf1p-3}, 0x1.03b7f13c0f82ep+1, 0x1.61de8c99bf199p+2, 0x1.fdc2e201665p+1, 0, 0},
