@@ -358,7 +358,9 @@ bool mendArcAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEn
     return false;
   const ArcEuclidean2D& n = into == a ? *va.arc : *vc.arc;
   const PointEuclidean2D from = into == a ? n.startPoint() : j0, to = into == a ? j1 : n.endPoint();
-  if (from.equals(to))
+  // Both ends on one circle about the neighbour's centre, as the arc asks.
+  const PointEuclidean2D centre = n.centerPoint();
+  if (from.equals(to) || std::fabs(to.distance(centre) - from.distance(centre)) > tolerance)
     return false;
   kept[into] = Curve2D(ArcEuclidean2D(n.centerPoint(), from, to, n.clockWise()));
   if (origins)
