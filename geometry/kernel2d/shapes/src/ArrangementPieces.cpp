@@ -2379,6 +2379,16 @@ bool nextIsStub(const Curve2D& curve, const std::vector<Point2D>& cuts, std::siz
   return pi < pieces.size() && isStub(pieces[pi], from, to);
 }
 
+// Whether the last piece of `curve` cut at `cuts` is a stub from `from` to
+// `to`: nextIsStub for the piece before a boundary's first one.
+bool lastIsStub(const Curve2D& curve, const std::vector<Point2D>& cuts, const Point2D& from, const Point2D& to)
+{
+  if (cuts.empty())
+    return isStub(curve, from, to);
+  const std::vector<Curve2D> pieces = piecesAtMeetings(curve, cuts);
+  return !pieces.empty() && isStub(pieces.back(), from, to);
+}
+
 }  // namespace
 
 void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces, PieceLabels& labels)
@@ -2576,7 +2586,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     // end where it starts and be longer than the quasi bound: after a dropped
     // piece or one that passes for a point near the corner, the corners of
     // both boundaries are a tolerance or two apart in pieces the twin cannot
-    // stand for. A bridge at the start stands for that corner.
+    // stand for. A bridge at the start stands for that corner. Where this
+    // piece starts at the twin's start, the pieces between went as twins of
+    // the first boundary's up to that point, and nothing there moves: the one
+    // kept before need not reach it (if it does, it must still be long).
     const std::size_t k = pieces.size() - 1;
     const bool keptBefore = pieces.size() > passStart;
     // A short piece of an arc beside this one, from the twin's end to this
@@ -2584,10 +2597,16 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     // segment does that is moved onto its other end.
     const bool stubBefore = !to0.equals(start) && startBridge == kNoPiece && keptBefore && !inSpike(k) &&
                             !planeSegment(before) && isStub(pieces[k], to0, start) && !heldByFirst(start);
-    if (keptBefore && (inSpike(k) || !pieces[k].endPoint().equals(start) ||
-                       (pieces[k].length() <= quasi && startBridge == kNoPiece && !stubBefore)))
+    const bool endsAtStart = keptBefore && pieces[k].endPoint().equals(start);
+    if (keptBefore && (inSpike(k) || (!endsAtStart && !to0.equals(start)) ||
+                       (endsAtStart && pieces[k].length() <= quasi && startBridge == kNoPiece && !stubBefore)))
       return false;
-    const bool startMeets = to0.equals(start) || startBridge != kNoPiece || stubBefore ||
+    // At the pass's first piece, the stub is the pass's last piece, which goes
+    // once the pass ends.
+    const bool stubAtEnd = !keptBefore && ci == 0 && pi == 0 && !to0.equals(start) && startBridge == kNoPiece &&
+                           !planeSegment(before) && !heldByFirst(start) &&
+                           lastIsStub(before, splits[1][n - 1], to0, start);
+    const bool startMeets = to0.equals(start) || startBridge != kNoPiece || stubBefore || stubAtEnd ||
                             (planeSegment(before) && !heldByFirst(start));
     const bool endMeets = to1.equals(end) || endBridge != kNoPiece || (planeSegment(after) && !heldByFirst(end)) ||
                           (!planeSegment(after) && !heldByFirst(end) &&
@@ -2617,7 +2636,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     const std::size_t passStart = pieces.size();
     secondStart = passStart;
     std::vector<NextStart> nextStarts;
-    // Where the twin is the pass's first piece, its last piece's end moves.
+    // Where the twin is the pass's first piece, its last piece's end moves (a
+    // stub there goes).
     std::optional<std::pair<Point2D, Point2D>> lastEnd;
     // The piece kept last: 0 none or a far curve's, 1 a plane curve's with
     // its start, 2 another.
@@ -2768,7 +2788,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     }
     // The pieces kept after loose twins are known now: each starts at its
     // twin's end (the pass's first piece after a twin at the pass's end); a
-    // twin at the pass's start moves its last piece's end.
+    // twin at the pass's start moves its last piece's end, or drops it where
+    // it is a stub.
     for (const NextStart& move : nextStarts) {
       const std::size_t k = move.at < pieces.size() ? move.at : passStart;
       if (k >= pieces.size() || inSpike(k) || !pieces[k].startPoint().equals(move.from))
@@ -2781,8 +2802,14 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       }
     }
     if (lastEnd && pieces.size() > passStart && !inSpike(pieces.size() - 1) &&
-        pieces.back().endPoint().equals(lastEnd->first) && planeSegment(pieces.back()))
-      moveTo(pieces.size() - 1, lastEnd->second, true);
+        pieces.back().endPoint().equals(lastEnd->first)) {
+      if (planeSegment(pieces.back())) {
+        moveTo(pieces.size() - 1, lastEnd->second, true);
+      } else if (isStub(pieces.back(), lastEnd->second, lastEnd->first)) {
+        spike.resize(expected, 0);
+        spike[pieces.size() - 1] = 1;
+      }
+    }
     // A spike at the loop's start: its first and last pieces are the pair.
     if (pieces.size() > passStart + 1) {
       std::size_t front = passStart, back = pieces.size() - 1;

@@ -1,6 +1,7 @@
 // Joints of short sides in the kept pieces of a Boolean result.
 #include "ShortSideJoints.h"
 
+#include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/PlanarPrimitives.h>
 #include <ShapeKernel/Settings.h>
 
@@ -13,6 +14,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -230,6 +233,25 @@ bool onLineOf(const SegmentEuclidean2D& s, const PointEuclidean2D& p)
   return isOnLineEuclidean(p.coord(), s.startPoint().coord(), s.endPoint().coord() - s.startPoint().coord(), along);
 }
 
+// meetAcross where one of the two is a plane arc: a side running on from a
+// tangent joint stays within the tolerance of the arc for a while, so the
+// two meet across a short side that a cut near the joint left between them.
+bool meetAcross(const PlanarCurve& a, const PlanarCurve& c)
+{
+  std::optional<std::vector<PointEuclidean2D>> crossings;
+  try {
+    crossings = segmentOrArcCrossings(a, c);
+  } catch (const QRN::EXCEPTION::Superposition&) {
+    return true;
+  }
+  if (!crossings)
+    return false;
+  const PointEuclidean2D start = a.segment ? a.segment->startPoint() : a.arc->startPoint();
+  const PointEuclidean2D end = c.segment ? c.segment->endPoint() : c.arc->endPoint();
+  return std::any_of(crossings->begin(), crossings->end(),
+                     [&](const PointEuclidean2D& p) { return !(p.equals(start) && p.equals(end)); });
+}
+
 // A joined piece is no longer an operand's own side.
 void forget(LoopOrigins& origins, std::size_t i)
 {
@@ -272,20 +294,27 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
     }
   // Neither neighbour overlies it, but they meet each other across it: the
   // short side goes into the one it runs on, so that they become neighbours.
+  // One of them may be an arc.
   if (!done)
     if (const std::uint32_t a = ends.only(j0, false), c = ends.only(j1, true);
-        a != kNone && c != kNone && a != m && c != m && a != c && segmentOf(kept[a]) && segmentOf(kept[c])) {
-      const SegmentEuclidean2D sa = *segmentOf(kept[a]), sc = *segmentOf(kept[c]);
+        a != kNone && c != kNone && a != m && c != m && a != c) {
+      const PlanarCurve va = planarCurveOf(kept[a]), vc = planarCurveOf(kept[c]);
       // At a corner, only into a neighbour whose line the short side runs
       // on: one it turns off would cut across the corner's other sides.
-      const Across across = meetAcross(sa, sc);
+      const Across across = va.segment && vc.segment ? meetAcross(*va.segment, *vc.segment)
+                            : (va.segment || vc.segment) && (va.segment || va.arc) && (vc.segment || vc.arc) &&
+                                  meetAcross(va, vc)
+                              ? Across::Meet
+                              : Across::Apart;
       const bool corner = across == Across::Corner;
       if (across != Across::Apart) {
-        if ((!corner || onLineOf(sa, j1)) && joined(sa.startPoint(), j0, j1, kept[a])) {
+        if (va.segment && (!corner || onLineOf(*va.segment, j1)) &&
+            joined(va.segment->startPoint(), j0, j1, kept[a])) {
           done = true;
           if (origins)
             forget(*origins, a);
-        } else if ((!corner || onLineOf(sc, j0)) && joined(j0, j1, sc.endPoint(), kept[c])) {
+        } else if (vc.segment && (!corner || onLineOf(*vc.segment, j0)) &&
+                   joined(j0, j1, vc.segment->endPoint(), kept[c])) {
           done = true;
           if (origins)
             forget(*origins, c);
@@ -295,6 +324,49 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
   if (done)
     erasePieces(kept, origins, {static_cast<std::uint32_t>(m)});
   return done;
+}
+
+// A short piece of a plane arc, as isShortSide tells a segment.
+const ArcEuclidean2D* shortArc(const Curve2D& c)
+{
+  const ArcEuclidean2D* arc = planarCurveOf(c).arc;
+  return arc && arc->length() <= kShortSide * tolerance ? arc : nullptr;
+}
+
+// The short arc piece m joined with a neighbour of its own circle, where the
+// neighbours meet each other across it (mendAt's last case): a cut near a
+// tangent joint leaves a piece of a tolerance or two between the arc and the
+// side running on from it, which stay within the tolerance of each other.
+bool mendArcAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds& ends, std::size_t m)
+{
+  const ArcEuclidean2D am = *shortArc(kept[m]);
+  const PointEuclidean2D j0 = am.startPoint(), j1 = am.endPoint();
+  const std::uint32_t a = ends.only(j0, false), c = ends.only(j1, true);
+  if (a == kNone || c == kNone || a == m || c == m || a == c)
+    return false;
+  const PlanarCurve va = planarCurveOf(kept[a]), vc = planarCurveOf(kept[c]);
+  const auto sameCircle = [&am](const ArcEuclidean2D* n) {
+    return n && n->clockWise() == am.clockWise() && n->centerPoint().equals(am.centerPoint()) &&
+           std::fabs(n->radius() - am.radius()) < tolerance;
+  };
+  std::uint32_t into = kNone;
+  if (sameCircle(va.arc))
+    into = a;
+  else if (sameCircle(vc.arc))
+    into = c;
+  if (into == kNone || !(va.segment || va.arc) || !(vc.segment || vc.arc) || !meetAcross(va, vc))
+    return false;
+  const ArcEuclidean2D& n = into == a ? *va.arc : *vc.arc;
+  const PointEuclidean2D from = into == a ? n.startPoint() : j0, to = into == a ? j1 : n.endPoint();
+  // Both ends on one circle about the neighbour's centre, as the arc asks.
+  const PointEuclidean2D centre = n.centerPoint();
+  if (from.equals(to) || std::fabs(to.distance(centre) - from.distance(centre)) > tolerance)
+    return false;
+  kept[into] = Curve2D(ArcEuclidean2D(n.centerPoint(), from, to, n.clockWise()));
+  if (origins)
+    forget(*origins, into);
+  erasePieces(kept, origins, {static_cast<std::uint32_t>(m)});
+  return true;
 }
 
 // Whether the triangle a, b, c holds no disc of the tolerance's radius (twice
@@ -467,6 +539,9 @@ bool joinAll(std::vector<Curve2D>& kept, LoopOrigins* origins)
       for (std::size_t m = 0; m < kept.size(); ++m)
         if (isShort(m) && mend(kept, origins, ends, m))
           return true;
+    for (std::size_t m = 0; m < kept.size(); ++m)
+      if ((!origins || origins->code[m] == 0) && shortArc(kept[m]) && mendArcAt(kept, origins, ends, m))
+        return true;
     return false;
   });
 }
@@ -557,14 +632,16 @@ std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* or
   std::vector<std::uint32_t> among = uncoded(kept, origins);
   // One look at each: a short side, or an arc piece whose ends are one point
   // (it goes first; dropping it leaves every segment as it was).
-  bool any = false, points = false;
+  bool any = false, points = false, arcs = false;
   std::uint64_t fold = 0;
   for (const std::uint32_t i : among) {
     const PlanarCurve view = planarCurveOf(kept[i]);
-    if (view.segment)
+    if (view.segment) {
       any = any || view.segment->length() <= kShortSide * tolerance;
-    else
+    } else {
       points = points || pointArc(view.arc);
+      arcs = arcs || (view.arc && view.arc->length() <= kShortSide * tolerance);
+    }
     if (endsPaired)
       fold ^= foldedEnds(planarStart(kept[i], view).x, planarEnd(kept[i], view).x);
   }
@@ -577,8 +654,11 @@ std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* or
   // Pieces dropped or joined change the ends: not told then.
   if (endsPaired)
     *endsPaired = fold == 0 && !any && !points && among.size() == kept.size();
-  if (any && joinAll(kept, origins))
+  if ((any || arcs) && joinAll(kept, origins)) {
     among = uncoded(kept, origins);
+    if (endsPaired)
+      *endsPaired = false;
+  }
   return among;
 }
 

@@ -2222,6 +2222,16 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // And sectors whose apexes lie just over a tolerance apart, each on both of
 // the other's radii: no radius was cut at the other's apex (a tolerance along
 // it from its own), so the loops met two points that are not one.
+// And rounded rectangles whose tangent joints lie a tolerance or two apart
+// along each other: one boundary is cut where the other's joint lies on it,
+// leaving a piece of a tolerance or two (of the side, or of the corner's arc)
+// between the arc and the side, which stay within the tolerance of each
+// other there: the loop check found them meeting across it and refused the
+// loop. Or, in the two-shape forms, a loose twin starting where its twin does
+// right after pieces that went as twins was refused, the piece kept before it
+// lying across the corner; or, as the second boundary's first piece, one whose
+// short arc stub from the twin's start is that boundary's last piece: both
+// were kept and the loops did not close.
 TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
 {
   struct Row
@@ -2298,6 +2308,36 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.ccc7f6e492918p+0},
        {2, {-0x1.7469d6cb2aa4ap+0, 0x1.18a41f7edb3f3p-1}, 0x1.aeeae4d0a0e93p-1, 0x1.507e3cce5a1bcp+2, 0, 0x1.120f6302e442ap+0,
         0x1.ccc7f6e492918p+0}}},
+     false},
+    {"rounded rectangles, a short piece of the side between the corner's arc and the rest of the side",
+     {{{2, {-0x1.1ad38df7ee41p-1, -0x1.73ae49b22e8b8p-2}, 0x1.f2c09095dc99ap+0, 0x1.6fe3af460e757p+1, 0,
+        0x1.2baba9298221bp+1, 0x1.1559c5737f37ep+1},
+       {2, {-0x1.1ad37780f35c1p-1, -0x1.73ae612897f89p-2}, 0x1.f2c08035ddbcap+0, 0x1.6fe3b9fffe81cp+1, 0,
+        0x1.2baba9298221bp+1, 0x1.1559c5737f37ep+1}}},
+     true},
+    {"rounded rectangles, a short piece of the corner's arc between the side and the rest of the arc",
+     {{{2, {-0x1.6e276c1c95408p-3, 0x1.cc95fd94ebf2cp-1}, 0x1.12488d26a8ed9p+1, 0x1.9212adef809f8p+2, 0,
+        0x1.61135305a2f8ap+1, 0x1.52b11089c1d2cp+1},
+       {2, {-0x1.6e2765fe23fbbp-3, 0x1.cc961a63b8a96p-1}, 0x1.124885efaf983p+1, 0x1.9212b146985e4p+2, 0,
+        0x1.61135305a2f8ap+1, 0x1.52b11089c1d2cp+1}}},
+     true},
+    {"rounded rectangles, a loose twin after twins, its start shared",
+     {{{2, {0x1.b2e977fde627p+0, -0x1.bca2387901453p+0}, 0x1.38c2ce20149dap+0, 0x1.32bf129a7fdd8p+1, 0,
+        0x1.113f8d1770dcp+1, 0x1.325ed5faeea6ep+1},
+       {2, {0x1.b2e9743fa9ef9p+0, -0x1.bca23c7fab8f2p+0}, 0x1.38c2ce01dca2dp+0, 0x1.32bf0cc429992p+1, 0,
+        0x1.113f8d1770dcp+1, 0x1.325ed5faeea6ep+1}}},
+     false},
+    {"rounded rectangles, loose twins after twins on either side of a corner",
+     {{{2, {-0x1.bd6aea9ad5p-7, -0x1.959d6c46a9b4p-1}, 0x1.5dc47ac07b3ebp+0, 0x1.63b851c263491p+2, 0,
+        0x1.e2634cb06aa3ap+0, 0x1.751c0e3fad5cap+1},
+       {2, {-0x1.bd64b95b13e32p-7, -0x1.959d7388a5618p-1}, 0x1.5dc486535e00ep+0, 0x1.63b8544ffe2c3p+2, 0,
+        0x1.e2634cb06aa3ap+0, 0x1.751c0e3fad5cap+1}}},
+     false},
+    {"rounded rectangles, the second one's first piece a loose twin, its stub the last piece",
+     {{{2, {0x1.a43dd238c78bp-1, -0x1.4c878edddff7ep-1}, 0x1.2e8d242434c2fp-2, 0x1.0a9a6ecfcf1d1p-1, 0,
+        0x1.4b49cd77564eep+1, 0x1.6ea2cf291d26ep+1},
+       {2, {0x1.a43dd7eff8573p-1, -0x1.4c8776828f7d1p-1}, 0x1.2e8d486939c61p-2, 0x1.0a9a69792ec1fp-1, 0,
+        0x1.4b49cd77564eep+1, 0x1.6ea2cf291d26ep+1}}},
      false},
     {"sectors, a short arc piece before the loose twin of a radius",
      {{{0, {-0x1.3f88dd34e5d5ep+0, -0x1.a3e057f0aaf1p-3}, 0x1.03b7f13c0f82ep+1, 0x1.61de8c99bf199p+2, 0x1.fdc2e201665p+1, 0, 0},

@@ -3,6 +3,7 @@
 // sides 1.94 and 1.11 tolerances long at 42 degrees, which overlie each other
 // within the tolerance, and the loop check refused the union.
 
+#include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/MultiShape2D.h>
 #include <ShapeKernel/Shape2D.h>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -383,4 +385,71 @@ TEST(ShortSideJoints, LeavesAJointWhereOneEndCrossesTwoSides)
     EXPECT_TRUE(pieces[i].equals(before[i]) && pieces[i].startPoint().coord().x == before[i].startPoint().coord().x &&
                 pieces[i].endPoint().coord().x == before[i].endPoint().coord().x)
       << i;
+}
+
+// A rounded corner, its arc tangent to the sides, cut a tolerance or two from
+// the arc's end where another boundary's joint lay: the arc and the side
+// beyond the short piece stay within the tolerance of each other there, and
+// the loop check refused them as non-neighbours meeting. The short piece goes
+// into its neighbour of the same segment or circle; at a corner that is not
+// tangent the neighbours do not meet and nothing changes.
+TEST(ShortSideJoints, JoinsAShortPieceBetweenACornerArcAndItsSide)
+{
+  const auto arc = [](double cx, double cy, const Point2D& from, const Point2D& to) {
+    return Curve2D(makeArc(pt(cx, cy), from, to, false));
+  };
+  // An arc starting half a tolerance before it touches the side's line, cut
+  // 0.6 tolerances past that point.
+  const Point2D arcStart = pt(1.0 - std::sin(0.5e-6), 1.0 - std::cos(0.5e-6));
+  const Point2D onArc = pt(1.0 + std::sin(0.6e-6), 1.0 - std::cos(0.6e-6));
+  const Point2D shortOfTangent = pt(1.0 + std::cos(0.5e-6), 1.0 - std::sin(0.5e-6));
+  struct Row
+  {
+    std::string what;
+    std::vector<Curve2D> pieces;
+    std::size_t joined;  // the piece holding the short one afterwards, or none
+    Point2D from, to;
+  };
+  const std::size_t kNone = static_cast<std::size_t>(-1);
+  const std::vector<Row> rows = {
+    // The arc ends half a tolerance short of where it touches the side's
+    // line, the side cut 0.6 tolerances past that point.
+    {"a short piece of the side after the arc",
+     {seg(0, 0, 1, 0), arc(1, 1, pt(1, 0), shortOfTangent), Curve2D(makeSegment(shortOfTangent, pt(2, 1 + 0.6e-6))),
+      seg(2, 1 + 0.6e-6, 2, 3), seg(2, 3, 0, 3), seg(0, 3, 0, 0)},
+     2,
+     shortOfTangent,
+     pt(2, 3)},
+    {"a short piece of the arc after the side",
+     {Curve2D(makeSegment(pt(0, 0), arcStart)), arc(1, 1, arcStart, onArc), arc(1, 1, onArc, pt(2, 1)), seg(2, 1, 2, 3),
+      seg(2, 3, 0, 3), seg(0, 3, 0, 0)},
+     1,
+     arcStart,
+     pt(2, 1)},
+    {"a short piece of a side at right angles to the arc",
+     {seg(0, 0, 1, 0), arc(1, 1, pt(1, 0), pt(2, 1)), seg(2, 1, 2 + 1.1e-6, 1), seg(2 + 1.1e-6, 1, 3, 1), seg(3, 1, 3, 3),
+      seg(3, 3, 0, 3), seg(0, 3, 0, 0)},
+     kNone,
+     pt(0, 0),
+     pt(0, 0)}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<Curve2D> pieces = row.pieces;
+    QRN::ShapeKernel::details::joinShortSides(pieces);
+    if (row.joined == kNone) {
+      EXPECT_EQ(pieces.size(), row.pieces.size());
+      for (std::size_t i = 0; i < std::min(pieces.size(), row.pieces.size()); ++i)
+        EXPECT_TRUE(pieces[i].equals(row.pieces[i])) << i;
+      EXPECT_NO_THROW(Shape2D(pieces, true, true));
+      continue;
+    }
+    EXPECT_THROW(Shape2D(row.pieces, true, true), QRN::EXCEPTION::GeometricException);
+    EXPECT_EQ(pieces.size(), row.pieces.size() - 1);
+    if (pieces.size() != row.pieces.size() - 1)
+      continue;
+    EXPECT_NO_THROW(Shape2D(pieces, true, true));
+    EXPECT_EQ(pieces[row.joined].isArc(), row.pieces[row.joined].isArc());
+    EXPECT_TRUE(pieces[row.joined].startPoint().equals(row.from));
+    EXPECT_TRUE(pieces[row.joined].endPoint().equals(row.to));
+  }
 }
