@@ -280,7 +280,8 @@ public:
             take(group);
         if (longs)
           for (unsigned left = 1; left < 7; ++left)
-            meetLong(left, box, take);
+            if (longs->kinds >> left & 1u)
+              meetLong(left, box, take);
       }
     }
     for (int id : always) {
@@ -379,6 +380,7 @@ private:
       std::vector<int> groups;
     };
     Kind byLeft[7];
+    unsigned kinds = 0;  // bit k: byLeft[k] holds items
     CellTable cells;
   };
 
@@ -580,6 +582,7 @@ private:
       longs = std::make_unique<Long>();
     typename Long::Kind& at = longs->byLeft[left];
     at.groups.push_back(group);
+    longs->kinds |= 1u << left;
     for (int axis = 0; axis < 3; ++axis) {
       if (left >> axis & 1u) {
         lo[axis] = hi[axis] = 0;
@@ -604,12 +607,16 @@ private:
   void meetLong(unsigned left, const QRNBox& box, F& take) const
   {
     const typename Long::Kind& at = longs->byLeft[left];
-    if (at.groups.empty())
-      return;
     const auto test = [&](int group) {
       if (seen[static_cast<std::size_t>(group)] != stamp && mayOverlap(groupBoxes[static_cast<std::size_t>(group)], box))
         take(group);
     };
+    // A few are tested sooner than their cells are found.
+    if (at.groups.size() <= static_cast<std::size_t>(kMostCells)) {
+      for (int group : at.groups)
+        test(group);
+      return;
+    }
     long long lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
     double count = 1.0;
     for (int axis = 0; axis < 3 && count > 0.0; ++axis) {
