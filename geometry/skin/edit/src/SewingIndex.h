@@ -7,8 +7,11 @@
 // as wide as the items); an item too far out for that grid's cell numbers
 // goes on a coarser one, of the first level (cells 2^20 times as wide a
 // level) that numbers it, so that copies at 1e100 meet only their own
-// neighbours; an item spanning many cells of its grid, or a box that is
-// not finite, is a candidate for every query.
+// neighbours. An item spanning many cells of the fine grid goes in the
+// cells of its short axes alone (a long segment beside others in a row of
+// its own); one long on every axis, or too far out, or a box that is not
+// finite, is a candidate for every query. Those are asked the box test in
+// either order before they are taken, as are the long ones.
 
 #include <SkinForge/ListImpl.h>
 #include <SurfKit/QRNBox.h>
@@ -190,7 +193,8 @@ public:
     if (box.isEmpty())
       return id;  // overlaps nothing
     if (!placed) {
-      everywhere.push_back(group);
+      if (!placeLong(group, box))
+        everywhere.push_back(group);
       return id;
     }
     Span& cellsHeld = heldAt(level);
@@ -274,6 +278,10 @@ public:
         for (int group : everywhere)
           if (mayOverlap(groupBoxes[static_cast<std::size_t>(group)], box))
             take(group);
+        if (longs)
+          for (unsigned left = 1; left < 7; ++left)
+            if (longs->kinds >> left & 1u)
+              meetLong(left, box, take);
       }
     }
     for (int id : always) {
@@ -358,6 +366,22 @@ private:
     };
     std::vector<Level> levels;
     CellTable cells;  // every level's, by codes mixed with the level's
+  };
+  // The fine grid's long items, made at the first: by the axes left out of
+  // their cells (bit k: axis k), those axes' cell numbers 0 in the codes.
+  struct Long
+  {
+    struct Kind
+    {
+      Span held = {{std::numeric_limits<long long>::max(), std::numeric_limits<long long>::max(),
+                    std::numeric_limits<long long>::max()},
+                   {std::numeric_limits<long long>::min(), std::numeric_limits<long long>::min(),
+                    std::numeric_limits<long long>::min()}};
+      std::vector<int> groups;
+    };
+    Kind byLeft[7];
+    unsigned kinds = 0;  // bit k: byLeft[k] holds items
+    CellTable cells;
   };
 
   struct Next
@@ -534,6 +558,100 @@ private:
     return true;
   }
 
+  // A fine-grid item too long to place whole, in the cells of its short
+  // axes: the longest axes are left out until the rest span few cells.
+  // False when every axis would be (or it has no fine cells).
+  bool placeLong(int group, const QRNBox& box)
+  {
+    long long lo[3], hi[3];
+    if (!cells(box, 0.0, cell, lo, hi))
+      return false;
+    int axes[3] = {0, 1, 2};
+    std::stable_sort(axes, axes + 3, [&](int a, int b) { return hi[a] - lo[a] > hi[b] - lo[b]; });
+    unsigned left = 0;
+    double count = 1.0;
+    for (int axis = 0; axis < 3; ++axis)
+      count *= static_cast<double>(hi[axis] - lo[axis]) + 1.0;
+    for (int k = 0; k < 3 && count > static_cast<double>(kMostCells); ++k) {
+      left |= 1u << axes[k];
+      count /= static_cast<double>(hi[axes[k]] - lo[axes[k]]) + 1.0;
+    }
+    if (left == 7u)
+      return false;
+    if (!longs)
+      longs = std::make_unique<Long>();
+    typename Long::Kind& at = longs->byLeft[left];
+    at.groups.push_back(group);
+    longs->kinds |= 1u << left;
+    for (int axis = 0; axis < 3; ++axis) {
+      if (left >> axis & 1u) {
+        lo[axis] = hi[axis] = 0;
+        continue;
+      }
+      at.held[0][axis] = std::min(at.held[0][axis], lo[axis]);
+      at.held[1][axis] = std::max(at.held[1][axis], hi[axis]);
+    }
+    for (long long x = lo[0]; x <= hi[0]; ++x)
+      for (long long y = lo[1]; y <= hi[1]; ++y)
+        for (long long z = lo[2]; z <= hi[2]; ++z)
+          longs->cells.add(longCode(left, x, y, z), group);
+    return true;
+  }
+
+  // take(group) for the long items placed with the axes `left` left out
+  // whose boxes the box test may pass with the query's: those in the cells
+  // the query grown by the margin and a cell more covers (rounding in the
+  // cell numbers stays inside), or all of them where those cells are more
+  // than the items.
+  template <typename F>
+  void meetLong(unsigned left, const QRNBox& box, F& take) const
+  {
+    const typename Long::Kind& at = longs->byLeft[left];
+    const auto test = [&](int group) {
+      if (seen[static_cast<std::size_t>(group)] != stamp && mayOverlap(groupBoxes[static_cast<std::size_t>(group)], box))
+        take(group);
+    };
+    // A few are tested sooner than their cells are found.
+    if (at.groups.size() <= static_cast<std::size_t>(kMostCells)) {
+      for (int group : at.groups)
+        test(group);
+      return;
+    }
+    long long lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    double count = 1.0;
+    for (int axis = 0; axis < 3 && count > 0.0; ++axis) {
+      if (left >> axis & 1u)
+        continue;
+      const double a = std::max(std::floor((box.min[axis] - margin) / cell) - 1.0, static_cast<double>(at.held[0][axis]));
+      const double b = std::min(std::floor((box.max[axis] + margin) / cell) + 1.0, static_cast<double>(at.held[1][axis]));
+      if (!(a <= b)) {
+        if (a > b)
+          return;
+        count = -1.0;  // a NaN: no cells tell
+        break;
+      }
+      lo[axis] = static_cast<long long>(a);
+      hi[axis] = static_cast<long long>(b);
+      count *= b - a + 1.0;
+    }
+    if (count < 0.0 || count > static_cast<double>(at.groups.size())) {
+      for (int group : at.groups)
+        test(group);
+      return;
+    }
+    for (long long x = lo[0]; x <= hi[0]; ++x)
+      for (long long y = lo[1]; y <= hi[1]; ++y)
+        for (long long z = lo[2]; z <= hi[2]; ++z)
+          for (int entry = longs->cells.first(longCode(left, x, y, z)); entry >= 0;
+               entry = longs->cells.entry(entry).next)
+            test(longs->cells.entry(entry).group);
+  }
+
+  static std::uint64_t longCode(unsigned left, long long x, long long y, long long z)
+  {
+    return code(x, y, z) ^ (static_cast<std::uint64_t>(left) + 1) * 0xA24BAED4963EE407ull;
+  }
+
   static std::uint64_t code(long long x, long long y, long long z)
   {
     const auto mix = [](long long v) { return static_cast<std::uint64_t>(v) * 0x9E3779B97F4A7C15ull; };
@@ -553,6 +671,7 @@ private:
                {std::numeric_limits<long long>::min(), std::numeric_limits<long long>::min(),
                 std::numeric_limits<long long>::min()}};
   std::unique_ptr<Coarse> far;
+  std::unique_ptr<Long> longs;
   std::vector<int> everywhere;                               // groups
   std::vector<QRNBox> groupBoxes;
   std::vector<std::string> groupTexts;

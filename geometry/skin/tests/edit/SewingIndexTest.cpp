@@ -416,32 +416,53 @@ TEST(SewingIndex, FarRowsMeetOnlyTheirOwn)
   }
 }
 
-// Segments far longer than the typical one span too many cells and are met
-// by every query; those whose boxes the box test refuses are passed over
-// before the pair (copies of a segment 4.4e14 long side by side once cost
-// each query all of them). Short segments with a node on each, in a row
-// apart from 150 long ones: the steps do as the plain walks do, and each
-// node meets the long segments its box can reach, not all.
+// Segments far longer than the typical one span too many cells of the
+// grid: they go in the cells of their short axes alone (copies of a segment
+// 4.4e14 long side by side once cost each query all of them), and those
+// whose boxes the box test refuses are never paired. Short segments with a
+// node on each, in a row apart from 150 long ones (along one axis, or
+// across two, which leaves one axis to part them), with nodes on some of
+// the long ones so that their halves come back into the index: the steps
+// do as the plain walks do, and each node meets the long segments its box
+// can reach, not all.
 TEST(SewingIndex, LongSegmentsOutOfReachCostNoPairs)
 {
-  const auto fill = [](QRNSkin& skin) {
-    for (int k = 0; k < 150; ++k)
-      skin.insSegment(P(0, 3 * k, 0), P(1e6, 3 * k, 0), 1);
-    for (int k = 0; k < 600; ++k) {
-      skin.insSegment(P(2 * k, -50, 0), P(2 * k + 1, -50, 0), 1);
-      skin.insNode(P(2 * k + 0.5, -50, 0), false);
-    }
+  const struct
+  {
+    const char* name;
+    P along;  // the long segments' direction
+    P apart;  // from one to the next
+    long long mostPairs;
+  } cases[] = {
+      {"along x, apart in y", P(1e6, 0, 0), P(0, 3, 0), 10},
+      {"along z, apart in x", P(0, 0, 1e6), P(3, 0, 0), 10},
+      {"across x and y, apart in z", P(1e6, 1e6, 0), P(0, 0, 3), 10},
   };
-  QRNSkin indexed, plain;
-  fill(indexed);
-  fill(plain);
-  expectStepsMatch(indexed, plain);
-  QRNSkin skin;
-  fill(skin);
-  const long long entities = skin.getTempNodeList().size() + skin.getTempEdgeList().size();
-  PairCount counted;
-  skin.computeENIncidence(counted);
-  EXPECT_LE(counted.pairs, 10 * entities);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto fill = [&](QRNSkin& skin) {
+      for (int k = 0; k < 150; ++k) {
+        const P start = static_cast<double>(k) * c.apart;
+        skin.insSegment(start, start + c.along, 1);
+        if (k % 10 == 0)
+          skin.insNode(start + 0.25 * c.along, false);
+      }
+      for (int k = 0; k < 600; ++k) {
+        skin.insSegment(P(2 * k, -50, -50), P(2 * k + 1, -50, -50), 1);
+        skin.insNode(P(2 * k + 0.5, -50, -50), false);
+      }
+    };
+    QRNSkin indexed, plain;
+    fill(indexed);
+    fill(plain);
+    expectStepsMatch(indexed, plain);
+    QRNSkin skin;
+    fill(skin);
+    const long long entities = skin.getTempNodeList().size() + skin.getTempEdgeList().size();
+    PairCount counted;
+    skin.computeENIncidence(counted);
+    EXPECT_LE(counted.pairs, c.mostPairs * entities);
+  }
 }
 
 // The grid's cells hand back what was placed in each, in the order placed,

@@ -13,7 +13,9 @@
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNSkinReader.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -65,6 +67,19 @@ const KindReader* takenKind(const std::string& kind)
     if (kind == k.kind)
       return &k;
   return nullptr;
+}
+
+// Counts of copies held short of overflow: nested arrays multiply.
+constexpr long long kMostCounted = std::numeric_limits<long long>::max();
+
+long long countProduct(long long copies, long long each)
+{
+  return each > 0 && copies > kMostCounted / each ? kMostCounted : copies * each;
+}
+
+long long countSum(long long a, long long b)
+{
+  return std::min(a, kMostCounted - b) + b;
 }
 
 const char* const kDxfSkipped[] = {"3DSOLID", "ACAD_PROXY_ENTITY", "ATTDEF", "ATTRIB", "BODY", "DIMENSION", "HATCH",
@@ -340,14 +355,19 @@ void DXFReader::reportOutside()
   std::vector<Definition> definitions;
   std::map<std::string, std::size_t> latest;  // each name's last definition so far
   DXFReader scan(begin, static_cast<std::size_t>(end - begin), true);
-  // An INSERT names a block defined before it, not the one around it.
-  const auto inserts = [&](const DxfRecord& r, const std::string& around) {
+  // An INSERT names a block defined before it, not the one around it; it
+  // places its copies of that block's entities (none where the import
+  // refused it, which it told).
+  const auto inserts = [&](const DxfRecord& r, const std::string& around) -> long long {
     Fields f;
     if (r.name != "INSERT" || !readInsert(r, f) || f.block == around)
-      return;
+      return 0;
     const auto found = latest.find(f.block);
-    if (found != latest.end())
-      definitions[found->second].named = true;
+    if (found == latest.end())
+      return 0;
+    Definition& named = definitions[found->second];
+    named.named = true;
+    return countProduct(f.rows * f.columns, named.entities);
   };
   // The section being read and its line (none outside every section).
   std::string section;
@@ -383,8 +403,10 @@ void DXFReader::reportOutside()
         // the import counted as not read.
         if (r.name == "BLOCK")
           skip(r, "inside the definition of block \"" + name + "\"", false);
-        d.entities += takenKind(r.name) ? 1 : 0;
-        inserts(r, name);
+        // What the block would put in the drawing: its entities, each
+        // INSERT as the copies it makes.
+        const long long placed = r.name == "INSERT" ? inserts(r, name) : takenKind(r.name) ? 1 : 0;
+        d.entities = countSum(d.entities, placed);
       });
       latest[name] = definitions.size();
       definitions.push_back(d);
@@ -405,7 +427,7 @@ void DXFReader::reportOutside()
   for (const Definition& d : definitions)
     if (!d.named && d.entities > 0) {
       unplaced.push_back(&d);
-      entities += d.entities;
+      entities = countSum(entities, d.entities);
     }
   if (unplaced.empty())
     return;

@@ -469,6 +469,10 @@ TEST(DxfImport, GeometryOutsideTheDrawingIsNamed)
   runOn.replace(runOn.find("  0\nENDSEC\n  0\nSECTION\n"), 24, "  5\nENDSEC\n  0\nSECTON\n");
   std::string lostEnd = dxfFile(a + b, dxfInsert("B", 1, 1));
   lostEnd.erase(lostEnd.find("  0\nENDBLK\n"), 11);
+  std::string levels = dxfBlock("L1", dxfLine(0, 1));
+  for (int level = 2; level <= 6; ++level)
+    levels += dxfBlock("L" + std::to_string(level), dxfInsert("L" + std::to_string(level - 1), 100, 100));
+  const std::string nestedArrays = dxfFile(a + levels, dxfInsert("A", 1, 1));
   const struct
   {
     const char* name;
@@ -503,6 +507,15 @@ TEST(DxfImport, GeometryOutsideTheDrawingIsNamed)
        {"6:Skipped LINE at line 2 of DXF File: outside every section", "2:DXF File: 1 entity not read (1 LINE)"}},
       // An empty block holds nothing to lose.
       {"every block with entities placed", dxfFile(dxfBlock("E", "") + a, dxfInsert("A", 1, 1)), 1, {}},
+      // U (named at 34) would place 2 x 3 copies of A and a line of its own.
+      {"a block's inserts counted as their copies",
+       dxfFile(a + dxfBlock("U", dxfInsert("A", 2, 3) + dxfLine(0, 1)), dxfInsert("A", 1, 1)),
+       1,
+       {"6:DXF File: 1 block that no INSERT names, 7 entities not in the drawing: \"U\" at line 34 (7 entities)"}},
+      // Five levels of 100 x 100 copies: 10^20 lines, held at the largest count.
+      {"nested arrays past any count", nestedArrays, 1,
+       {"6:DXF File: 1 block that no INSERT names, 9223372036854775807 entities not in the drawing: \"L6\" at line "
+        "182 (9223372036854775807 entities)"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
