@@ -2255,6 +2255,9 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // the loop check refuses. Or the second shape's arc is cut a tolerance from
 // its end where the first's ends, and the short arc piece left beside a loose
 // twin stood between the twin's end and the next piece: the loop did not close.
+// Or a square's side touches a disc's circle: the symmetric difference's
+// pieces meet tangent there, and the curve the loop walk took followed their
+// order, one outline with a hole of two slivers or two components.
 TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
 {
   struct Row
@@ -2335,7 +2338,12 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"sectors, a short arc piece before the loose twin of a radius",
      {{{0, {-0x1.3f88dd34e5d5ep+0, -0x1.a3e057f0aaf1p-3}, 0x1.03b7f13c0f82ep+1, 0x1.61de8c99bf199p+2, 0x1.fdc2e201665p+1, 0, 0},
        {0, {-0x1.3f88e8e6eeb7bp+0, -0x1.a3e06d1113451p-3}, 0x1.03b7f1263f29bp+1, 0x1.61de80bd5aacbp+2, 0x1.fdc3000920514p+1, 0, 0}}},
-     false}};
+     false},
+    {"a disc and a square on its tangent, their pieces meeting tangent at the touching point",
+     {{{1, {0x1.f12666c1bf1p-2, 0x1.93b954be0487ep+0}, 0x1.a0259bae4475ep+1, 0x1.914c116572d69p-2, 0, 0, 0},
+       {3, {0x1.f1266f084984cp-2, 0x1.93b96302a074cp+0}, 0x1.a0259b41387b1p+1, 0x1.646abae907dcep+2, 0x1.3d3c1713c17a4p-3,
+        0x1.113a572937027p-1, 0x1.f7661bb25e9c6p-2}}},
+     true}};
   const Geos g;
   for (const Row& row : pairs) {
     SCOPED_TRACE(row.what);
