@@ -145,7 +145,8 @@ Shape2D shapeOfChecked(details::CheckedLoop& loop)
 
 // A loop's check: passed, refused, or refused (or thrown on, sides found
 // overlying) for a sliver no wider than the tolerance, which bounds no region:
-// such a loop is left out. The check's throw on any other loop goes on.
+// such a loop is left out; thrown on too for two runs along each other that
+// pass for twins. The check's throw on any other loop goes on.
 enum class LoopCheck
 {
   passed,
@@ -159,7 +160,8 @@ LoopCheck checked(details::CheckedLoop& loop)
     if (loop.check())
       return LoopCheck::passed;
   } catch (const QRN::EXCEPTION::Exception&) {
-    if (details::isSliverLoop(loop.curves()))
+    const std::vector<Curve2D> curves = loop.curves();
+    if (details::isSliverLoop(curves) || details::isTwinRunsLoop(curves))
       return LoopCheck::sliver;
     throw;
   }

@@ -9,6 +9,10 @@
 #include "LoopNesting.h"
 #include "PlanarCurves.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace QRN {
 namespace ShapeKernel {
 
@@ -22,8 +26,43 @@ struct Candidate
   bool forward;
 };
 
+// How a plane curve turns where it starts (or, at its end, where it ends):
+// its signed curvature, left turns positive, and the rounding of its tangent's
+// angle there in degrees, a few units in the last place of the coordinates
+// over the straight or curved stretch the tangent comes from. None for the
+// other kinds.
+struct Turning
+{
+  bool known = false;
+  double rate = 0.0, rounding = 0.0;
+};
+
+Turning turningOf(const Curve2D& c, bool atEnd, double magnitude)
+{
+  const details::PlanarCurve view = details::planarCurveOf(c);
+  double stretch = 0.0, rate = 0.0;
+  if (view.segment) {
+    stretch = view.segment->length();
+  } else if (view.polyline) {
+    const std::vector<PointEuclidean2D>& v = view.polyline->vertices();
+    stretch = atEnd ? v[v.size() - 2].distance(v.back()) : v[0].distance(v[1]);
+  } else if (view.arc) {
+    stretch = std::min(view.arc->length(), view.arc->radius());
+    rate = (view.arc->sweepRad() > 0.0 ? 1.0 : -1.0) / view.arc->radius();
+  } else {
+    return {};
+  }
+  if (!(stretch > 0.0))
+    return {};
+  return {true, rate, 4.0 * std::numeric_limits<double>::epsilon() * magnitude / stretch * 180.0 / M_PI};
+}
+
 // The leftmost turn from the path's end, so that loops sharing a vertex each
-// close on themselves; ties keep the earlier candidate.
+// close on themselves; ties keep the earlier candidate. Where plane curves
+// leave the end tangent to each other, or turn back along the last one,
+// their angles differ by no more than the rounding: the one curving further
+// left is the more left turn, and a turn back is to the left where it runs
+// on the left of the last curve.
 Candidate chooseCandidate(const std::vector<Candidate>& candidates, const Curve2D& last)
 {
   if (candidates.empty())
@@ -31,13 +70,25 @@ Candidate chooseCandidate(const std::vector<Candidate>& candidates, const Curve2
   if (candidates.size() == 1)
     return candidates.front();
   const Line2D t = last.tangent(1.0);
+  const details::PlanarCurve lastView = details::planarCurveOf(last);
+  const QRNReal2D e = lastView.planar ? details::planarEnd(last, lastView) : QRNReal2D{0.0, 0.0};
+  const double magnitude = std::max({std::fabs(e.x), std::fabs(e.y), 1.0});
+  const Turning lastTurning = turningOf(last, true, magnitude);
   std::size_t best = 0;
   double bestAngle = 0.0;
+  Turning bestTurning;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
-    const double a = t.angleBetween(candidates[i].curve.tangent(0.0));
-    if (i == 0 || a < bestAngle) {
+    double a = t.angleBetween(candidates[i].curve.tangent(0.0));
+    const Turning turning = lastTurning.known ? turningOf(candidates[i].curve, false, magnitude) : Turning();
+    if (turning.known && 180.0 - std::fabs(a) <= turning.rounding + lastTurning.rounding &&
+        turning.rate + lastTurning.rate != 0.0)
+      a = turning.rate + lastTurning.rate < 0.0 ? -180.0 : 180.0;
+    const bool tangent = turning.known && bestTurning.known && turning.rate != bestTurning.rate &&
+                         std::fabs(a - bestAngle) <= turning.rounding + bestTurning.rounding;
+    if (i == 0 || (tangent ? turning.rate > bestTurning.rate : a < bestAngle)) {
       best = i;
       bestAngle = a;
+      bestTurning = turning;
     }
   }
   return candidates[best];

@@ -857,6 +857,74 @@ bool isSliverLoop(const std::vector<Curve2D>& loop)
   return std::fabs(twiceArea) < tolerance * perimeter;
 }
 
+namespace {
+
+// Distance from p to the segment from a to b.
+double distanceToSide(const QRNReal2D& p, const QRNReal2D& a, const QRNReal2D& b)
+{
+  const QRNReal2D d = b - a, w = p - a;
+  const double squared = d.x * d.x + d.y * d.y;
+  const double t = squared > 0.0 ? std::clamp((w.x * d.x + w.y * d.y) / squared, 0.0, 1.0) : 0.0;
+  return std::hypot(w.x - t * d.x, w.y - t * d.y);
+}
+
+}  // namespace
+
+bool isTwinRunsLoop(const std::vector<Curve2D>& loop)
+{
+  std::vector<QRNReal2D> v;
+  for (const Curve2D& c : loop) {
+    const PlanarCurve view = planarCurveOf(c);
+    if (view.segment) {
+      v.push_back(view.segment->startPoint().coord());
+    } else if (view.polyline) {
+      const std::vector<PointEuclidean2D> points = view.polyline->getPoints();
+      for (std::size_t k = 0; k + 1 < points.size(); ++k)
+        v.push_back(points[k].coord());
+    } else {
+      return false;
+    }
+  }
+  const std::size_t n = v.size();
+  if (n < 3)
+    return false;
+  // Length along the loop from vertex 0, to each vertex and round to it again.
+  std::vector<double> at(n + 1, 0.0);
+  for (std::size_t k = 0; k < n; ++k) {
+    const QRNReal2D d = v[(k + 1) % n] - v[k];
+    at[k + 1] = at[k] + std::hypot(d.x, d.y);
+  }
+  const double perimeter = at[n], quasi = 10.0 * tolerance;
+  const auto along = [&](std::size_t i, std::size_t m) {
+    return i + m <= n ? at[i + m] - at[i] : perimeter - at[i] + at[i + m - n];
+  };
+  // Whether every vertex of the run of m sides from vertex a lies within the
+  // quasi bound of the run of k sides from vertex b.
+  const auto within = [&](std::size_t a, std::size_t m, std::size_t b, std::size_t k) {
+    for (std::size_t s = 0; s <= m; ++s) {
+      const QRNReal2D& p = v[(a + s) % n];
+      bool near = false;
+      for (std::size_t t = 0; t < k && !near; ++t)
+        near = distanceToSide(p, v[(b + t) % n], v[(b + t + 1) % n]) <= quasi;
+      if (!near)
+        return false;
+    }
+    return true;
+  };
+  // Each vertex as one end, the other the vertex nearest half the loop on.
+  for (std::size_t i = 0; i < n; ++i) {
+    std::size_t m = 1;
+    while (m + 1 < n && along(i, m) < 0.5 * perimeter)
+      ++m;
+    if (m > 1 && 0.5 * perimeter - along(i, m - 1) < along(i, m) - 0.5 * perimeter)
+      --m;
+    const double first = along(i, m), ratio = first / (perimeter - first);
+    if (ratio > 0.95 && ratio < 1.05 && within(i, m, (i + m) % n, n - m) && within((i + m) % n, n - m, i, m))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace details
 }  // namespace ShapeKernel
 }  // namespace QRN

@@ -95,6 +95,13 @@ SHAPEKERNEL_EXPORT void mendJoints(std::vector<Curve2D>& kept, LoopOrigins& orig
 // result holds.
 SHAPEKERNEL_EXPORT bool isSliverLoop(const std::vector<Curve2D>& loop);
 
+// Whether a closed loop of straight curves is two runs between two of its
+// vertices that pass for twins as two pieces do: lengths within 5 % of each
+// other, every vertex of each within ten tolerances of the other. Boundaries
+// a tolerance or two apart along several sides, their corners not within the
+// tolerance of each other, leave such a strip: one side, bounding no region.
+SHAPEKERNEL_EXPORT bool isTwinRunsLoop(const std::vector<Curve2D>& loop);
+
 }  // namespace details
 }  // namespace ShapeKernel
 }  // namespace QRN

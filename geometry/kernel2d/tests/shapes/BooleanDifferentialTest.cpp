@@ -1385,7 +1385,10 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 // a 24-gon has a corner on its side within the tolerance, a tenth of one
 // outside: GEOS's difference has no hole there, the kernel's has the triangle
 // as a hole, which the two-shape difference leaves out; its check took GEOS's
-// reading alone.
+// reading alone. Or a polygon's sides each lay a tolerance or two from two
+// sides of another's, their corners a few tolerances apart: the two-shape
+// difference kept each side and the two beside it, a strip its loop check
+// refused as overlying sides.
 TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 {
   struct Row
@@ -2023,6 +2026,44 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {-0x1.9ab873114608bp+0, 0x1.6581a3b850d6ap-1}, {-0x1.e872f1fc27f0ap-1, -0x1.114f65f14e34ep-1},
        {0x1.cd5af0be84f74p-3, -0x1.468f03e6ae088p+0}, {0x1.9e11a919099dbp+0, -0x1.5412b1a598f68p+0},
        {0x1.6cbd16f6ec91cp+1, -0x1.5b276f24cdcc4p-1}, {0x1.cbb0bf6df008cp+1, 0x1.00a23f06fb622p-1}}}},
+    {"a hendecagon and a 22-gon on its sides, corners a few tolerances apart",
+     true,
+     {{{0x1.36d420bee6149p+1, -0x1.d0e14a3d2304p-6}, {0x1.16c7e6c318e34p+1, 0x1.22e19e03160a7p+0},
+       {0x1.ed77598e97646p+0, 0x1.2683609790508p+1}, {0x1.165b32342ee66p+0, 0x1.92983bbb70fb2p+1},
+       {0x1.f9f856ce333cp-3, 0x1.fead16df51a62p+1}, {-0x1.d52a1fec57b22p-1, 0x1.0fb9c87fa7d9ap+2},
+       {-0x1.0a3495630f0cdp+1, 0x1.201d058fa6e04p+2}, {-0x1.9933210fce53ep+1, 0x1.05a51cb792e93p+2},
+       {-0x1.1418d65e46cd4p+2, 0x1.d65a67befde48p+1}, {-0x1.41ef326f0a436p+2, 0x1.5c82e59693746p+1},
+       {-0x1.6fc58e7fcdb98p+2, 0x1.c556c6dc52089p+0}, {-0x1.75656d446955cp+2, 0x1.2a6d18c0d1e3p-1},
+       {-0x1.7b054c0904f22p+2, -0x1.35d35c37004bp-1}, {-0x1.56a587761ba36p+2, -0x1.a6ec5156904d1p+0},
+       {-0x1.3245c2e33254ap+2, -0x1.59777a48d03a5p+1}, {-0x1.dee58d3dd0973p+1, -0x1.a2de4e0315391p+1},
+       {-0x1.593f94b53c855p+1, -0x1.ec4521bd5a37ep+1}, {-0x1.8243bce72ca37p+0, -0x1.e1c383252162cp+1},
+       {-0x1.4821418f81018p-2, -0x1.d741e48ce88ddp+1}, {0x1.45164f810cd1cp-1, -0x1.7c2dc30ad7cb2p+1},
+       {0x1.971e9fe4ed106p+0, -0x1.2119a188c708fp+1}, {0x1.0131b858ae4e5p+1, -0x1.24bb641d414f1p+0}},
+      {{0x1.36d42a2ef9aa9p+1, -0x1.d0d04e8a0ed4p-6}, {0x1.ed774edaec82cp+0, 0x1.268381b6c944fp+1},
+       {0x1.f9f7417046aep-3, 0x1.fead2f49dd4fbp+1}, {-0x1.0a34ac19030a2p+1, 0x1.201d0ade216e4p+2},
+       {-0x1.1418e040de912p+2, 0x1.d65a63d756d6dp+1}, {-0x1.6fc593391637ap+2, 0x1.c556a9cdbf0c2p+0},
+       {-0x1.7b05498b92c78p+2, -0x1.35d3a3c0ed33ap-1}, {-0x1.3245b96becec6p+2, -0x1.5977873142baep+1},
+       {-0x1.593f78bad356fp+1, -0x1.ec4522eb08b8cp+1}, {-0x1.48205795b271p-2, -0x1.d741d6f873249p+1},
+       {0x1.971ecc90a5c62p+0, -0x1.211986da5634ep+1}}}},
+    {"the same, a strip along three sides between corners two tolerances apart",
+     true,
+     {{{-0x1.0a3b30d73723dp+2, 0x1.ccf39046edf4p-1}, {-0x1.f42ca43e5feeap+1, -0x1.c8948ca578b96p-2},
+       {-0x1.7bda9a613fd3ap+1, -0x1.7125630c0ff82p+0}, {-0x1.a367642231487p+0, -0x1.c590f2e9f723ap+0},
+       {-0x1.5dec841caacf4p-2, -0x1.549a4e18732ep+0}, {0x1.055af99442726p-1, -0x1.087bae9d11beap-2},
+       {0x1.4b9dd59547f62p-1, 0x1.1abbce7f53ff8p+0}, {0x1.b073d1e79004p-6, 0x1.2999cf8e6f80ep+1},
+       {-0x1.27fa70e67cf2fp+0, 0x1.8209d8156cfddp+1}, {-0x1.432406c702377p+1, 0x1.7a99f3dfebe71p+1},
+       {-0x1.d277824c36c54p+1, 0x1.15a69bc82ef86p+1}},
+      {{-0x1.0a3b322c4134cp+2, 0x1.ccf36d83f4fap-1}, {-0x1.0228c0a4f1d14p+2, 0x1.d1522ba41a904p-3},
+       {-0x1.f42c9e3b44dbap+1, -0x1.c894af63cf65p-2}, {-0x1.b80396d3451d6p+1, -0x1.e34a86e253768p-1},
+       {-0x1.7bda8f6b455f2p+1, -0x1.71255b095f9d7p+0}, {-0x1.26c71b70068ebp+1, -0x1.9b5b19458732fp+0},
+       {-0x1.a3674ee98f7c7p+0, -0x1.c590d781aec8bp+0}, {-0x1.fae265cb8e323p-1, -0x1.8d157d20bd0d5p+0},
+       {-0x1.5dec5b87fad4cp-2, -0x1.549a22bfcb51fp+0}, {0x1.5992f0ef98b3p-4, -0x1.96b8dba2be3cp-1},
+       {0x1.055ae9ffe3972p-1, -0x1.087ae38bcba9p-2}, {0x1.287c44e6de82ep-1, 0x1.b13a89d90a8cfp-2},
+       {0x1.4b9d9fcdd96eep-1, 0x1.1abbfdcf7830bp+0}, {0x1.5920ec2f074fcp-2, 0x1.b6f7df8097b08p+0},
+       {0x1.b0698c25bc24p-6, 0x1.2999e098db983p+1}, {-0x1.2138f897d5f0cp-1, 0x1.55d1e0289c022p+1},
+       {-0x1.27fa9ec86ce1cp+0, 0x1.8209dfb85c6c2p+1}, {-0x1.d7216a0aacc2fp+0, 0x1.7e51e903204fcp+1},
+       {-0x1.43241aa676525p+1, 0x1.7a99f24de4336p+1}, {-0x1.8acdd4a185338p+1, 0x1.48204336f5dfbp+1},
+       {-0x1.d2778e9c9415dp+1, 0x1.15a69420078b7p+1}, {-0x1.f376f97a8b3fap+1, 0x1.88e36f8104cap+0}}}},
   };
   const Geos g;
   for (const Row& row : lists) {
@@ -2037,17 +2078,12 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 }
 
 // Seeded lists of regular polygons, one in three near-coincident; every list's
-// n-ary forms and its first pair in every form. Open, all near-coincident
-// (of the first 6,000 lists): two-shape differences refused in one operand
-// order as overlying (36, 4095, 5550).
+// n-ary forms and its first pair in every form.
 TEST(BooleanDifferential, SeededNearCoincidentPolygonListsAgainstGeos)
 {
-  const std::vector<std::uint64_t> open = {36, 4095, 5550};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 10; ++seed) {
-    if (std::find(open.begin(), open.end(), seed) != open.end())
-      continue;
     const bool near = seed % 3 == 0;
     const std::string failures =
       checkPolygonList(g, seed, near ? "near-coincident polygons" : "scattered polygons",
@@ -2232,6 +2268,9 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // lying across the corner; or, as the second boundary's first piece, one whose
 // short arc stub from the twin's start is that boundary's last piece: both
 // were kept and the loops did not close.
+// Or a square's side touches a disc's circle: the symmetric difference's
+// pieces meet tangent there, and the curve the loop walk took followed their
+// order, one outline with a hole of two slivers or two components.
 TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
 {
   struct Row
@@ -2354,6 +2393,11 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"sectors, their apexes 1.16 tolerances apart",
      {{{0, {0x1.01770e77e33a8p-1, -0x1.a184899b3e2f4p+0}, 0x1.90ece77330f0cp+1, 0x1.cc2d1d38f37bbp+1, 0x1.2f4c0befbd7dcp+0, 0, 0},
        {0, {0x1.017727cc517a6p-1, -0x1.a18498720c278p+0}, 0x1.90ece941f5296p+1, 0x1.cc2d62fc1f73ap+1, 0x1.2f4c6ec55d617p+0, 0, 0}}},
+     true},
+    {"a disc and a square on its tangent, their pieces meeting tangent at the touching point",
+     {{{1, {0x1.f12666c1bf1p-2, 0x1.93b954be0487ep+0}, 0x1.a0259bae4475ep+1, 0x1.914c116572d69p-2, 0, 0, 0},
+       {3, {0x1.f1266f084984cp-2, 0x1.93b96302a074cp+0}, 0x1.a0259b41387b1p+1, 0x1.646abae907dcep+2, 0x1.3d3c1713c17a4p-3,
+        0x1.113a572937027p-1, 0x1.f7661bb25e9c6p-2}}},
      true}};
   const Geos g;
   for (const Row& row : pairs) {

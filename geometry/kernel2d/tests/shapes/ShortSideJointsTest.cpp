@@ -453,3 +453,28 @@ TEST(ShortSideJoints, JoinsAShortPieceBetweenACornerArcAndItsSide)
     EXPECT_TRUE(pieces[row.joined].endPoint().equals(row.to));
   }
 }
+
+// Loops a loop check refuses as overlying sides: a side with the two halves of
+// another's beside it, 0.2 to 2 tolerances off and joined to it by a short
+// piece, is one side; a strip 20 tolerances wide, or one whose halves bend 12
+// tolerances off the side, bounds a region.
+TEST(ShortSideJoints, TakesTwoRunsAlongEachOtherForTwins)
+{
+  const auto strip = [](double joint, double middle) {
+    return std::vector<Curve2D>{seg(0, 0, 2, 0.2e-6), seg(2, 0.2e-6, 1, middle), seg(1, middle, 0, joint),
+                                seg(0, joint, 0, 0)};
+  };
+  struct Row
+  {
+    const char* what;
+    std::vector<Curve2D> loop;
+    bool twins;
+  };
+  const std::vector<Row> rows = {{"a side and two halves beside it", strip(2e-6, 1.1e-6), true},
+                                 {"a strip 20 tolerances wide", strip(20e-6, 20e-6), false},
+                                 {"halves bent 12 tolerances off the side", strip(2e-6, 12e-6), false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(QRN::ShapeKernel::details::isTwinRunsLoop(row.loop), row.twins);
+  }
+}
