@@ -2023,6 +2023,23 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {-0x1.9ab873114608bp+0, 0x1.6581a3b850d6ap-1}, {-0x1.e872f1fc27f0ap-1, -0x1.114f65f14e34ep-1},
        {0x1.cd5af0be84f74p-3, -0x1.468f03e6ae088p+0}, {0x1.9e11a919099dbp+0, -0x1.5412b1a598f68p+0},
        {0x1.6cbd16f6ec91cp+1, -0x1.5b276f24cdcc4p-1}, {0x1.cbb0bf6df008cp+1, 0x1.00a23f06fb622p-1}}}},
+    {"near-coincident dodecagons whose corners lie 1.03 tolerances apart, both long sides after them kept",
+     false,
+     {{{-0x1.122e9275fc0ecp-1, -0x1.5eecc6e023422p+1}, {-0x1.5bbaa3ffdaabcp-2, -0x1.f14e920873783p+0},
+       {-0x1.2387afe75cdcap-1, -0x1.271695712c81ep+0}, {-0x1.29d3344fee088p+0, -0x1.2ac1915a2272ap-1},
+       {-0x1.f65e3007c1148p+0, -0x1.8ce0a1c827734p-2}, {-0x1.604b164f84057p+1, -0x1.3c1aaecb83406p-1},
+       {-0x1.a925fcb191a9ap+1, -0x1.361cb3c2013ap+0}, {-0x1.c23a4ccf1558p+1, -0x1.0153d7bcea233p+1},
+       {-0x1.a4cfb55539764p+1, -0x1.666fd6088d9e6p+1}, {-0x1.58c8072719a9p+1, -0x1.af4abc6a9b42cp+1},
+       {-0x1.e505129660466p+0, -0x1.c85f0c881ef0ep+1}, {-0x1.1acd15ff195p+0, -0x1.aaf4750e430f4p+1}},
+      {{-0x1.122ed6f66bd5cp-1, -0x1.5eece865d19e7p+1}, {-0x1.23875b316bc1p-1, -0x1.2716c8f2d9e38p+0},
+       {-0x1.f65decd3f702p+0, -0x1.8ce0475c575p-2}, {-0x1.a925f4f8dc173p+1, -0x1.361c62941b1ep+0},
+       {-0x1.a4cfd3ea1c1c5p+1, -0x1.666fb536723bep+1}, {-0x1.e5056898f7175p+0, -0x1.c85f10c454438p+1}},
+      {{-0x1.122e720fa29b4p-1, -0x1.5eecd432579acp+1}, {-0x1.5bba3cc9934e4p-2, -0x1.f14ea4e3ea99ap+0},
+       {-0x1.238773731a19p-1, -0x1.27169cc1807eap+0}, {-0x1.29d318068aadcp+0, -0x1.2ac1878fc8378p-1},
+       {-0x1.f65e1b874f493p+0, -0x1.8ce067c9de86cp-2}, {-0x1.604b11d4dcb28p+1, -0x1.3c1a88f33fb5ap-1},
+       {-0x1.a925fe51aae3cp+1, -0x1.361ca2c69d7bep+0}, {-0x1.c23a533c6120cp+1, -0x1.0153d323b10bap+1},
+       {-0x1.a4cfbdf8cd044p+1, -0x1.666fd734e6198p+1}, {-0x1.58c80ed24e33bp+1, -0x1.af4ac3b1b44adp+1},
+       {-0x1.e5051a23d7ccp+0, -0x1.c85f189c6a87ep+1}, {-0x1.1acd12016db0ep+0, -0x1.aaf48358d66b8p+1}}}},
   };
   const Geos g;
   for (const Row& row : lists) {
