@@ -738,6 +738,26 @@ bool dropLooseTwinRun(std::vector<Curve2D>& kept, const PointEuclidean2D& from, 
   return false;
 }
 
+// One more piece ends than starts at `at`, and no point near has one more
+// starting: a kept piece's end there also passes for the start of a kept
+// short side, a point that does not pass for `at`, from which that side and a
+// second run round a sliver back to `at`. The end stands for both points, one
+// of them twice; the two short sides are a corner's tip no wider than the
+// tolerance, and go (dropTipAcross). Whether they went.
+bool dropTipAtSharedEnd(std::vector<Curve2D>& kept, const PointEuclidean2D& at)
+{
+  const Point2D a(at);
+  for (const Curve2D& c : kept) {
+    if (!segmentOf(c) || !c.endPoint().equals(a))
+      continue;
+    for (const Curve2D& tip : kept)
+      if (isShortSide(tip) && tip.startPoint().equals(c.endPoint()) && !tip.startPoint().equals(a) &&
+          dropTipAcross(kept, at, tip.startPoint().toEuclidean()))
+        return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare)
@@ -762,6 +782,8 @@ bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& 
         if (endsMore == -1 && startsMore == 1 ? bridge(kept, spare, e, t) : dropRunBack(kept, e, t))
           return true;
       }
+    if (points.size() == 1 && points.front().second == -1 && dropTipAtSharedEnd(kept, points.front().first))
+      return true;
     return false;
   });
   // A piece kept now may overlie its neighbours as the short sides did.

@@ -2040,6 +2040,23 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {-0x1.a925fe51aae3cp+1, -0x1.361ca2c69d7bep+0}, {-0x1.c23a533c6120cp+1, -0x1.0153d323b10bap+1},
        {-0x1.a4cfbdf8cd044p+1, -0x1.666fd734e6198p+1}, {-0x1.58c80ed24e33bp+1, -0x1.af4ac3b1b44adp+1},
        {-0x1.e5051a23d7ccp+0, -0x1.c85f189c6a87ep+1}, {-0x1.1acd12016db0ep+0, -0x1.aaf48358d66b8p+1}}}},
+    {"a triangle, a quadrilateral and a 22-gon, a side's end passing for two points a tip apart",
+     false,
+     {{{0x1.c13bf1950058ep-1, 0x1.dc8449d989381p+1}, {-0x1.eb2a6402b9cfap+1, 0x1.5d2d8d16afff4p+1},
+       {-0x1.3c997885f60a1p-1, -0x1.b71b3841795a6p-1}},
+      {{0x1.c13c71683f022p-1, 0x1.dc843e80606a8p+1}, {-0x1.868bcd245fc15p+1, 0x1.f79e15c18501cp+1},
+       {-0x1.a1a5a4658458ap+1, 0x1.8658862affbp-8}, {0x1.54d51463aca56p-1, -0x1.a56aafe0f177p-3}},
+      {{0x1.c13b40b7b5ac8p-1, 0x1.dc848a2584e4cp+1}, {0x1.af8f0034facep-3, 0x1.08a1f17521166p+2},
+       {-0x1.d2e7813a708bap-2, 0x1.23019dd77fba6p+2}, {-0x1.3d56a31ed8ca5p+0, 0x1.222019805ad5p+2},
+       {-0x1.02f9b2f78ab8dp+1, 0x1.213e952935efap+2}, {-0x1.5667e14b69f3fp+1, 0x1.056379b4c1132p+2},
+       {-0x1.a9d60f9f492efp+1, 0x1.d310bc80986d4p+1}, {-0x1.d1e6f88dfad68p+1, 0x1.77177e5c18244p+1},
+       {-0x1.f9f7e17cac7e2p+1, 0x1.1b1e403797db1p+1}, {-0x1.e9f305f0e15f2p+1, 0x1.702adb2a9c0fep+0},
+       {-0x1.d9ee2a6516402p+1, 0x1.54326bcc10d2cp-1}, {-0x1.96e988a8963cp+1, 0x1.4cb16cdbd482p-4},
+       {-0x1.53e4e6ec1637cp+1, -0x1.010610951bb3p-1}, {-0x1.e64f35fcd748ap+0, -0x1.6b4cc0a254858p-1},
+       {-0x1.24d49e218221fp+0, -0x1.d59370af8d57cp-1}, {-0x1.95593ba70a6cp-2, -0x1.5dc6a43c0cf78p-1},
+       {0x1.68a00137f3b24p-2, -0x1.cbf3af91192c8p-2}, {0x1.b5bb947cd1918p-1, 0x1.377542c3f803p-3},
+       {0x1.5b93942ed4a5p+0, 0x1.81b4792a8897ep-1}, {0x1.74a3859b90646p+0, 0x1.87eca333511acp+0},
+       {0x1.8db377084c23ap+0, 0x1.277f84e8aef52p+1}, {0x1.37288bb2137dp+0, 0x1.8202078719ecep+1}}}},
   };
   const Geos g;
   for (const Row& row : lists) {
