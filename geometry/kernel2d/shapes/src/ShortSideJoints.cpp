@@ -785,6 +785,59 @@ bool mendAcrossSliver(std::vector<Curve2D>& kept, const std::vector<Curve2D>& sp
   return false;
 }
 
+// The kept piece from `to` to `from`, where more pieces end than start at
+// `from` and more start than end at `to`, dropped where another kept plane
+// segment runs the same way with one end on its end and the other within
+// twice the tolerance of its other end: near-coincident sides whose corners
+// lie just over a tolerance apart kept both twins, and the outline took the
+// stretch twice. Pieces longer than ten tolerances only, as loose twins are
+// matched. Whether one went.
+bool dropLooseTwinRun(std::vector<Curve2D>& kept, const PointEuclidean2D& from, const PointEuclidean2D& to)
+{
+  const Point2D f(from), t(to);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const SegmentEuclidean2D* run = segmentOf(kept[i]);
+    if (!run || run->length() <= 10.0 * tolerance || !kept[i].startPoint().equals(t) || !kept[i].endPoint().equals(f))
+      continue;
+    for (std::size_t j = 0; j < kept.size(); ++j) {
+      const SegmentEuclidean2D* twin = segmentOf(kept[j]);
+      if (j == i || !twin || twin->length() <= 10.0 * tolerance)
+        continue;
+      const bool endsMeet = twin->endPoint().equals(run->endPoint());
+      const bool startsMeet = twin->startPoint().equals(run->startPoint());
+      if (endsMeet == startsMeet)
+        continue;
+      const double off = endsMeet ? twin->startPoint().distance(run->startPoint())
+                                  : twin->endPoint().distance(run->endPoint());
+      if (off <= 2.0 * tolerance) {
+        kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// One more piece ends than starts at `at`, and no point near has one more
+// starting: a kept piece's end there also passes for the start of a kept
+// short side, a point that does not pass for `at`, from which that side and a
+// second run round a sliver back to `at`. The end stands for both points, one
+// of them twice; the two short sides are a corner's tip no wider than the
+// tolerance, and go (dropTipAcross). Whether they went.
+bool dropTipAtSharedEnd(std::vector<Curve2D>& kept, const PointEuclidean2D& at)
+{
+  const Point2D a(at);
+  for (const Curve2D& c : kept) {
+    if (!segmentOf(c) || !c.endPoint().equals(a))
+      continue;
+    for (const Curve2D& tip : kept)
+      if (isShortSide(tip) && tip.startPoint().equals(c.endPoint()) && !tip.startPoint().equals(a) &&
+          dropTipAcross(kept, at, tip.startPoint().toEuclidean()))
+        return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare)
@@ -800,6 +853,8 @@ bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& 
           if (endsMore == -1 && startsMore == 1 && e.distance(t) <= 2.0 * kShortSide * tolerance &&
               mendAcrossSliver(kept, spare, e, t))
             return true;
+          if (endsMore == -1 && startsMore == 1 && dropLooseTwinRun(kept, e, t))
+            return true;
           continue;
         }
         // Two ways too many at a point, where a third point passes for both
@@ -807,6 +862,8 @@ bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& 
         if (endsMore == -1 && startsMore == 1 ? bridge(kept, spare, e, t) : dropRunBack(kept, e, t))
           return true;
       }
+    if (points.size() == 1 && points.front().second == -1 && dropTipAtSharedEnd(kept, points.front().first))
+      return true;
     return false;
   });
   // A piece kept now may overlie its neighbours as the short sides did.
