@@ -86,6 +86,24 @@ void appendNew(std::vector<Point2D>& to, const std::vector<Point2D>& points)
   }
 }
 
+// Whether the box of `outer` meets that of `inner` and every start point and
+// midpoint of inner's curves, and of its polylines' sides, passes inside(p).
+template <class Inside>
+bool holdsBoundary(const Shape2DImpl& outer, const Shape2DImpl& inner, const Inside& inside)
+{
+  if (!outer.boundingBox.overlaps(inner.boundingBox, -1.0))
+    return false;
+  for (const Curve2D& c : inner.boundary()) {
+    if (!inside(c.startPoint()) || !inside(c.midPoint()))
+      return false;
+    if (c.isPolyLine())
+      for (const Segment2D& s : c.toPolyLine().getSegments())
+        if (!inside(s.startPoint()) || !inside(s.midPoint()))
+          return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void Shape2D::breakShape(double tolerance)
@@ -247,19 +265,17 @@ bool Shape2D::containsDumb(const Point2D& p) const
 
 bool Shape2D::contains(const Shape2D& other) const
 {
-  const Shape2DImpl& impl = record();
-  const Shape2DImpl& o = other.record();
-  if (!impl.boundingBox.overlaps(o.boundingBox, -1.0))
-    return false;
-  for (const Curve2D& c : o.boundary()) {
-    if (!contains(c.startPoint()) || !contains(c.midPoint()))
-      return false;
-    if (c.isPolyLine())
-      for (const Segment2D& s : c.toPolyLine().getSegments())
-        if (!contains(s.startPoint()) || !contains(s.midPoint()))
-          return false;
-  }
-  return true;
+  return holdsBoundary(record(), other.record(), [this](const Point2D& p) { return contains(p); });
+}
+
+bool details::containsOnce(const Shape2D& shape, const Shape2D& other, bool& asked)
+{
+  return holdsBoundary(shape.record(), other.record(), [&](const Point2D& p) {
+    if (asked)
+      return shape.contains(p);
+    asked = true;
+    return containsOnce(shape, p);
+  });
 }
 
 bool Shape2D::equals(const Shape2D& other) const

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -244,7 +245,13 @@ std::vector<Shape2D> IShape2D::buildShapesFromLoops(const std::vector<Curve2D>& 
 
 std::vector<ComplexShape2D> IShape2D::findConnectedComponents(const std::vector<Shape2D>& shapes)
 {
-  return details::nestLoops(shapes, [&](std::size_t a, std::size_t b) { return shapes[a].contains(shapes[b]); });
+  // Most loops are asked a point or two (a box they share, a first point
+  // outside): a loop's first point question reads its boundary; asked again,
+  // it is prepared (the same answers).
+  const std::unique_ptr<bool[]> asked = std::make_unique<bool[]>(shapes.size());
+  return details::nestLoops(shapes, [&](std::size_t a, std::size_t b) {
+    return details::containsOnce(shapes[a], shapes[b], asked[a]);
+  });
 }
 
 std::vector<ComplexShape2D> details::nestLoops(const std::vector<Shape2D>& shapes, const LoopContains& contains)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -425,6 +426,45 @@ TEST(ShapeContainment, PreparedBoundaryAgreesWithTheNearestPointTest)
       ASSERT_EQ(QRN::ShapeKernel::details::containsOnce(c.shape, p), c.shape.contains(p))
         << "asked once " << p.coord().x << ", " << p.coord().y;
     }
+  }
+}
+
+// A shape asked whether it holds another with its first point question read
+// off the boundary answers as the prepared one, the flag set once a point was
+// asked: nested, the same loop, a first point outside, a vertex of a closed
+// polyline outside, a loop run clockwise, an arched side, boxes apart.
+TEST(ShapeContainment, ShapeInShapeAskedOnceAsPrepared)
+{
+  const auto square_ = [](double x, double y, double size) { return Shape2D(points(square(x, y, size)), true, false); };
+  const auto ell = [] { return Shape2D(points({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}), true, false); };
+  const auto notch = [] {
+    return Shape2D({Curve2D(makePolyLine({pt(0, 0), pt(1.5, 0.5), pt(1.5, 1.5), pt(0.5, 1), pt(0, 0)}))}, true, false);
+  };
+  struct Case
+  {
+    const char* name;
+    std::function<Shape2D()> outer, inner;
+    bool holds, asks;
+  };
+  const std::vector<Case> cases = {
+    {"nested", [&] { return square_(-1, -1, 3); }, [&] { return square_(0, 0, 1); }, true, true},
+    {"the same loop", [&] { return square_(0, 0, 1); }, [&] { return square_(0, 0, 1); }, true, true},
+    {"first point outside", [&] { return square_(0, 0, 1); }, [&] { return square_(-1, -1, 3); }, false, true},
+    {"polyline vertex outside", ell, notch, false, true},
+    {"clockwise", [] { return Shape2D(points({{0, 0}, {0, 10}, {10, 10}, {10, 0}}), false, false); },
+     [&] { return square_(4, 4, 1); }, false, true},
+    {"under the arch", archedSquare, [&] { return square_(4, 9, 2); }, true, true},
+    {"boxes apart", [&] { return square_(0, 0, 1); }, [&] { return square_(5, 5, 1); }, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool asked = false;
+    EXPECT_EQ(QRN::ShapeKernel::details::containsOnce(c.outer(), c.inner(), asked), c.holds);
+    EXPECT_EQ(asked, c.asks);
+    EXPECT_EQ(c.outer().contains(c.inner()), c.holds);
+    // Asked again, the prepared boundary answers.
+    const Shape2D outer = c.outer();
+    EXPECT_EQ(QRN::ShapeKernel::details::containsOnce(outer, c.inner(), asked), c.holds);
   }
 }
 

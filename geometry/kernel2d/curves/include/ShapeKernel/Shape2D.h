@@ -70,6 +70,9 @@ private:
 // shape.contains(p) for a shape asked once: the same answer, its boundary
 // read for the one question instead of prepared for many.
 SHAPEKERNEL_EXPORT bool containsOnce(const Shape2D& shape, const Point2D& p);
+// shape.contains(other) for a shape asked few times: until `asked` is set (by
+// the first point question) that question reads the boundary, containsOnce.
+SHAPEKERNEL_EXPORT bool containsOnce(const Shape2D& shape, const Shape2D& other, bool& asked);
 }  // namespace details
 
 // What every region answers; the declaration order is the order of the virtual slots.
@@ -314,6 +317,7 @@ private:
   friend std::vector<Shape2D> makeSimplifiedShape(const std::vector<Curve2D>& curves);
   friend class details::CheckedLoop;
   friend bool details::containsOnce(const Shape2D& shape, const Point2D& p);
+  friend bool details::containsOnce(const Shape2D& shape, const Shape2D& other, bool& asked);
 
   // Offset pieces of bufferizeWithCircle: the side of the circle, the piece.
   using MarkedCurves = std::vector<std::pair<std::int32_t, Curve2D>>;
