@@ -2540,6 +2540,51 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     std::size_t at;
     Point2D from, to;
   };
+  // The first of the first boundary's pieces (kept before passStart, not
+  // `except`) near p that passes `test`.
+  const auto firstPieceNear = [&](const Point2D& p, std::size_t passStart, std::size_t except, const auto& test) {
+    const QRNReal2D c = p.coord();
+    const double t = tolerance;
+    for (const std::uint32_t i : index.near(MaybeBox{true, {c.x - t, c.y - t, c.x + t, c.y + t}}))
+      if (i >= ownStart && i < passStart && i != except && !inSpike(i) && test(pieces[i]))
+        return static_cast<std::size_t>(i);
+    return kNoPiece;
+  };
+  // Whether `existing`, of the first boundary, may be the loose twin of
+  // `piece` running its way where neither pair of ends passes for one point:
+  // one pair joined by a short piece of the first boundary (a bridge), the
+  // other within twice the tolerance. Two arcs of one circle whose offset
+  // turns along them end so, an end of one a tolerance or so inside the
+  // other's, cut at its foot there.
+  const auto bridgedTwinOf = [&](std::size_t existing, const Curve2D& piece, std::size_t passStart) {
+    const Curve2D& twin = pieces[existing];
+    const auto bridged = [&](const Point2D& from, const Point2D& to) {
+      return firstPieceNear(from, passStart, existing, [&](const Curve2D& c) { return isStub(c, from, to); }) !=
+             kNoPiece;
+    };
+    if (piece.length() <= 10.0 * tolerance)
+      return false;
+    const Point2D s0 = piece.startPoint(), s1 = piece.endPoint(), t0 = twin.startPoint(), t1 = twin.endPoint();
+    return (s1.distance(t1) <= 2.0 * tolerance && bridged(s0, t0)) ||
+           (s0.distance(t0) <= 2.0 * tolerance && bridged(t1, s1));
+  };
+  // The first piece of the first boundary that is bridgedTwinOf an arc
+  // piece with no twin by its ends; kNoPiece where none is.
+  const auto bridgedTwin = [&](const Curve2D& piece, const MaybeBox& box, std::size_t passStart) {
+    std::vector<std::uint32_t> near;
+    for (const std::uint32_t i : index.near(box))
+      if (i >= ownStart && i < passStart && !inSpike(i) && !planarBoxesApart(pieceBoxes[i], box) &&
+          lengthsClose(pieces[i], piece))
+        near.push_back(i);
+    // The index is asked again below: its answer is copied.
+    for (const std::uint32_t i : near) {
+      const Curve2D& existing = pieces[i];
+      if (!piece.startPoint().equals(existing.startPoint()) && !piece.endPoint().equals(existing.endPoint()) &&
+          !piece.endPoint().equals(existing.startPoint()) && bridgedTwinOf(i, piece, passStart))
+        return static_cast<std::size_t>(i);
+    }
+    return kNoPiece;
+  };
   // Whether the second boundary's piece (ci, pi) of `count` goes as the loose
   // twin of `loose`. The neighbours of the piece on its boundary must reach
   // the twin's ends, as a plane segment does moved there, unless the ends
@@ -2557,14 +2602,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     const std::size_t n = boundary.size();
     const Curve2D& before = pi > 0 ? boundary[ci] : boundary[(ci + n - 1) % n];
     const Curve2D& after = pi + 1 < count ? boundary[ci] : boundary[(ci + 1) % n];
-    // The first of the first boundary's pieces near p that passes `test`.
     const auto firstPieceAt = [&](const Point2D& p, const auto& test) {
-      const QRNReal2D c = p.coord();
-      const double t = tolerance;
-      for (const std::uint32_t i : index.near(MaybeBox{true, {c.x - t, c.y - t, c.x + t, c.y + t}}))
-        if (i >= ownStart && i < passStart && i != loose && !inSpike(i) && test(pieces[i]))
-          return static_cast<std::size_t>(i);
-      return kNoPiece;
+      return firstPieceNear(p, passStart, loose, test);
     };
     // Where the first boundary has a piece ending at this one's end itself,
     // that end is a point of both and the twin's stands for no other.
@@ -2751,6 +2790,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
             }
             if (dropped)
               break;
+          }
+          if (!dropped && loose == kNoPiece && view.arc) {
+            loose = bridgedTwin(piece, pieceBox, passStart);
+            looseAlong = true;
           }
           if (!dropped && loose != kNoPiece)
             dropped = takeLooseTwin(loose, looseAlong, piece, boundary, ci, pi, count, passStart,

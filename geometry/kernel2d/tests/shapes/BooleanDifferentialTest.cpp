@@ -2432,7 +2432,21 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
      {{{1, {0x1.f12666c1bf1p-2, 0x1.93b954be0487ep+0}, 0x1.a0259bae4475ep+1, 0x1.914c116572d69p-2, 0, 0, 0},
        {3, {0x1.f1266f084984cp-2, 0x1.93b96302a074cp+0}, 0x1.a0259b41387b1p+1, 0x1.646abae907dcep+2, 0x1.3d3c1713c17a4p-3,
         0x1.113a572937027p-1, 0x1.f7661bb25e9c6p-2}}},
-     true}};
+     true},
+    // Two arcs of one circle whose ends are joined at one side by a short
+    // piece of a radius and lie a tolerance or so apart at the other: twins.
+    {"sectors, the arcs' ends joined by a short radius piece at one side, 1.16 tolerances apart at the other",
+     {{{0, {-0x1.24084775e4625p+0, 0x1.ed90980c3cdb6p+0}, 0x1.59e4d5523ffb4p+1, 0x1.6086db262fba2p+2, 0x1.d1bae8340e90ap+1, 0, 0},
+       {0, {-0x1.24083ebbeef0fp+0, 0x1.ed90a517c256dp+0}, 0x1.59e4cd10fc22p+1, 0x1.6086f07dff116p+2, 0x1.d1baeed1aa3cbp+1, 0, 0}}},
+     false},
+    {"sectors, the arcs' ends joined by a short radius piece at one side, near at the other, the second first",
+     {{{0, {-0x1.0ec4553b17df7p+0, -0x1.c0e1f1a001e94p+0}, 0x1.a46e7dd12b31ap+1, 0x1.650458cac0424p+2, 0x1.0de507ccece9dp+2, 0, 0},
+       {0, {-0x1.0ec45708eeab4p+0, -0x1.c0e200e19604dp+0}, 0x1.a46e838f5a275p+1, 0x1.65047cd6de62bp+2, 0x1.0de4f4b5ad6c4p+2, 0, 0}}},
+     false},
+    {"a sector and a disc, the arc's end joined to the circle by a short radius piece, the other near it",
+     {{{0, {0x1.0d5c70b1a5748p-1, -0x1.482a820fcb2acp+0}, 0x1.1706c555279a2p+1, 0x1.900687d499ca6p+1, 0x1.01f3bedb9e842p+2, 0, 0},
+       {1, {0x1.0d5c7b76ba91fp-1, -0x1.482a8b206b908p+0}, 0x1.1706be443abf5p+1, 0x1.9006afabc338dp+1, 0x1.01f3c9967d6e7p+2, 0, 0}}},
+     false}};
   const Geos g;
   for (const Row& row : pairs) {
     SCOPED_TRACE(row.what);
