@@ -140,6 +140,15 @@ public:
       out.clear();
   }
 
+  // f(piece, start, point) for every end whose x lies in [lo, hi].
+  template <class F>
+  void forEachEndInX(double lo, double hi, F f) const
+  {
+    auto it = std::lower_bound(m_ends.begin(), m_ends.end(), lo, [](const End& e, double v) { return e.x < v; });
+    for (; it != m_ends.end() && it->x <= hi; ++it)
+      f(it->index, it->start, it->point);
+  }
+
 private:
   struct End
   {
@@ -369,6 +378,62 @@ bool mendArcAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEn
   return true;
 }
 
+// Whether the short side m takes the end of a kept piece other than m and its
+// neighbours a and c (within the tolerance of its line, up to a tolerance past
+// its ends) at a true distance above the tolerance from it, as the loop check
+// finds it; nearStart: whether that end lies nearer m's start than its end.
+bool takenPastEnd(const SegmentEnds& ends, const SegmentEuclidean2D& sm, std::size_t m, std::uint32_t a,
+                  std::uint32_t c, bool& nearStart)
+{
+  const PointEuclidean2D j0 = sm.startPoint(), j1 = sm.endPoint();
+  const double x0 = j0.coord().x, x1 = j1.coord().x;
+  bool taken = false;
+  ends.forEachEndInX(std::min(x0, x1) - 2.0 * tolerance, std::max(x0, x1) + 2.0 * tolerance,
+                     [&](std::uint32_t k, bool, const PointEuclidean2D& e) {
+                       double t = 0.0;
+                       if (taken || k == m || k == a || k == c || !sm.contains(e) ||
+                           sm.nearestPoint(e, t).distance(e) <= tolerance)
+                         return;
+                       taken = true;
+                       nearStart = e.distance(j0) < e.distance(j1);
+                     });
+  return taken;
+}
+
+// Where a short side between a segment and an arc takes the end of a piece
+// that is not its neighbour, past its own end at the segment and more than
+// the tolerance from it (the inner corner of two bands, a tolerance or so
+// beyond the short side that the corner of one, within the tolerance of the
+// other's side, cut from that side before the sector), the loop check refuses
+// the outline. The short side goes back into the segment where the joint lies
+// within the tolerance of the one segment through both: the cut is gone, and
+// with it the end past which it reached.
+bool joinTakenPastEnd(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds& ends, std::size_t m)
+{
+  const SegmentEuclidean2D sm = *segmentOf(kept[m]);
+  const PointEuclidean2D j0 = sm.startPoint(), j1 = sm.endPoint();
+  const std::uint32_t a = ends.only(j0, true) == m ? ends.only(j0, false) : kNone;
+  const std::uint32_t c = ends.only(j1, false) == m ? ends.only(j1, true) : kNone;
+  const auto arc = [&](std::uint32_t i) { return i != kNone && i != m && planarCurveOf(kept[i]).arc != nullptr; };
+  // Into a segment, the neighbour at the other end an arc.
+  const SegmentEuclidean2D* sa = a != kNone && a != m && arc(c) ? segmentOf(kept[a]) : nullptr;
+  const SegmentEuclidean2D* sc = c != kNone && c != m && arc(a) ? segmentOf(kept[c]) : nullptr;
+  bool nearStart = false;
+  if ((!sa && !sc) || !takenPastEnd(ends, sm, m, a, c, nearStart))
+    return false;
+  std::uint32_t into = kNone;
+  if (nearStart && sa && joined(sa->startPoint(), j0, j1, kept[a]))
+    into = a;
+  else if (!nearStart && sc && joined(j0, j1, sc->endPoint(), kept[c]))
+    into = c;
+  if (into == kNone)
+    return false;
+  if (origins)
+    forget(*origins, into);
+  erasePieces(kept, origins, {static_cast<std::uint32_t>(m)});
+  return true;
+}
+
 // Whether the triangle a, b, c holds no disc of the tolerance's radius (twice
 // its area over its perimeter below the tolerance).
 bool sliverTriangle(const QRNReal2D& a, const QRNReal2D& b, const QRNReal2D& c)
@@ -535,7 +600,7 @@ bool joinAll(std::vector<Curve2D>& kept, LoopOrigins* origins)
   // Each drops a piece. The ways taken twice first: a join may make the two
   // one piece each, which no longer tells.
   return mendOneByOne(kept, [&](const SegmentEnds& ends) {
-    for (const auto mend : {dropDoubledAt, mendAt})
+    for (const auto mend : {dropDoubledAt, mendAt, joinTakenPastEnd})
       for (std::size_t m = 0; m < kept.size(); ++m)
         if (isShort(m) && mend(kept, origins, ends, m))
           return true;

@@ -28,7 +28,11 @@ struct LoopOrigins;
 // so before a corner), the short side goes into the neighbour it lies on by
 // the same rule; where one holds the other's end within the tolerance, at a
 // corner of the box that end passes for (as the check of a merged run finds
-// it), only into a neighbour whose line it runs on. Where a short side and its
+// it), only into a neighbour whose line it runs on. A short side between a
+// segment and an arc whose line passes another piece's end within the
+// tolerance past its end at the segment, more than the tolerance from it (the
+// loop check takes that end), goes back into the segment by the same rule.
+// Where a short side and its
 // neighbour run from one point to another beside a kept piece between the
 // same two points, one more piece starting there than ending, and the three
 // bound a sliver no wider than the tolerance, that piece is dropped: the

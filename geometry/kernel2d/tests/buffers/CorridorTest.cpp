@@ -238,6 +238,19 @@ TEST(HallWay, BandsAFewTolerancesWide)
            {0x1.68db2e38fd591p+2, 0x1.3b47a8216f76p-5},
            {0x1.88c0c95c41f79p+2, -0x1.ae85d83fa6a03p-1}}),
      1.1 * tolerance, 1},
+    // A turn of about a right angle: each band's inner corner lies within the
+    // tolerance of the other's outer side and cuts it a short side before the
+    // sector, whose line passes the bands' crossing past its end.
+    {"a tolerance and a tenth, a right angle",
+     path({{0x1.76e4e6e286ab6p+0, -0x1.5dd54ce640d79p-1},
+           {0x1.f439d8cb1154ap+0, -0x1.19f43d7bcf14ep+0},
+           {-0x1.a1471fa0117p-4, -0x1.784244550bfc6p+1}}),
+     1.1 * tolerance, 1},
+    {"a tolerance and a tenth, a short step before the turn",
+     path({{-0x1.d0b6670a9eef9p+1, 0x1.e59edaf770177p-1},
+           {-0x1.d0b9fb0b42c95p+1, 0x1.e57b931bf7e43p-1},
+           {-0x1.ca8b74bdbb0f3p+0, 0x1.d62d2a67bcc38p-2}}),
+     1.1 * tolerance, 1},
     {"just above the tolerance, turning back",
      path({{-0x1.1c2bd76ff9408p+2, -0x1.f0c4481341fap+0},
            {-0x1.5d669af480166p+2, -0x1.32a1be95e2edp-2},
