@@ -32,6 +32,10 @@ public:
   // searches the records of the cell that lie farther (the far sides of a
   // polyline whose other sides come near).
   void collect(const QRNReal2D& lo, const QRNReal2D& hi, double margin, std::vector<std::uint32_t>& out) const;
+  // collect of this grid into out and of the other into otherOut, each the
+  // same as its own, the cells found once where both grids have the same cells.
+  void collectWith(const LinkedCellGrid& other, const QRNReal2D& lo, const QRNReal2D& hi, double margin,
+                   std::vector<std::uint32_t>& out, std::vector<std::uint32_t>& otherOut) const;
 
 private:
   static constexpr std::uint32_t kNone = 0xffffffffu;
@@ -47,6 +51,10 @@ private:
   // keeps the cells' order, so a box meets the cells of every box it overlaps.
   int column(double x) const { return gridCell((x - m_x0) * m_inverseWidth, 0.0, 1.0, m_shape.nx); }
   int row(double y) const { return gridCell((y - m_y0) * m_inverseHeight, 0.0, 1.0, m_shape.ny); }
+  bool sameCells(const LinkedCellGrid& other) const;
+  // The ids of the cell's boxes within the margin of (lo, hi), as collect gives them.
+  void collectCell(std::size_t cell, const QRNReal2D& lo, const QRNReal2D& hi, double margin,
+                   std::vector<std::uint32_t>& out) const;
 
   double m_x0 = 0.0, m_y0 = 0.0;
   double m_inverseWidth = 1.0, m_inverseHeight = 1.0;

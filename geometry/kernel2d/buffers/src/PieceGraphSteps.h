@@ -187,6 +187,15 @@ void forEdgeBoxes(const GraphEdge<C>* e, const F& f)
   forCurveBoxes(e->curve, e->lo, e->hi, f);
 }
 
+// The records off the grid added to a search's answer, which is then sorted once.
+template <class C>
+void addOffGrid(const BasicPieceGraph<C>& graph, bool edges, std::vector<std::uint32_t>& out)
+{
+  const std::vector<std::uint32_t>& off = edges ? graph.index->offGridEdges : graph.index->offGridVertices;
+  out.insert(out.end(), off.begin(), off.end());
+  sortOnce(out);
+}
+
 // The ids, ascending, of the records of the grid (and those off it) that may meet
 // the boxes given to `boxes` widened by the margin; false when every record must
 // be tried.
@@ -206,9 +215,30 @@ bool collectNear(const BasicPieceGraph<C>& graph, bool edges, const Boxes& boxes
   });
   if (!finiteBoxes)
     return false;
-  const std::vector<std::uint32_t>& off = edges ? graph.index->offGridEdges : graph.index->offGridVertices;
-  out.insert(out.end(), off.begin(), off.end());
-  sortOnce(out);
+  addOffGrid(graph, edges, out);
+  return true;
+}
+
+// collectNear of the edges into edgesOut and of the vertices into verticesOut
+// about the same boxes, each grid's cells found once for both.
+template <class C, class Boxes>
+bool collectBothNear(const BasicPieceGraph<C>& graph, const Boxes& boxes, std::vector<std::uint32_t>& edgesOut,
+                     std::vector<std::uint32_t>& verticesOut)
+{
+  if (!graph.index)
+    return false;
+  const double m = boxMargin();
+  bool finiteBoxes = true;
+  boxes([&](const QRNReal2D& lo, const QRNReal2D& hi) {
+    if (!finite(lo) || !finite(hi))
+      finiteBoxes = false;
+    else
+      graph.index->edgeCells.collectWith(graph.index->vertexCells, lo, hi, m, edgesOut, verticesOut);
+  });
+  if (!finiteBoxes)
+    return false;
+  addOffGrid(graph, true, edgesOut);
+  addOffGrid(graph, false, verticesOut);
   return true;
 }
 
@@ -514,7 +544,7 @@ GraphEdge<C>* addEdgeNear(BasicPieceGraph<C>& graph, const C& curve, GraphVertex
     return nullptr;
   NearIds<C> nearEdges(graph);
   NearIds<C> nearVertices(graph);
-  if (!collectNear(graph, true, boxes, nearEdges.ids) || !collectNear(graph, false, boxes, nearVertices.ids))
+  if (!collectBothNear(graph, boxes, nearEdges.ids, nearVertices.ids))
     return nullptr;
   const std::size_t since = graph.vertices.size();
   // The first vertex equal to the point among those near the boxes, then those
