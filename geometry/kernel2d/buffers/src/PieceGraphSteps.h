@@ -187,6 +187,20 @@ void forEdgeBoxes(const GraphEdge<C>* e, const F& f)
   forCurveBoxes(e->curve, e->lo, e->hi, f);
 }
 
+// f(lo, hi) for each finite box given to `boxes`; false when one is not finite.
+template <class Boxes, class F>
+bool forFiniteBoxes(const Boxes& boxes, const F& f)
+{
+  bool finiteBoxes = true;
+  boxes([&](const QRNReal2D& lo, const QRNReal2D& hi) {
+    if (!finite(lo) || !finite(hi))
+      finiteBoxes = false;
+    else
+      f(lo, hi);
+  });
+  return finiteBoxes;
+}
+
 // The records off the grid added to a search's answer, which is then sorted once.
 template <class C>
 void addOffGrid(const BasicPieceGraph<C>& graph, bool edges, std::vector<std::uint32_t>& out)
@@ -206,14 +220,7 @@ bool collectNear(const BasicPieceGraph<C>& graph, bool edges, const Boxes& boxes
     return false;
   const LinkedCellGrid& cells = edges ? graph.index->edgeCells : graph.index->vertexCells;
   const double m = boxMargin();
-  bool finiteBoxes = true;
-  boxes([&](const QRNReal2D& lo, const QRNReal2D& hi) {
-    if (!finite(lo) || !finite(hi))
-      finiteBoxes = false;
-    else
-      cells.collect(lo, hi, m, out);
-  });
-  if (!finiteBoxes)
+  if (!forFiniteBoxes(boxes, [&](const QRNReal2D& lo, const QRNReal2D& hi) { cells.collect(lo, hi, m, out); }))
     return false;
   addOffGrid(graph, edges, out);
   return true;
@@ -228,14 +235,9 @@ bool collectBothNear(const BasicPieceGraph<C>& graph, const Boxes& boxes, std::v
   if (!graph.index)
     return false;
   const double m = boxMargin();
-  bool finiteBoxes = true;
-  boxes([&](const QRNReal2D& lo, const QRNReal2D& hi) {
-    if (!finite(lo) || !finite(hi))
-      finiteBoxes = false;
-    else
-      graph.index->edgeCells.collectWith(graph.index->vertexCells, lo, hi, m, edgesOut, verticesOut);
-  });
-  if (!finiteBoxes)
+  if (!forFiniteBoxes(boxes, [&](const QRNReal2D& lo, const QRNReal2D& hi) {
+        graph.index->edgeCells.collectWith(graph.index->vertexCells, lo, hi, m, edgesOut, verticesOut);
+      }))
     return false;
   addOffGrid(graph, true, edgesOut);
   addOffGrid(graph, false, verticesOut);
