@@ -25,14 +25,22 @@ void LinkedCellGrid::add(std::uint32_t id, const QRNReal2D& lo, const QRNReal2D&
 {
   const int x0 = column(lo.x), x1 = column(hi.x), y1 = row(hi.y);
   for (int cy = row(lo.y); cy <= y1; ++cy)
-    for (int cx = x0; cx <= x1; ++cx) {
-      const std::size_t cell = static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_shape.nx) + cx;
-      const std::uint32_t k = static_cast<std::uint32_t>(m_links.size());
-      m_links.push_back({id, kNone, lo, hi});
-      std::uint32_t& head = m_heads[cell];
-      (head == kNone ? head : m_links[m_tails[cell]].next) = k;
-      m_tails[cell] = k;
-    }
+    for (int cx = x0; cx <= x1; ++cx)
+      link(static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_shape.nx) + cx, id, lo, hi);
+}
+
+void LinkedCellGrid::addPoint(std::uint32_t id, const QRNReal2D& p)
+{
+  link(static_cast<std::size_t>(row(p.y)) * static_cast<std::size_t>(m_shape.nx) + column(p.x), id, p, p);
+}
+
+void LinkedCellGrid::link(std::size_t cell, std::uint32_t id, const QRNReal2D& lo, const QRNReal2D& hi)
+{
+  const std::uint32_t k = static_cast<std::uint32_t>(m_links.size());
+  m_links.push_back({id, kNone, lo, hi});
+  std::uint32_t& head = m_heads[cell];
+  (head == kNone ? head : m_links[m_tails[cell]].next) = k;
+  m_tails[cell] = k;
 }
 
 void LinkedCellGrid::collectCell(std::size_t cell, const QRNReal2D& lo, const QRNReal2D& hi, double margin,

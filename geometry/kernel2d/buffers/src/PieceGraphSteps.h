@@ -1030,7 +1030,7 @@ GraphVertex<C>* BasicPieceGraph<C>::newVertex(const PointOf<C>& point)
     if (!v->planar)
       index->offGridVertices.push_back(v->id);
     else if (steps::finite(v->xy))
-      index->vertexCells.add(v->id, v->xy, v->xy);
+      index->vertexCells.addPoint(v->id, v->xy);
     // A planar point with a non-finite coordinate is never near anything.
   }
   return v;
