@@ -25,14 +25,37 @@ void LinkedCellGrid::add(std::uint32_t id, const QRNReal2D& lo, const QRNReal2D&
 {
   const int x0 = column(lo.x), x1 = column(hi.x), y1 = row(hi.y);
   for (int cy = row(lo.y); cy <= y1; ++cy)
-    for (int cx = x0; cx <= x1; ++cx) {
-      const std::size_t cell = static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_shape.nx) + cx;
-      const std::uint32_t k = static_cast<std::uint32_t>(m_links.size());
-      m_links.push_back({id, kNone, lo, hi});
-      std::uint32_t& head = m_heads[cell];
-      (head == kNone ? head : m_links[m_tails[cell]].next) = k;
-      m_tails[cell] = k;
-    }
+    for (int cx = x0; cx <= x1; ++cx)
+      link(static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_shape.nx) + cx, id, lo, hi);
+}
+
+void LinkedCellGrid::addPoint(std::uint32_t id, const QRNReal2D& p)
+{
+  link(static_cast<std::size_t>(row(p.y)) * static_cast<std::size_t>(m_shape.nx) + column(p.x), id, p, p);
+}
+
+void LinkedCellGrid::link(std::size_t cell, std::uint32_t id, const QRNReal2D& lo, const QRNReal2D& hi)
+{
+  const std::uint32_t k = static_cast<std::uint32_t>(m_links.size());
+  m_links.push_back({id, kNone, lo, hi});
+  std::uint32_t& head = m_heads[cell];
+  (head == kNone ? head : m_links[m_tails[cell]].next) = k;
+  m_tails[cell] = k;
+}
+
+void LinkedCellGrid::collectCell(std::size_t cell, const QRNReal2D& lo, const QRNReal2D& hi, double margin,
+                                 std::vector<std::uint32_t>& out) const
+{
+  const double m = margin;
+  // A cell's chain runs in the order of its links, so the searches get runs
+  // already in order; an id just given again (the next side of the same
+  // polyline) is left out, as the searches drop repeats anyway.
+  for (std::uint32_t k = m_heads[cell]; k != kNone; k = m_links[k].next) {
+    const Link& l = m_links[k];
+    if (lo.x <= l.hi.x + m && l.lo.x <= hi.x + m && lo.y <= l.hi.y + m && l.lo.y <= hi.y + m &&
+        (out.empty() || out.back() != l.id))
+      out.push_back(l.id);
+  }
 }
 
 void LinkedCellGrid::collect(const QRNReal2D& lo, const QRNReal2D& hi, double margin,
@@ -41,17 +64,31 @@ void LinkedCellGrid::collect(const QRNReal2D& lo, const QRNReal2D& hi, double ma
   const double m = margin;
   const int x0 = column(lo.x - m), x1 = column(hi.x + m), y1 = row(hi.y + m);
   for (int cy = row(lo.y - m); cy <= y1; ++cy)
+    for (int cx = x0; cx <= x1; ++cx)
+      collectCell(static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_shape.nx) + cx, lo, hi, margin, out);
+}
+
+bool LinkedCellGrid::sameCells(const LinkedCellGrid& other) const
+{
+  return m_x0 == other.m_x0 && m_y0 == other.m_y0 && m_inverseWidth == other.m_inverseWidth &&
+         m_inverseHeight == other.m_inverseHeight && m_shape.nx == other.m_shape.nx && m_shape.ny == other.m_shape.ny;
+}
+
+void LinkedCellGrid::collectWith(const LinkedCellGrid& other, const QRNReal2D& lo, const QRNReal2D& hi, double margin,
+                                 std::vector<std::uint32_t>& out, std::vector<std::uint32_t>& otherOut) const
+{
+  if (!sameCells(other)) {
+    collect(lo, hi, margin, out);
+    other.collect(lo, hi, margin, otherOut);
+    return;
+  }
+  const double m = margin;
+  const int x0 = column(lo.x - m), x1 = column(hi.x + m), y1 = row(hi.y + m);
+  for (int cy = row(lo.y - m); cy <= y1; ++cy)
     for (int cx = x0; cx <= x1; ++cx) {
-      // A cell's chain runs in the order of its links, so the searches get runs
-      // already in order; an id just given again (the next side of the same
-      // polyline) is left out, as the searches drop repeats anyway.
-      for (std::uint32_t k = m_heads[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_shape.nx) + cx];
-           k != kNone; k = m_links[k].next) {
-        const Link& l = m_links[k];
-        if (lo.x <= l.hi.x + m && l.lo.x <= hi.x + m && lo.y <= l.hi.y + m && l.lo.y <= hi.y + m &&
-            (out.empty() || out.back() != l.id))
-          out.push_back(l.id);
-      }
+      const std::size_t cell = static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_shape.nx) + cx;
+      collectCell(cell, lo, hi, margin, out);
+      other.collectCell(cell, lo, hi, margin, otherOut);
     }
 }
 

@@ -187,6 +187,29 @@ void forEdgeBoxes(const GraphEdge<C>* e, const F& f)
   forCurveBoxes(e->curve, e->lo, e->hi, f);
 }
 
+// f(lo, hi) for each finite box given to `boxes`; false when one is not finite.
+template <class Boxes, class F>
+bool forFiniteBoxes(const Boxes& boxes, const F& f)
+{
+  bool finiteBoxes = true;
+  boxes([&](const QRNReal2D& lo, const QRNReal2D& hi) {
+    if (!finite(lo) || !finite(hi))
+      finiteBoxes = false;
+    else
+      f(lo, hi);
+  });
+  return finiteBoxes;
+}
+
+// The records off the grid added to a search's answer, which is then sorted once.
+template <class C>
+void addOffGrid(const BasicPieceGraph<C>& graph, bool edges, std::vector<std::uint32_t>& out)
+{
+  const std::vector<std::uint32_t>& off = edges ? graph.index->offGridEdges : graph.index->offGridVertices;
+  out.insert(out.end(), off.begin(), off.end());
+  sortOnce(out);
+}
+
 // The ids, ascending, of the records of the grid (and those off it) that may meet
 // the boxes given to `boxes` widened by the margin; false when every record must
 // be tried.
@@ -197,18 +220,27 @@ bool collectNear(const BasicPieceGraph<C>& graph, bool edges, const Boxes& boxes
     return false;
   const LinkedCellGrid& cells = edges ? graph.index->edgeCells : graph.index->vertexCells;
   const double m = boxMargin();
-  bool finiteBoxes = true;
-  boxes([&](const QRNReal2D& lo, const QRNReal2D& hi) {
-    if (!finite(lo) || !finite(hi))
-      finiteBoxes = false;
-    else
-      cells.collect(lo, hi, m, out);
-  });
-  if (!finiteBoxes)
+  if (!forFiniteBoxes(boxes, [&](const QRNReal2D& lo, const QRNReal2D& hi) { cells.collect(lo, hi, m, out); }))
     return false;
-  const std::vector<std::uint32_t>& off = edges ? graph.index->offGridEdges : graph.index->offGridVertices;
-  out.insert(out.end(), off.begin(), off.end());
-  sortOnce(out);
+  addOffGrid(graph, edges, out);
+  return true;
+}
+
+// collectNear of the edges into edgesOut and of the vertices into verticesOut
+// about the same boxes, each grid's cells found once for both.
+template <class C, class Boxes>
+bool collectBothNear(const BasicPieceGraph<C>& graph, const Boxes& boxes, std::vector<std::uint32_t>& edgesOut,
+                     std::vector<std::uint32_t>& verticesOut)
+{
+  if (!graph.index)
+    return false;
+  const double m = boxMargin();
+  if (!forFiniteBoxes(boxes, [&](const QRNReal2D& lo, const QRNReal2D& hi) {
+        graph.index->edgeCells.collectWith(graph.index->vertexCells, lo, hi, m, edgesOut, verticesOut);
+      }))
+    return false;
+  addOffGrid(graph, true, edgesOut);
+  addOffGrid(graph, false, verticesOut);
   return true;
 }
 
@@ -514,7 +546,7 @@ GraphEdge<C>* addEdgeNear(BasicPieceGraph<C>& graph, const C& curve, GraphVertex
     return nullptr;
   NearIds<C> nearEdges(graph);
   NearIds<C> nearVertices(graph);
-  if (!collectNear(graph, true, boxes, nearEdges.ids) || !collectNear(graph, false, boxes, nearVertices.ids))
+  if (!collectBothNear(graph, boxes, nearEdges.ids, nearVertices.ids))
     return nullptr;
   const std::size_t since = graph.vertices.size();
   // The first vertex equal to the point among those near the boxes, then those
@@ -998,7 +1030,7 @@ GraphVertex<C>* BasicPieceGraph<C>::newVertex(const PointOf<C>& point)
     if (!v->planar)
       index->offGridVertices.push_back(v->id);
     else if (steps::finite(v->xy))
-      index->vertexCells.add(v->id, v->xy, v->xy);
+      index->vertexCells.addPoint(v->id, v->xy);
     // A planar point with a non-finite coordinate is never near anything.
   }
   return v;

@@ -9,6 +9,7 @@
 #include <ShapeKernel/Settings.h>
 
 #include "PlanarCurves.h"
+#include "SegmentCarrier.h"
 
 namespace QRN {
 namespace ShapeKernel {
@@ -103,6 +104,9 @@ bool PlanarCurveValue::containsAt(const Point& p, double& t) const
 {
   if (isPolyLine())
     return toPolyLine().containsAt(p, t);
+  // Many vertices a graph edge is asked about lie well off its line.
+  if (isSegment() && surelyOffCarrier(toSegment(), p.coord()))
+    return false;
   if (!SK_VISIT(c.contains(p)))
     return false;
   t = SK_VISIT(c.parameterAt(p));

@@ -11,6 +11,7 @@
 
 #include "RegionTestSupport.h"
 #include "PieceGraphSteps.h"
+#include "SegmentCarrier.h"
 #include "SharedSegmentEnd.h"
 
 #include <gtest/gtest.h>
@@ -675,6 +676,39 @@ TEST(PieceGraph, SidesApartMeetNowhere)
       }
     }
   EXPECT_GT(passedOver, 400);
+}
+
+// A point the short cut tells off a side's line is one the side's own test
+// refuses, and a point more than a tolerance and a half off it is told off:
+// points off the line from well inside the tolerance to far outside, just
+// either side of it, before the side's start, along it and past its end, at
+// lengths down to a few tolerances and coordinates far from the origin.
+TEST(PieceGraph, PointsOffASidesLineAreOffTheSide)
+{
+  const double t = QRN::ShapeKernel::tolerance;
+  std::mt19937 rng(15611);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double offsets[] = {0.0, 0.5, 1.0 - 1e-9, 1.0 - 1e-13, 1.0, 1.0 + 1e-13, 1.0 + 1e-9, 1.5, 4.0, 1e3, 1e9};
+  const double lengths[] = {5e-6, 1e-3, 1.0, 250.0, 1e5};
+  const double scales[] = {1.0, 1e3, 1e5, 1e7};
+  for (const double scale : scales)
+    for (int k = 0; k < 600; ++k) {
+      const QRNReal2D p(scale * (2.0 * unit(rng) - 1.0), scale * (2.0 * unit(rng) - 1.0));
+      const double heading = 2.0 * M_PI * unit(rng);
+      const QRNReal2D u(std::cos(heading), std::sin(heading)), n(-u.y, u.x);
+      const double len = lengths[rng() % 5];
+      const SegmentEuclidean2D s{PointEuclidean2D(p), PointEuclidean2D(QRNReal2D(p.x + len * u.x, p.y + len * u.y))};
+      const double off = offsets[rng() % 11];
+      const double along = rng() % 4 == 0 ? (rng() % 2 ? -t : len + t) : len * (1.4 * unit(rng) - 0.2);
+      const double side = (k % 2 ? 1.0 : -1.0) * off * t;
+      const QRNReal2D q(p.x + along * u.x + side * n.x, p.y + along * u.y + side * n.y);
+      SCOPED_TRACE("scale " + std::to_string(scale) + " row " + std::to_string(k) + " offset " + std::to_string(off));
+      const bool told = D::surelyOffCarrier(s, q);
+      if (told)
+        EXPECT_FALSE(s.contains(PointEuclidean2D(q)));
+      if (off >= 1.5)
+        EXPECT_TRUE(told);
+    }
 }
 
 // The record of a shape with holes shares the outer shape's handles and copies
