@@ -1,8 +1,9 @@
 // DXF import of a flat drawing of separate lines (each insertion asks for
-// equal nodes and edges among all before it, then the sewing), and of copies
+// equal nodes and edges among all before it, then the sewing), of copies
 // of a block in rows far apart out to 1e114 (too far out for the sewing
-// index's fine grid), each beside assimp's DXF import of the same file, in
-// the same run.
+// index's fine grid), and of copies of a line at a few spots along it, each
+// spot's copies twins that the sewing splits at the others' ends, each
+// beside assimp's DXF import of the same file, in the same run.
 
 #include <SkinForge/QRNSkin.h>
 #include <SkinForge/QRNSkinReader.h>
@@ -55,12 +56,31 @@ std::string farRowsFile(int n)
   return text;
 }
 
+// A block of one line 8 long, inserted n times as a column of 10 copies 2
+// apart: the copies overlap along one line, n of them at each spot.
+std::string overlapsFile(int n)
+{
+  std::string text = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nL\n10\n0\n20\n0\n30\n0\n"
+                     "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n0\n21\n8\n31\n0\n"
+                     "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < n; ++i)
+    text += "0\nINSERT\n8\n0\n2\nL\n10\n0\n20\n0\n30\n0\n70\n1\n71\n10\n45\n2\n";
+  text += "0\nENDSEC\n0\nEOF\n";
+  return text;
+}
+
 // Files of each kind, made at their first use.
 enum class Drawing
 {
   Lines,
   FarRows,
+  Overlaps,
 };
+
+const char* drawingName(Drawing drawing)
+{
+  return drawing == Drawing::Lines ? "dxf-lines-" : drawing == Drawing::FarRows ? "dxf-far-rows-" : "dxf-overlaps-";
+}
 
 const BenchFiles::ScratchFile& fileFor(int n, Drawing drawing = Drawing::Lines)
 {
@@ -68,10 +88,11 @@ const BenchFiles::ScratchFile& fileFor(int n, Drawing drawing = Drawing::Lines)
   const auto key = std::make_pair(n, drawing);
   auto found = files.find(key);
   if (found == files.end()) {
-    const std::string path = BenchFiles::scratchPath(std::string(drawing == Drawing::Lines ? "dxf-lines-" : "dxf-far-rows-") +
-                                                     std::to_string(n) + ".dxf");
+    const std::string path = BenchFiles::scratchPath(drawingName(drawing) + std::to_string(n) + ".dxf");
     found = files.emplace(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(path)).first;
-    const std::string text = drawing == Drawing::Lines ? linesFile(n) : farRowsFile(n);
+    const std::string text = drawing == Drawing::Lines     ? linesFile(n)
+                             : drawing == Drawing::FarRows ? farRowsFile(n)
+                                                           : overlapsFile(n);
     std::FILE* out = std::fopen(path.c_str(), "wb");
     std::fwrite(text.data(), 1, text.size(), out);
     std::fclose(out);
@@ -134,11 +155,22 @@ void AssimpDxfFarRowsBaseline(benchmark::State& state)
   assimpDxfImport(state, Drawing::FarRows);
 }
 
+void DxfOverlapsImport(benchmark::State& state)
+{
+  dxfImport(state, Drawing::Overlaps);
+}
+void AssimpDxfOverlapsBaseline(benchmark::State& state)
+{
+  assimpDxfImport(state, Drawing::Overlaps);
+}
+
 }  // namespace
 
 BENCHMARK(DxfLinesImport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(AssimpDxfImportBaseline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DxfFarRowsImport)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(AssimpDxfFarRowsBaseline)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DxfOverlapsImport)->Arg(100)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(AssimpDxfOverlapsBaseline)->Arg(100)->Arg(250)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -248,9 +248,13 @@ public:
         return;
       }
       const std::vector<int>& members = found->second;
-      const auto it = std::upper_bound(members.begin(), members.end(), key, [&](long long k, int other) {
+      auto it = std::upper_bound(members.begin(), members.end(), key, [&](long long k, int other) {
         return k < all[static_cast<std::size_t>(other)].key;
       });
+      // Members put out of the walks (split edges) are passed over at once:
+      // a walk would only step through them one by one.
+      while (it != members.end() && !all[static_cast<std::size_t>(*it)].alive)
+        ++it;
       if (it != members.end())
         push(*it);
     };

@@ -182,6 +182,11 @@ QRNEdge* QRNSkin::insCurve(QRNLine* curve, int group, QRNNode* first, QRNNode* l
     auto match = [&](QRNEdge* e) {
       if (found || !e || !e->curve)
         return;
+      // Either answer puts the given ends on the edge's own: twins of other
+      // copies at the spot fail here before the costlier comparison.
+      if ((first && e->firstNode != first && e->lastNode != first) ||
+          (last && e->firstNode != last && e->lastNode != last))
+        return;
       const int eq = e->curve->equals(*curve, tolerance);
       if (eq == 0)
         return;
