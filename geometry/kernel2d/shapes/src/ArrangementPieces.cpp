@@ -2360,6 +2360,17 @@ bool looseEnds(const Curve2D& existing, const Curve2D& piece, bool startsMeet, b
   return off <= 2.0 * tolerance && piece.length() > 10.0 * tolerance;
 }
 
+// Whether the piece kept just before a loose twin's piece lets the twin go:
+// it must end where the piece starts and be long (stand for more than a
+// corner), unless the piece's start is held, the twin's start or joined to it
+// by a short piece of the twin's boundary. There the pieces between went as
+// twins up to that point and nothing moves, so the one kept before need not
+// reach it (if it does, it must still be long).
+bool keptBeforeAllows(bool endsAtStart, bool startHeld, bool longEnough)
+{
+  return endsAtStart ? longEnough : startHeld;
+}
+
 // A piece from `from` to `to` no longer than the quasi bound: where the two
 // are ends of near twins, it stands for the point they pass for.
 bool isStub(const Curve2D& c, const Point2D& from, const Point2D& to)
@@ -2621,14 +2632,11 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     const std::size_t startBridge =
       to0.equals(start) ? kNoPiece : along ? bridge(start, to0) : bridge(to0, start);
     const std::size_t endBridge = to1.equals(end) ? kNoPiece : along ? bridge(to1, end) : bridge(end, to1);
-    // Past the pass's first pieces, the piece kept just before this one must
-    // end where it starts and be longer than the quasi bound: after a dropped
-    // piece or one that passes for a point near the corner, the corners of
-    // both boundaries are a tolerance or two apart in pieces the twin cannot
-    // stand for. A bridge at the start stands for that corner. Where this
-    // piece starts at the twin's start, the pieces between went as twins of
-    // the first boundary's up to that point, and nothing there moves: the one
-    // kept before need not reach it (if it does, it must still be long).
+    // Past the pass's first pieces, the piece kept just before this one is
+    // asked as keptBeforeAllows says: after a dropped piece or one that passes
+    // for a point near the corner, the corners of both boundaries are a
+    // tolerance or two apart in pieces the twin cannot stand for. A bridge at
+    // the start stands for that corner.
     const std::size_t k = pieces.size() - 1;
     const bool keptBefore = pieces.size() > passStart;
     // A short piece of an arc beside this one, from the twin's end to this
@@ -2636,9 +2644,9 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     // segment does that is moved onto its other end.
     const bool stubBefore = !to0.equals(start) && startBridge == kNoPiece && keptBefore && !inSpike(k) &&
                             !planeSegment(before) && isStub(pieces[k], to0, start) && !heldByFirst(start);
-    const bool endsAtStart = keptBefore && pieces[k].endPoint().equals(start);
-    if (keptBefore && (inSpike(k) || (!endsAtStart && !to0.equals(start)) ||
-                       (endsAtStart && pieces[k].length() <= quasi && startBridge == kNoPiece && !stubBefore)))
+    const bool longEnough = pieces[k].length() > quasi || startBridge != kNoPiece || stubBefore;
+    if (keptBefore &&
+        (inSpike(k) || !keptBeforeAllows(pieces[k].endPoint().equals(start), to0.equals(start), longEnough)))
       return false;
     // At the pass's first piece, the stub is the pass's last piece, which goes
     // once the pass ends.
@@ -3729,7 +3737,13 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   std::optional<std::pair<QRNReal2D, QRNReal2D>> nextStart;
   // The pieces kept before loose twins, with the ends they move to once their
   // sides are known: the side tests ask the segment as it lay among the shapes.
-  std::vector<std::pair<std::size_t, QRNReal2D>> movedEnds;
+  struct MovedEnd
+  {
+    std::size_t k;
+    QRNReal2D to;
+    bool end;
+  };
+  std::vector<MovedEnd> movedEnds;
   // The earlier piece of another shape that piece (pi of count of curve a of
   // shape i, ends s0 to s1) is the loose twin of (looseEnds), as in the
   // two-shape classification: its neighbours on its loop must reach the
@@ -3737,9 +3751,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   // one point already. The piece kept just before moves now, the next one
   // when it comes. Refused where a neighbour is not known to be a plane
   // segment, where another shape's piece starts or ends at the piece's own
-  // end, or where the piece kept before is short or would pass for another.
+  // end, where the piece kept before is refused (keptBeforeAllows) or would
+  // pass for another.
   const auto looseTwin = [&](std::size_t i, std::size_t a, std::size_t pi, std::size_t count, const Curve2D& piece,
-                             const QRNReal2D& s0, const QRNReal2D& s1, bool& along) {
+                             const QRNReal2D& s0, const QRNReal2D& s1, bool& along, std::uint32_t (&bridges)[2]) {
     std::uint32_t found = kNoTwin;
     // Not a piece whose walk stopped short: the operation leaves it out, and
     // neighbours moved onto its ends would miss the pieces kept beside it.
@@ -3766,9 +3781,18 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     const Curve2D* before = pi > 0 ? &list[a]
                             : a > 0 && list[a - 1].endPoint().equals(list[a].startPoint()) ? &list[a - 1]
                                                                                           : nullptr;
+    // The loop's last piece is followed by its first, kept already: that one
+    // moves instead of the next.
+    const bool lastOfLoop =
+      pi + 1 == count && (a + 1 == list.size() || !list[a + 1].startPoint().equals(list[a].endPoint()));
+    std::size_t loopStart = a;
+    while (lastOfLoop && loopStart > 0 && list[loopStart - 1].endPoint().equals(list[loopStart].startPoint()))
+      --loopStart;
+    const bool closesLoop = lastOfLoop && list[loopStart].startPoint().equals(list[a].endPoint());
     const Curve2D* after = pi + 1 < count ? &list[a]
                            : a + 1 < list.size() && list[a + 1].startPoint().equals(list[a].endPoint()) ? &list[a + 1]
-                                                                                                         : nullptr;
+                           : closesLoop ? &list[loopStart]
+                                        : nullptr;
     // Another shape's piece at the piece's own end: that end is a point of
     // both. A piece ending there is followed on its loop by one starting there.
     const auto heldByOthers = [&](const QRNReal2D& p) {
@@ -3778,29 +3802,83 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           return true;
       return false;
     };
-    const bool startMeets = planePointsEqual(to0, s0) || (before && planeSegment(*before) && !heldByOthers(s0));
-    const bool endMeets = planePointsEqual(to1, s1) || (after && planeSegment(*after) && !heldByOthers(s1));
+    // The twin's shape's short piece from `from` to `to`, its own way: where
+    // it joins the piece's end to the twin's, the piece runs along it as along
+    // the twin, and nothing need move. Of two shapes only: a third one's
+    // pieces, made later, may start between its ends, a corner of that shape
+    // too.
+    const auto bridge = [&](const QRNReal2D& from, const QRNReal2D& to) {
+      if (lists.size() == 2)
+        for (const std::uint32_t m : endIndex.near(from, from, false))
+          if (m != found && origins[m] == origins[found] && whole[m] && planePointsEqual(endXY[m].first, from) &&
+              planePointsEqual(endXY[m].second, to) && result[m].piece.length() <= 10.0 * tolerance)
+            return m;
+      return kNoTwin;
+    };
+    bridges[0] = planePointsEqual(to0, s0) ? kNoTwin : along ? bridge(s0, to0) : bridge(to0, s0);
+    bridges[1] = planePointsEqual(to1, s1) ? kNoTwin : along ? bridge(to1, s1) : bridge(s1, to1);
+    const bool startMeets = planePointsEqual(to0, s0) || bridges[0] != kNoTwin ||
+                            (before && planeSegment(*before) && !heldByOthers(s0));
+    const bool endMeets = planePointsEqual(to1, s1) || bridges[1] != kNoTwin ||
+                          (after && planeSegment(*after) && !heldByOthers(s1));
     if (!startMeets || !endMeets)
       return kNoTwin;
     const std::size_t k = result.size() - 1;
     const bool keptBefore = !result.empty() && origins[k] == static_cast<int>(i);
-    if (keptBefore && (!planePointsEqual(endXY[k].second, s0) || result[k].piece.length() <= quasi))
+    const bool startHeld = planePointsEqual(to0, s0) || bridges[0] != kNoTwin;
+    const bool endsAtStart = keptBefore && planePointsEqual(endXY[k].second, s0);
+    const bool longEnough = result[k].piece.length() > quasi || bridges[0] != kNoTwin;
+    if (keptBefore && !keptBeforeAllows(endsAtStart, startHeld, longEnough))
       return kNoTwin;
-    if (!planePointsEqual(to0, s0)) {
-      if (!keptBefore || !planeSegment(result[k].piece) || planePointsEqual(endXY[k].first, to0))
-        return kNoTwin;
-      const QRNReal2D from = endXY[k].first;
-      for (const std::uint32_t m : endIndex.near(from, to0, false))
+    // Moved to run from p to q, a segment would pass for another shape's piece.
+    const auto passesForOthers = [&](const QRNReal2D& p, const QRNReal2D& q) {
+      for (const std::uint32_t m : endIndex.near(p, q, false))
         if (origins[m] != static_cast<int>(i) &&
-            ((planePointsEqual(endXY[m].first, from) && planePointsEqual(endXY[m].second, to0)) ||
-             (planePointsEqual(endXY[m].first, to0) && planePointsEqual(endXY[m].second, from))))
+            ((planePointsEqual(endXY[m].first, p) && planePointsEqual(endXY[m].second, q)) ||
+             (planePointsEqual(endXY[m].first, q) && planePointsEqual(endXY[m].second, p))))
+          return true;
+      return false;
+    };
+    // The loop's first piece, where it is kept and starts at the piece's end.
+    std::size_t f = kNoTwin;
+    if (closesLoop)
+      for (const std::uint32_t m : endIndex.near(s1, s1, false))
+        if (origins[m] == static_cast<int>(i) && planePointsEqual(endXY[m].first, s1))
+          f = m;
+    const bool firstKept = f != kNoTwin && whole[f] && planeSegment(result[f].piece);
+    if (closesLoop && !planePointsEqual(to1, s1) && bridges[1] == kNoTwin &&
+        (!firstKept || (!planePointsEqual(endXY[f].second, to1) && passesForOthers(to1, endXY[f].second))))
+      return kNoTwin;
+    // Past pieces that went as twins, where the twin's shape goes on from its
+    // end in a short piece, the piece moved there would run along that one
+    // and the next, a twin of neither, its sides asked where both boundaries
+    // pass within the tolerance.
+    if (keptBefore && !endsAtStart && !planePointsEqual(to1, s1) && bridges[1] == kNoTwin)
+      for (const std::uint32_t m : endIndex.near(to1, to1, false))
+        if (m != found && origins[m] == origins[found] && planePointsEqual(endXY[m].first, to1) &&
+            result[m].piece.length() <= 10.0 * tolerance)
           return kNoTwin;
+    if (!planePointsEqual(to0, s0) && bridges[0] == kNoTwin) {
+      if (!keptBefore || !planeSegment(result[k].piece) || planePointsEqual(endXY[k].first, to0) ||
+          passesForOthers(endXY[k].first, to0))
+        return kNoTwin;
       endXY[k].second = to0;
       growTo(boxes[k].box, to0);
-      movedEnds.emplace_back(k, to0);
+      movedEnds.push_back({k, to0, true});
     }
-    if (!planePointsEqual(to1, s1))
+    if (planePointsEqual(to1, s1) || bridges[1] != kNoTwin)
+      return found;
+    if (!closesLoop) {
       nextStart.emplace(s1, to1);
+    } else if (planePointsEqual(endXY[f].second, to1)) {
+      // Moved onto its other end, the segment stands for a point: it goes.
+      spikes.push_back(f);
+    } else {
+      endXY[f].first = to1;
+      growTo(boxes[f].box, to1);
+      endIndex.add(static_cast<std::uint32_t>(f), to1, true);
+      movedEnds.push_back({f, to1, false});
+    }
     return found;
   };
   for (std::size_t i = 0; i < lists.size(); ++i) {
@@ -3848,6 +3926,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         // The earliest twin: the least index that passes.
         std::uint32_t twin = std::numeric_limits<std::uint32_t>::max();
         bool twinSameWay = false, twinOtherWay = false;
+        // Short pieces of a loose twin's shape joining its ends to this one's.
+        std::uint32_t bridges[2] = {kNoTwin, kNoTwin};
         // Pieces of the plane kinds (segments, polylines, arcs) keep the
         // coordinates of their ends, which answer as their points would; the
         // others their end points.
@@ -3922,7 +4002,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           }
         if (twin == kNoTwin && oneCircleArcs && byEndsOnly && endsTell) {
           const auto pi = static_cast<std::size_t>(&cut - curvePieces.data());
-          twin = looseTwin(i, a, pi, curvePieces.size(), piece, s0, s1, twinSameWay);
+          twin = looseTwin(i, a, pi, curvePieces.size(), piece, s0, s1, twinSameWay, bridges);
           twinOtherWay = !twinSameWay;
         }
         if (twin != std::numeric_limits<std::uint32_t>::max()) {
@@ -3931,9 +4011,12 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           const auto onLeft = [&] {
             return (outer[i][a] != 0) == runSameWay(result[twin].piece, piece, twinSameWay, twinOtherWay);
           };
-          if (origins[twin] != static_cast<int>(i))
+          if (origins[twin] != static_cast<int>(i)) {
             settle(twin, static_cast<int>(i), onLeft());
-          else if (whole[twin])
+            for (const std::uint32_t b : bridges)
+              if (b != kNoTwin)
+                settle(b, static_cast<int>(i), onLeft());
+          } else if (whole[twin])
             markSpike(twin, static_cast<int>(i), onLeft());
           known = true;
         }
@@ -4005,9 +4088,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       if (side->size() > 1)
         *side = ascending(std::move(*side));
   }
-  for (const auto& [k, to] : movedEnds) {
-    const SegmentEuclidean2D& segment = *planarCurveOf(result[k].piece).segment;
-    result[k].piece = Curve2D(SegmentEuclidean2D(segment.startPoint(), PointEuclidean2D(to)));
+  for (const MovedEnd& m : movedEnds) {
+    const SegmentEuclidean2D& segment = *planarCurveOf(result[m.k].piece).segment;
+    result[m.k].piece = m.end ? Curve2D(SegmentEuclidean2D(segment.startPoint(), PointEuclidean2D(m.to)))
+                              : Curve2D(SegmentEuclidean2D(PointEuclidean2D(m.to), segment.endPoint()));
   }
   for (const std::size_t k : spikes) {
     std::vector<int>& left = result[k].leftShapes;

@@ -2301,7 +2301,10 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // right after pieces that went as twins was refused, the piece kept before it
 // lying across the corner; or, as the second boundary's first piece, one whose
 // short arc stub from the twin's start is that boundary's last piece: both
-// were kept and the loops did not close.
+// were kept and the loops did not close. The list forms refused such twins
+// the same way, and where the twin's boundary has a short piece joining the
+// two ends, or the twin ends the loop whose first piece must move: those with
+// their list forms asked too.
 // Or a square's side touches a disc's circle: the symmetric difference's
 // pieces meet tangent there, and the curve the loop walk took followed their
 // order, one outline with a hole of two slivers or two components.
@@ -2361,15 +2364,15 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"a sector and a disc, the circle crossing the radius 1.37 tolerances before the arc's end",
      {{{0, {-0x1.3570f5c257624p-1, -0x1.8bf8a95450666p-1}, 0x1.fa3ec225393bfp+1, 0x1.60c297cc8514dp+0, 0x1.67ac2d381ce37p+1, 0, 0},
        {1, {-0x1.3570eec17a6a8p-1, -0x1.8bf89668d1b54p-1}, 0x1.fa3ebb9bdbb3cp+1, 0, 0, 0, 0}}},
-     false},
+     true},
     {"a sector and a disc, the circle crossing the radius 1.08 tolerances before the arc's start",
      {{{0, {-0x1.a84e047179227p+0, 0x1.6ded1273f0adp+0}, 0x1.f577e8cd400c8p+1, 0x1.f1fd42cc62512p-1, 0x1.0007e9205f969p+1, 0, 0},
        {1, {-0x1.a84e133282161p+0, 0x1.6ded1289eb7ebp+0}, 0x1.f577e3e446328p+1, 0, 0, 0, 0}}},
-     false},
+     true},
     {"sectors whose arcs cross each other's radius, the second's arc piece before the crossing 9.4 tolerances long",
      {{{0, {0x1.5e74719bf568p-6, 0x1.623a31968c5a8p-1}, 0x1.62be9066821bdp+0, 0x1.db5ee3c40c5c6p+0, 0x1.8552382ac811p+1, 0, 0},
        {0, {0x1.5e72a5bbf4376p-6, 0x1.623a13b209987p-1}, 0x1.62be88dc56d6ep+0, 0x1.db5e69b8a4622p+0, 0x1.8551ea1e6b6a4p+1, 0, 0}}},
-     false},
+     true},
     {"rounded rectangles, a short corner arc piece after the loose twin",
      {{{2, {0x1.8a5e9d1beb6d8p+0, -0x1.9dbba7101d5adp+0}, 0x1.199f7ba34a07fp-1, 0x1.c04a1e0158499p-3, 0, 0x1.9fe505921b268p+0,
         0x1.f124d3320e8bap+0},
@@ -2405,7 +2408,7 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.e2634cb06aa3ap+0, 0x1.751c0e3fad5cap+1},
        {2, {-0x1.bd64b95b13e32p-7, -0x1.959d7388a5618p-1}, 0x1.5dc486535e00ep+0, 0x1.63b8544ffe2c3p+2, 0,
         0x1.e2634cb06aa3ap+0, 0x1.751c0e3fad5cap+1}}},
-     false},
+     true},
     {"rounded rectangles, the second one's first piece a loose twin, its stub the last piece",
      {{{2, {0x1.a43dd238c78bp-1, -0x1.4c878edddff7ep-1}, 0x1.2e8d242434c2fp-2, 0x1.0a9a6ecfcf1d1p-1, 0,
         0x1.4b49cd77564eep+1, 0x1.6ea2cf291d26ep+1},
@@ -2564,15 +2567,12 @@ TEST(BooleanDifferential, NearCoincidentArcCutsInARunOverTheTolerance)
 TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
 {
   const std::vector<std::uint64_t> open = {
-    9, 12, 15, 18, 45, 54, 84, 87, 90, 150, 168, 180, 201, 213, 225, 246, 252, 261, 273, 294, 333, 360, 381, 393,
-    399, 441, 444, 447, 468, 480, 540, 564, 636, 693, 723, 726, 729, 738, 741, 759, 762, 786, 819, 831, 849, 858,
-    864, 873, 876, 888, 921, 975, 987, 1002, 1011, 1026, 1038, 1047, 1050, 1053, 1059, 1068, 1071, 1086, 1098,
-    1173, 1182, 1188, 1191, 1209, 1221, 1242, 1278, 1314, 1317, 1338, 1356, 1374, 1410, 1422, 1428, 1449, 1452,
-    1458, 1485, 1491, 1503, 1521, 1524, 1554, 1560, 1590, 1608, 1617, 1620, 1623, 1632, 1641, 1662, 1701, 1734,
-    1764, 1776, 1842, 1866, 1881, 1884, 1896, 1908, 1914, 1917, 1941, 1944, 1977, 1995, 2004, 2034, 2049, 2067,
-    2112, 2127, 2169, 2175, 2181, 2184, 2190, 2271, 2304, 2313, 2364, 2385, 2454, 2457, 2466, 2487, 2505, 2532,
-    2541, 2607, 2613, 2631, 2658, 2664, 2673, 2706, 2712, 2739, 2745, 2766, 2784, 2811, 2895, 2910, 2934, 2943,
-    2958, 2961, 2976, 2988, 2994};
+    9, 12, 15, 45, 54, 84, 87, 90, 150, 180, 201, 213, 246, 252, 261, 294, 333, 393, 399, 447, 468, 564, 636, 693,
+    729, 738, 741, 759, 762, 786, 819, 831, 849, 858, 873, 876, 888, 987, 1002, 1026, 1038, 1050, 1053, 1059, 1071,
+    1173, 1182, 1188, 1191, 1209, 1221, 1242, 1317, 1338, 1356, 1374, 1410, 1422, 1449, 1452, 1458, 1485, 1491, 1521,
+    1554, 1560, 1590, 1608, 1620, 1623, 1641, 1701, 1734, 1764, 1776, 1842, 1866, 1881, 1896, 1908, 1914, 1917, 1941,
+    1977, 2049, 2112, 2127, 2181, 2184, 2190, 2271, 2304, 2313, 2454, 2457, 2487, 2505, 2532, 2541, 2607, 2658, 2706,
+    2739, 2745, 2910, 2934, 2943, 2958, 2961, 2976, 2988, 2994};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 30; ++seed) {
