@@ -903,6 +903,36 @@ bool dropTipAtSharedEnd(std::vector<Curve2D>& kept, const PointEuclidean2D& at)
   return false;
 }
 
+// One more piece ends than starts at `at`, and no point near has one more
+// starting: a kept piece's end there also passes for the start of a kept
+// short side back to `at`, a point that does not pass for `at`. The end stands
+// for both points and the side closes on nothing: it goes, but only where
+// that balances every end, or bridge would put it back on the next round and
+// the two would take turns for ever. Whether it went.
+bool dropSideBackAtSharedEnd(std::vector<Curve2D>& kept, const PointEuclidean2D& at)
+{
+  const Point2D a(at);
+  std::vector<std::pair<PointEuclidean2D, int>> left;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (!segmentOf(kept[i]) || !kept[i].endPoint().equals(a))
+      continue;
+    for (std::size_t j = 0; j < kept.size(); ++j) {
+      if (j == i || !isShortSide(kept[j]) || !kept[j].startPoint().equals(kept[i].endPoint()) ||
+          kept[j].startPoint().equals(a) || !kept[j].endPoint().equals(a))
+        continue;
+      std::vector<Curve2D> without = kept;
+      without.erase(without.begin() + static_cast<std::ptrdiff_t>(j));
+      const SegmentEnds ends(without);
+      ends.unmatched(left);
+      if (ends.planar() && left.empty()) {
+        kept = std::move(without);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare)
@@ -927,7 +957,8 @@ bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& 
         if (endsMore == -1 && startsMore == 1 ? bridge(kept, spare, e, t) : dropRunBack(kept, e, t))
           return true;
       }
-    if (points.size() == 1 && points.front().second == -1 && dropTipAtSharedEnd(kept, points.front().first))
+    if (points.size() == 1 && points.front().second == -1 &&
+        (dropTipAtSharedEnd(kept, points.front().first) || dropSideBackAtSharedEnd(kept, points.front().first)))
       return true;
     return false;
   });
