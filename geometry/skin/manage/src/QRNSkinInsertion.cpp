@@ -197,12 +197,13 @@ QRNEdge* QRNSkin::insCurve(QRNLine* curve, int group, QRNNode* first, QRNNode* l
       found = e;
       answer = eq;
     };
+    // Over candidates that hold every edge the walk could answer: one match
+    // among them is the walk's answer; of several, the walk picks.
     bool walk = true;
-    if (InsertionIndex* index = servingIndex(insertionIndex, tolerance)) {
-      // One matching edge is the walk's answer; of several, the walk picks.
+    auto sole = [&](auto&& candidates) {
       QRNEdge* only = nullptr;
       int onlyAnswer = 0, matches = 0;
-      for (QRNEdge* e : index->edgesNear(*curve)) {
+      candidates([&](QRNEdge* e) {
         match(e);
         if (found) {
           only = found;
@@ -210,13 +211,25 @@ QRNEdge* QRNSkin::insCurve(QRNLine* curve, int group, QRNNode* first, QRNNode* l
           found = nullptr;
           ++matches;
         }
-      }
+      });
       walk = matches > 1;
       if (!walk) {
         found = only;
         answer = onlyAnswer;
       }
-    }
+    };
+    if (InsertionIndex* index = servingIndex(insertionIndex, tolerance))
+      sole([&](auto&& visit) {
+        for (QRNEdge* e : index->edgesNear(*curve))
+          visit(e);
+      });
+    // A matching edge ends on each given node, and an edge is listed on its
+    // ends: the shorter list of the two holds it.
+    QRNNode* end = first ? first : last;
+    if (first && last && last->incEdges.size() < first->incEdges.size())
+      end = last;
+    if (walk && end)
+      sole([&](auto&& visit) { end->incEdges.forEach(visit); });
     if (walk) {
       edgeList.forEach(match);
       if (!found)

@@ -142,6 +142,70 @@ TEST(InsertionTest, ReversedSegmentsShareOneEdge)
   EXPECT_FALSE(reversed);
 }
 
+TEST(InsertionTest, CurveWithGivenEndsFindsTheEdgeOnThem)
+{
+  QRNSkin skin;
+  QRNNode* a = skin.insNode(QRNReal3D(0, 0, 0), true);
+  QRNNode* b = skin.insNode(QRNReal3D(1, 0, 0), true);
+  // a holds more edges than b, so either end's list may be searched.
+  for (int i = 1; i <= 5; ++i)
+    skin.insSegment(QRNReal3D(0, 0, 0), QRNReal3D(0, i, 0), 4);
+  QRNEdge* edge = skin.insSegment(QRNReal3D(0, 0, 0), QRNReal3D(1, 0, 0), 4);
+  ASSERT_EQ(edge->firstNode, a);
+  ASSERT_EQ(edge->lastNode, b);
+  const unsigned edges = skin.getTempEdgeList().size();
+
+  struct Case
+  {
+    QRNNode* first;
+    QRNNode* last;
+    bool backwards;
+    bool found;
+  };
+  for (const Case c : {Case{a, b, false, true}, Case{b, a, true, true}, Case{a, nullptr, false, true},
+                       Case{nullptr, b, false, true}, Case{b, nullptr, true, true}, Case{a, b, true, false}}) {
+    auto* curve = c.backwards ? new QRNSegment(&skin, QRNReal3D(1, 0, 0), QRNReal3D(0, 0, 0))
+                              : new QRNSegment(&skin, QRNReal3D(0, 0, 0), QRNReal3D(1, 0, 0));
+    curve->init(true);
+    bool reversed = !c.backwards;
+    QRNEdge* got = skin.insCurve(curve, 4, c.first, c.last, &reversed);
+    const int row = (c.first == a ? 1 : c.first == b ? 2 : 0) * 10 + (c.last == a ? 1 : c.last == b ? 2 : 0);
+    if (c.found) {
+      EXPECT_EQ(got, edge) << row;
+      EXPECT_EQ(reversed, c.backwards) << row;
+      EXPECT_EQ(skin.getTempEdgeList().size(), edges) << row;
+    } else {
+      EXPECT_NE(got, edge) << row;
+    }
+  }
+}
+
+TEST(InsertionTest, EqualEdgesOnTheSameEndsAnswerAsTheListsWalk)
+{
+  QRNSkin skin;
+  skin.setCADskin(true);
+  QRNNode* a = skin.insNode(QRNReal3D(0, 0, 0), true);
+  QRNNode* b = skin.insNode(QRNReal3D(1, 0, 0), true);
+  auto segment = [&] {
+    auto* s = new QRNSegment(&skin, QRNReal3D(0, 0, 0), QRNReal3D(1, 0, 0));
+    s->init(true);
+    return s;
+  };
+  QRNEdge* older = skin.insCurve(segment(), 4, a, b, nullptr);
+  QRNEdge* newer = skin.insCurve(segment(), 4, a, b, nullptr);
+  ASSERT_NE(older, newer);
+  // The ends list the older edge first, the skin's list the newer one.
+  for (QRNNode* end : {a, b}) {
+    end->elimIncEdge(older);
+    end->insIncEdge(older);
+    ASSERT_EQ(end->incEdges.front(), older);
+  }
+  ASSERT_EQ(skin.getTempEdgeList().front(), newer);
+  skin.setCADskin(false);
+  EXPECT_EQ(skin.insCurve(segment(), 4, a, b, nullptr), newer);
+  EXPECT_EQ(skin.insCurve(segment(), 4, a, nullptr, nullptr), newer);
+}
+
 TEST(InsertionTest, FoundEdgeTakesOnlyANegativeGroup)
 {
   struct Case
