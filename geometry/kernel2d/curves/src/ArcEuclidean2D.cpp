@@ -21,6 +21,7 @@
 
 #include "CurveSupport.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -715,6 +716,40 @@ int ArcEuclidean2D::intersectRay(const LineEuclidean2D& ray) const
   return count;
 }
 
+namespace {
+
+// A line within the tolerance of the radius from the centre passes for a
+// tangent, met at the foot of the centre. On a circle a tolerance or so in
+// radius that takes in lines through the centre itself (within the
+// tolerance), which cross the circle: their two true crossings instead. Sets s
+// and angles as intersectLineCircleEuclidean does for two crossings; false
+// where the line passes farther from the centre or misses the circle.
+bool crossingsThroughCentre(const LineEuclidean2D& line, const PointEuclidean2D& centre, double radius, double s[2],
+                            double angles[2])
+{
+  // Within the tolerance of the centre and of the radius: only on a circle
+  // less than two tolerances in radius.
+  if (!(radius < 2.0 * tolerance))
+    return false;
+  const QRNReal2D d = line.direction();
+  const QRNReal2D o = line.origin().coord();
+  const QRNReal2D off = o + d * s[0] - centre.coord();
+  if (!(off.x * off.x + off.y * off.y < tolerance * tolerance))
+    return false;
+  const double h = norm(off);
+  if (!(h < radius))
+    return false;
+  const double u = std::sqrt((radius - h) * (radius + h));
+  const double t = s[0];
+  s[0] = t - u;
+  s[1] = t + u;
+  for (int i = 0; i < 2; ++i)
+    angles[i] = polarAngleOf(o + d * s[i] - centre.coord());
+  return true;
+}
+
+}  // namespace
+
 std::vector<PointEuclidean2D> ArcEuclidean2D::intersectSegment(const SegmentEuclidean2D& other, bool) const
 {
   if (!m_box.overlaps(other.getBoundingBox(), -1.0))
@@ -726,7 +761,19 @@ std::vector<PointEuclidean2D> ArcEuclidean2D::intersectSegment(const SegmentEucl
   const LineEuclidean2D carrier(a, b);
   double s[2];
   double angles[2];
-  const int n = intersectLineCircleEuclidean(carrier, m_center, m_radius, s, angles);
+  int n = intersectLineCircleEuclidean(carrier, m_center, m_radius, s, angles);
+  // A foot off the arc's sweep, only within the tolerance of its end: the
+  // crossing on the arc itself, where the line passes through the centre.
+  if (n == 1) {
+    double cs[2] = {s[0], 0.0};
+    double ca[2] = {angles[0], 0.0};
+    if (crossingsThroughCentre(carrier, m_center, m_radius, cs, ca) && !containsPointAtAngleRad(angles[0], 0.0) &&
+        (containsPointAtAngleRad(ca[0], 0.0) || containsPointAtAngleRad(ca[1], 0.0))) {
+      n = 2;
+      std::copy(cs, cs + 2, s);
+      std::copy(ca, ca + 2, angles);
+    }
+  }
   std::vector<PointEuclidean2D> points;
   for (int i = 0; i < n; ++i) {
     if (containsPointAtAngleRad(angles[i], tolerance) && s[i] >= -tolerance && s[i] <= other.length() + tolerance)

@@ -251,6 +251,15 @@ TEST(HallWay, BandsAFewTolerancesWide)
            {-0x1.d0b9fb0b42c95p+1, 0x1.e57b931bf7e43p-1},
            {-0x1.ca8b74bdbb0f3p+0, 0x1.d62d2a67bcc38p-2}}),
      1.1 * tolerance, 1},
+    // A step a dozen tolerances long turning back beside the first band: the
+    // sector at its end crosses that band's side just inside its sweep, where
+    // the line of the side passes half a tolerance from the sector's centre.
+    {"a tolerance and a tenth, a short step turning back",
+     path({{0x1.0c97b7b17e01ep+2, 0x1.fc2adec62fcd5p+0},
+           {0x1.65be84890ca4fp+2, 0x1.48d30e604f859p+1},
+           {0x1.65be5aae2976p+2, 0x1.48d2dc261eed6p+1},
+           {0x1.65c9288d47f0cp+2, 0x1.48e8b2874003ap+1}}),
+     1.1 * tolerance, 1},
     {"just above the tolerance, turning back",
      path({{-0x1.1c2bd76ff9408p+2, -0x1.f0c4481341fap+0},
            {-0x1.5d669af480166p+2, -0x1.32a1be95e2edp-2},

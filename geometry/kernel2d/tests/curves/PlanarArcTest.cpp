@@ -427,6 +427,46 @@ TEST(PlanarArc, TouchesAndArcsOfOneCircle)
   }
 }
 
+TEST(PlanarArc, NearTangentSegmentsPastTheFoot)
+{
+  // A segment whose line passes within the tolerance of the radius from the
+  // centre, the foot of the centre off the arc's sweep but within the
+  // tolerance of its start: one meeting either way.
+  const auto on = [](double r, double rad) { return P(r * std::cos(rad), r * std::sin(rad)); };
+  const double deg = M_PI / 180.0;
+  struct Row
+  {
+    std::string name;
+    ArcEuclidean2D arc;
+    SegmentEuclidean2D segment;
+    P expected;
+  };
+  const double r = 1.1 * tolerance;
+  const double h = 0.564 * tolerance;
+  const double graze = 1.0 - 0.5 * tolerance;
+  const std::vector<Row> rows = {
+    // An arc a tolerance in radius (a hall way's sector), the line passing
+    // within the tolerance of the centre: CGAL's crossing on the arc, not the
+    // foot a tolerance off.
+    {"an arc a tolerance in radius", ArcEuclidean2D(on(r, 135.0 * deg), on(r, 218.0 * deg), on(r, 301.0 * deg)),
+     SegmentEuclidean2D(P(-3.0 * r, h), P(3.0 * r, h)), P(-std::sqrt(r * r - h * h), h)},
+    // A unit circle grazed within the tolerance: a tangent, met at the foot
+    // as circles touching within the tolerance meet once, though its true
+    // crossings lie a thousand tolerances apart, one on the arc.
+    {"a grazed unit circle", ArcEuclidean2D(on(1.0, 90.0 * deg - 0.6 * tolerance), P(1, 0), P(0, -1)),
+     SegmentEuclidean2D(P(-0.01, graze), P(0.01, graze)), P(0.0, graze)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::vector<P> meet = row.arc.intersectSegment(row.segment, false);
+    ASSERT_EQ(meet.size(), 1u);
+    EXPECT_LT(meet[0].distance(row.expected), 1e-3 * tolerance);
+  }
+  const std::vector<P> exact = ckArcSegment(rows[0].arc, rows[0].segment);
+  ASSERT_EQ(exact.size(), 1u);
+  EXPECT_LT(exact[0].distance(rows[0].expected), 1e-3 * tolerance);
+}
+
 TEST(PlanarArc, PointSideAgreesWithCgalOrientation)
 {
   std::mt19937 random(5);
