@@ -130,10 +130,12 @@ double cutPosition(const QRNReal2D& p, const QRNReal2D& a, const QRNReal2D& u, d
 // Whether a crossing of two sides near an end of own that holder holds is a
 // meeting of its own, not that end's found again: along holder it lies more
 // than the tolerance from where the end falls, and an end of holder beside it
-// lies off own's line by more than the tolerance. Holder then comes through
-// own from beyond the tolerance just there; the end alone would leave holder's
-// short stretch across own uncut, and each side's piece there judged inside
-// the other's shape.
+// lies on own's right, more than the tolerance off own's line (outside own's
+// shape, for a side of an outer loop). Holder then comes through own from
+// beyond the tolerance just there; the end alone would leave holder's short
+// stretch across own uncut, and each side's piece there judged inside the
+// other's shape. From own's left the end alone counts: the crossing kept there
+// left overlying sides.
 bool crossingOfItsOwn(const SegmentEuclidean2D& holder, const SegmentEuclidean2D& own, const PointEuclidean2D& crossing,
                       const PointEuclidean2D& end)
 {
@@ -146,7 +148,7 @@ bool crossingOfItsOwn(const SegmentEuclidean2D& holder, const SegmentEuclidean2D
   const QRNReal2D a = own.startPoint().coord(), u = normalized(own.endPoint().coord() - a);
   for (const PointEuclidean2D& f : {holder.startPoint(), holder.endPoint()}) {
     const QRNReal2D d = f.coord() - a;
-    if (f.distance(crossing) < reach && std::fabs(d.x * u.y - d.y * u.x) > t)
+    if (f.distance(crossing) < reach && d.x * u.y - d.y * u.x > t)
       return true;
   }
   return false;

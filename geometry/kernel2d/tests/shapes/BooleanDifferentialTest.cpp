@@ -1389,10 +1389,10 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 // sides of another's, their corners a few tolerances apart: the two-shape
 // difference kept each side and the two beside it, a strip its loop check
 // refused as overlying sides. Or a side crossed another two tolerances from a
-// corner of that one which it holds, its own end just before the crossing more
-// than a tolerance off the other's line: the crossing was taken for the
-// corner, the pieces across were each found inside the other shape, and the
-// n-ary union kept a gap of four tolerances.
+// corner of that one which it holds, its own end just before the crossing
+// outside the other shape, more than a tolerance off the other's side: the
+// crossing was taken for the corner, the pieces across were each found inside
+// the other shape, and the n-ary union kept a gap of four tolerances.
 TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 {
   struct Row
