@@ -3526,7 +3526,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           continue;
         }
       // Among arcs, each pair's own answer: its sides are where chains are
-      // looked for.
+      // looked for. A crossing beside a held corner is kept only where no arc
+      // is in the list: among arcs that has turned right results into throws.
       bool pairNearEnd = false;
       sideMeetings(*pa.segment, *pb.segment, found, withArcs ? &pairNearEnd : &nearEnd, &bridges, !withArcs);
       if (pairNearEnd) {
