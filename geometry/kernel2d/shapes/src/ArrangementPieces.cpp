@@ -127,14 +127,42 @@ double cutPosition(const QRNReal2D& p, const QRNReal2D& a, const QRNReal2D& u, d
   return along > tolerance && along < length - tolerance ? along / length : 0.0;
 }
 
+// Whether a crossing of two sides near an end of own that holder holds is a
+// meeting of its own, not that end's found again: along holder it lies more
+// than the tolerance from where the end falls, and an end of holder beside it
+// lies on own's right, more than the tolerance off own's line (outside own's
+// shape, for a side of an outer loop). Holder then comes through own from
+// beyond the tolerance just there; the end alone would leave holder's short
+// stretch across own uncut, and each side's piece there judged inside the
+// other's shape. From own's left the end alone counts: the crossing kept there
+// left overlying sides.
+bool crossingOfItsOwn(const SegmentEuclidean2D& holder, const SegmentEuclidean2D& own, const PointEuclidean2D& crossing,
+                      const PointEuclidean2D& end)
+{
+  const double t = tolerance, reach = 2.25 * t;
+  const QRNReal2D x = crossing.coord();
+  const QRNReal2D h = normalized(holder.endPoint().coord() - holder.startPoint().coord());
+  const QRNReal2D w = x - end.coord();
+  if (std::fabs(w.x * h.x + w.y * h.y) < t)
+    return false;
+  const QRNReal2D a = own.startPoint().coord(), u = normalized(own.endPoint().coord() - a);
+  for (const PointEuclidean2D& f : {holder.startPoint(), holder.endPoint()}) {
+    const QRNReal2D d = f.coord() - a;
+    if (f.distance(crossing) < reach && d.x * u.y - d.y * u.x > t)
+      return true;
+  }
+  return false;
+}
+
 // Where two straight sides meet: their crossing (the handles' own path: t
 // answers s's question), and each one's ends lying on the other. nearEnd, when
 // given, is set where an end lies on the other side near an end it does not
 // equal. bridges, when given, gets the crossings left out that join an end of
-// each side (below).
+// each side (below). ownCrossings keeps a crossing that crossingOfItsOwn tells
+// from the end beside it.
 template <class Point>
 void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std::vector<Point>& points,
-                  bool* nearEnd = nullptr, std::vector<QRNReal2D>* bridges = nullptr)
+                  bool* nearEnd = nullptr, std::vector<QRNReal2D>* bridges = nullptr, bool ownCrossings = false)
 {
   // An overlap (told without the throw) or no answer gives no crossing: the
   // ends below.
@@ -172,7 +200,8 @@ void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std:
   const double near = 2.0 * tolerance;
   const auto duplicate = [&](const PointEuclidean2D& x) {
     for (int k = 0; k < endCount; ++k)
-      if (x.distance(ends[k]) < near)
+      if (x.distance(ends[k]) < near && !(ownCrossings && (k < onS ? crossingOfItsOwn(s, t, x, ends[k])
+                                                                     : crossingOfItsOwn(t, s, x, ends[k]))))
         return true;
     return false;
   };
@@ -3497,9 +3526,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           continue;
         }
       // Among arcs, each pair's own answer: its sides are where chains are
-      // looked for.
+      // looked for. A crossing beside a held corner is kept only where no arc
+      // is in the list: among arcs that has turned right results into throws.
       bool pairNearEnd = false;
-      sideMeetings(*pa.segment, *pb.segment, found, withArcs ? &pairNearEnd : &nearEnd, &bridges);
+      sideMeetings(*pa.segment, *pb.segment, found, withArcs ? &pairNearEnd : &nearEnd, &bridges, !withArcs);
       if (pairNearEnd) {
         nearEnd = true;
         if (nearSides.empty()) {

@@ -1388,7 +1388,11 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 // reading alone. Or a polygon's sides each lay a tolerance or two from two
 // sides of another's, their corners a few tolerances apart: the two-shape
 // difference kept each side and the two beside it, a strip its loop check
-// refused as overlying sides.
+// refused as overlying sides. Or a side crossed another two tolerances from a
+// corner of that one which it holds, its own end just before the crossing
+// outside the other shape, more than a tolerance off the other's side: the
+// crossing was taken for the corner, the pieces across were each found inside
+// the other shape, and the n-ary union kept a gap of four tolerances.
 TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 {
   struct Row
@@ -2137,6 +2141,39 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
       {{0x1.a5f0acb93b4b4p-1, 0x1.88ef504c5e267p+1}, {-0x1.4b1c0204eb71ep+1, 0x1.3a4dd14b404cep+1},
        {-0x1.873dfc45226ccp+1, -0x1.f4e190dc9ac6p-1}, {0x1.060612c20c1ap-4, -0x1.3e3af90eed4p+1},
        {0x1.3b2eb91db43c8p+1, 0x1.00e8a11fd363p-6}}}},
+    {"three polygons at a corner, a side crossing another two tolerances from a corner that side holds",
+     false,
+     {{{-0x1.a7e7d65ca996cp-2, -0x1.45b314af616b8p+0}, {-0x1.52b22417ce9a4p-3, -0x1.7a1c1814d71d7p+0},
+       {0x1.0f62e985aafaep-3, -0x1.996ef7763e9a6p+0}, {0x1.d01d0e7302f44p-2, -0x1.a0e32fbfeae6cp+0},
+       {0x1.895d9f4b6b126p-1, -0x1.8fcf3331ed588p+0}, {0x1.0cb86140f199bp+0, -0x1.67b77a2aab4e4p+0},
+       {0x1.45bd5b2ab30c3p+0, -0x1.2c2bfeba53f81p+0}, {0x1.6aacbc016584p+0, -0x1.c4ee684dcef76p-1},
+       {0x1.783e5ce520802p+0, -0x1.224b5b3bb6aecp-1}, {0x1.6d3d982b551abp+0, -0x1.fb892cf0fe934p-3},
+       {0x1.4aa4b614d192cp+0, 0x1.6c7ba9634f8fp-5}, {0x1.1386afb3eec66p+0, 0x1.22ccaf820164ep-2},
+       {0x1.999283bc97666p-1, 0x1.cc28b54e10b8cp-2}, {0x1.f2d61b01d0bd3p-2, 0x1.0d4b938ddeda7p-1},
+       {0x1.5347e08114078p-3, 0x1.038ffb0be6ed3p-1}, {-0x1.1662af3e486fcp-3, 0x1.937de9897411p-2},
+       {-0x1.9038cb86b36bcp-2, 0x1.93ee8e2047e3cp-3}, {-0x1.27206e6e69618p-1, -0x1.0e2f8db850674p-4},
+       {-0x1.5a3379be8d60ep-1, -0x1.7d190ffba1c5fp-2}, {-0x1.5ccbc149bf5cp-1, -0x1.6369fcf25ca0ap-1},
+       {-0x1.2eae3ee19338ep-1, -0x1.00dc165cf0e55p+0}},
+      {{-0x1.a7e8405e56613p-2, -0x1.45b2c2dc611b4p+0}, {-0x1.67d690b04b198p-4, -0x1.722c4454598ddp+0},
+       {0x1.e7f9f00c61a7dp-3, -0x1.9ea5c5cc52006p+0}, {0x1.3314363d8bbc1p-1, -0x1.8b0d7ff3dcd06p+0},
+       {0x1.ec29f077ff0dap-1, -0x1.77753a1b67a06p+0}, {0x1.3060d37eaf73cp+0, -0x1.2cf6586b1af11p+0},
+       {0x1.6aacaec15f608p+0, -0x1.c4eeed759c83ep-1}, {0x1.67727e5ad41fbp+0, -0x1.07dae6d96aa7dp-1},
+       {0x1.64384df448decp+0, -0x1.2b1b80f4e3316p-3}, {0x1.24faa726f9ba1p+0, 0x1.07aa860607f24p-3},
+       {0x1.cb7a00b3552a6p-1, 0x1.9d384680798bcp-2}, {0x1.1026690eaaa63p-1, 0x1.d22c447f0a0fap-2},
+       {0x1.534b45a800861p-3, 0x1.0390213ecd49bp-1}, {-0x1.2ec86f882ca76p-3, 0x1.3ede3b2518a66p-2},
+       {-0x1.d86e125c2cea7p-2, 0x1.da70cf325ae68p-4}, {-0x1.26d175cdeb7dap-1, -0x1.e24fce2567302p-3},
+       {-0x1.616be26dc086p-1, -0x1.2c7600f8fef5ep-1}, {-0x1.1ab0014e75db6p-1, -0x1.dbedc358e096p-1}},
+      {{-0x1.a7e78965c905cp-2, -0x1.45b31c864432cp+0}, {-0x1.52b1a3c3ce09cp-3, -0x1.7a1c18c6a83ccp+0},
+       {0x1.0f63408a0ff5ep-3, -0x1.996ef245b8cfp+0}, {0x1.d01d1f48525bdp-2, -0x1.a0e32675a137bp+0},
+       {0x1.895d988c79fc8p-1, -0x1.8fcf27f3b984cp+0}, {0x1.0cb8560f8bd8ap+0, -0x1.67b76f4ad2804p+0},
+       {0x1.45bd489c20891p+0, -0x1.2c2bf682b912ap+0}, {0x1.6aaca331e83fep+0, -0x1.c4ee6149f837ap-1},
+       {0x1.783e3f7f3a19cp+0, -0x1.224b60e7df689p-1}, {0x1.6d3d7841e12f8p+0, -0x1.fb897ef1bbdbcp-3},
+       {0x1.4aa495f3da782p+0, 0x1.6c7966f43159p-5}, {0x1.138691ac6d8b7p+0, 0x1.22cc490929dd8p-2},
+       {0x1.99925022efe09p-1, 0x1.cc28347b0ead2p-2}, {0x1.f2d5cbbd4879ep-2, 0x1.0d4b490b63c74p-1},
+       {0x1.53477b9ceab4p-3, 0x1.038faa6a3cc1cp-1}, {-0x1.1662d5d5681fcp-3, 0x1.937d4511d80d2p-2},
+       {-0x1.9038c01c3f662p-2, 0x1.93ed516e72e7p-3}, {-0x1.27205af3b774dp-1, -0x1.0e31cb8224128p-4},
+       {-0x1.5a335b4d2e69dp-1, -0x1.7d198912cb828p-2}, {-0x1.5ccb9ba9e0e8bp-1, -0x1.636a2b9426314p-1},
+       {-0x1.2eae167ebea5bp-1, -0x1.00dc25f91abe6p+0}}}},
   };
   const Geos g;
   for (const Row& row : lists) {
