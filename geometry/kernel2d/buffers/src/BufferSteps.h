@@ -10,6 +10,7 @@
 
 #include "PieceGraphSteps.h"
 #include "PlanarCurveValue.h"
+#include "SegmentCarrier.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,6 +187,19 @@ bool turnsMoreThan(const C& a, const C& b, TurnAnswer answer, double limit)
   return std::fabs(turnAngle(a, b)) > limit;
 }
 
+// Whether the segment c lies nearer than d to the point. Most points the spike
+// test asks about (a join turning back lies along the side, away from it) are
+// told off the planar side's line without its nearest point.
+template <class C>
+bool nearerThan(const C& c, const PointOf<C>& p, double d)
+{
+  if constexpr (std::is_same<C, PlanarCurveValue>::value) {
+    if (surelyFartherThan(c.toSegment(), p.coord(), d))
+      return false;
+  }
+  return c.distance(p) < d;
+}
+
 // The pass runs over the list with erasures and steps back; the list is kept in
 // place as the b pieces before the index, at the front of v, and those from it
 // on, in v from position k >= b on, so that every erasure and step moves one
@@ -241,7 +255,7 @@ void removeTinySegmentsAndSpikes(std::vector<C>& v, double minLen, std::vector<T
     const bool segments = next && piece.isSegment() && next->isSegment();
     const SegmentTurn turn = segments ? segmentTurn(piece, *next) : SegmentTurn{};
     if (segments && turnsMoreThan(piece, *next, turnAnswer(turn, kCosSpikeAngle), kSpikeAngle) &&
-        (piece.distance(next->endPoint()) < minLen || next->distance(piece.startPoint()) < minLen)) {
+        (nearerThan(piece, next->endPoint(), minLen) || nearerThan(*next, piece.startPoint(), minLen))) {
       const auto e = i == 0 ? at(n - 1).endPoint() : v[b - 1].endPoint();
       const auto s = at((i + 2) % n).startPoint();
       k += 2;

@@ -711,6 +711,39 @@ TEST(PieceGraph, PointsOffASidesLineAreOffTheSide)
     }
 }
 
+// A point told farther than a distance from a side is never nearer as the
+// distance to the side's nearest point (the planar curves' distance) measures
+// it, and one well off the line is told.
+TEST(PieceGraph, PointsOffASidesLineByMoreThanADistanceAreFartherThanIt)
+{
+  std::mt19937 rng(15612);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double offsets[] = {0.0, 0.5, 1.0 - 1e-9, 1.0 - 1e-13, 1.0, 1.0 + 1e-13, 1.0 + 1e-9, 1.5, 4.0, 1e3};
+  const double lengths[] = {5e-6, 1e-3, 1.0, 250.0, 1e5};
+  const double distances[] = {1e-5, 1e-3, 1.0};
+  const double scales[] = {1.0, 1e3, 1e5, 1e7};
+  for (const double scale : scales)
+    for (int k = 0; k < 600; ++k) {
+      const QRNReal2D p(scale * (2.0 * unit(rng) - 1.0), scale * (2.0 * unit(rng) - 1.0));
+      const double heading = 2.0 * M_PI * unit(rng);
+      const QRNReal2D u(std::cos(heading), std::sin(heading)), n(-u.y, u.x);
+      const double len = lengths[rng() % 5];
+      const SegmentEuclidean2D s{PointEuclidean2D(p), PointEuclidean2D(QRNReal2D(p.x + len * u.x, p.y + len * u.y))};
+      const double d = distances[rng() % 3];
+      const double off = offsets[rng() % 10];
+      const double along = rng() % 4 == 0 ? (rng() % 2 ? -d : len + d) : len * (1.4 * unit(rng) - 0.2);
+      const double side = (k % 2 ? 1.0 : -1.0) * off * d;
+      const QRNReal2D q(p.x + along * u.x + side * n.x, p.y + along * u.y + side * n.y);
+      SCOPED_TRACE("scale " + std::to_string(scale) + " row " + std::to_string(k) + " offset " + std::to_string(off));
+      const bool told = D::surelyFartherThan(s, q, d);
+      double t = 0.0;
+      if (told)
+        EXPECT_FALSE(s.nearestPoint(PointEuclidean2D(q), t).distance(PointEuclidean2D(q)) < d);
+      if (off >= 1.5)
+        EXPECT_TRUE(told);
+    }
+}
+
 // The record of a shape with holes shares the outer shape's handles and copies
 // the holes one by one.
 TEST(PieceGraph, ComplexShapeRecordSharesTheOuterShape)
