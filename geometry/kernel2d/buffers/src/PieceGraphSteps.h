@@ -884,14 +884,25 @@ std::size_t chainHolding(const ChainList<C>& chains, const GraphPiece<C>* piece)
   return chains.size();
 }
 
+// The chain of extractChains from the piece that holds it: the first walk's
+// last, with the piece first (it stays the first of the path until the chain
+// that holds it closes or is left open). The walks from the other pieces after
+// it hold other pieces only and are not made.
 template <class C>
 BasicPieceChain<C> chainThrough(BasicPieceGraph<C>& graph, GraphPiece<C>* piece)
 {
-  const ChainList<C> chains = steps::chainList(graph, piece);
-  const std::size_t k = steps::chainHolding(chains, piece);
-  if (k == chains.size())
-    return {};
-  return BasicPieceChain<C>(chains[k].begin(), chains[k].end());
+  BasicPieceChain<C> chain;
+  if (!piece)
+    return chain;
+  BasicPieceSet<C> visited(graph.pieces.size());
+  std::vector<bool> pathVertices(graph.vertices.size(), false);
+  BasicPieceChain<C> path;
+  steps::walkChainsWith(piece, visited, pathVertices, path,
+                        [&](GraphPiece<C>* const* first, GraphPiece<C>* const* last) {
+                          if (*first == piece)
+                            chain.assign(first, last);
+                        });
+  return chain;
 }
 
 template <class C>

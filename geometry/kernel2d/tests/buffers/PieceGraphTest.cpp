@@ -340,12 +340,19 @@ TEST(PieceGraph, ChainsInOneListMatchTheReferenceWalk)
     for (std::size_t p = 0; p < g.pieces.size(); ++p)
       referenceWalk(g.pieces[p], expected, visited);
     EXPECT_EQ(D::extractChains(g, start), expected);
-    if (start) {
-      const auto holding = std::find_if(expected.begin(), expected.end(), [&](const D::PieceChain& c) {
-        return std::find(c.begin(), c.end(), start) != c.end();
+    // The chain through each piece: the first of the walks from it that holds it.
+    for (std::size_t q = 0; q < g.pieces.size(); ++q) {
+      Graph::Piece* from = g.pieces[q];
+      std::vector<D::PieceChain> walks;
+      D::PieceSet seen(g.pieces.size());
+      referenceWalk(from, walks, seen);
+      for (std::size_t p = 0; p < g.pieces.size(); ++p)
+        referenceWalk(g.pieces[p], walks, seen);
+      const auto holding = std::find_if(walks.begin(), walks.end(), [&](const D::PieceChain& c) {
+        return std::find(c.begin(), c.end(), from) != c.end();
       });
-      ASSERT_NE(holding, expected.end());
-      EXPECT_EQ(D::chainThrough(g, start), *holding);
+      ASSERT_NE(holding, walks.end());
+      EXPECT_EQ(D::chainThrough(g, from), *holding) << "from piece " << from->id;
     }
   }
 }
