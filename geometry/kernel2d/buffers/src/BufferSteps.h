@@ -10,6 +10,7 @@
 
 #include "PieceGraphSteps.h"
 #include "PlanarCurveValue.h"
+#include "SegmentCarrier.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,12 +124,18 @@ double turnAngle(const C& a, const C& b)
   return a.tangent(1.0).angleBetween(b.tangent(0.0));
 }
 
-// Whether abs(turnAngle(a, b)) > limit (degrees, cosine given). Between two planar
-// segments the cosine of their directions decides where it lies farther from the
-// limit's than the rounding of the tangents' directions could move it (they
-// come from points far out on short segments); turnAngle decides elsewhere.
+// The cosine of the turn between two planar segments and the margin of its
+// rounding; known is false where turnAngle alone decides (other curves, lengths
+// whose squares overflow or vanish).
+struct SegmentTurn
+{
+  bool known = false;
+  double cosine = 0.0;
+  double margin = 0.0;
+};
+
 template <class C>
-bool turnsMoreThan(const C& a, const C& b, double limit, double cosLimit)
+SegmentTurn segmentTurn(const C& a, const C& b)
 {
   if constexpr (std::is_same<C, PlanarCurveValue>::value) {
     if (a.isSegment() && b.isSegment()) {
@@ -137,22 +144,60 @@ bool turnsMoreThan(const C& a, const C& b, double limit, double cosLimit)
       const QRNReal2D p0 = s.startPoint().coord(), p1 = s.endPoint().coord();
       const QRNReal2D q0 = u.startPoint().coord(), q1 = u.endPoint().coord();
       const double ax = p1.x - p0.x, ay = p1.y - p0.y, bx = q1.x - q0.x, by = q1.y - q0.y;
-      // Square roots rather than hypot: the margin covers their rounding, and
-      // lengths whose squares overflow or vanish are left to turnAngle.
+      // Square roots rather than hypot: the margin covers their rounding.
       const double la2 = ax * ax + ay * ay, lb2 = bx * bx + by * by;
       const double la = std::sqrt(la2), lb = std::sqrt(lb2);
       if (la2 > 0.0 && lb2 > 0.0 && la2 < 1e300 && lb2 < 1e300) {
         const double far = 1.0 + std::max({std::fabs(p1.x), std::fabs(p1.y), std::fabs(q0.x), std::fabs(q0.y)});
-        const double margin = 1e-12 + 1e-14 * far * (1.0 / la + 1.0 / lb);
-        const double c = (ax * bx + ay * by) / (la * lb);
-        if (c > cosLimit + margin)
-          return false;
-        if (c < cosLimit - margin)
-          return true;
+        return {true, (ax * bx + ay * by) / (la * lb), 1e-12 + 1e-14 * far * (1.0 / la + 1.0 / lb)};
       }
     }
   }
+  return {};
+}
+
+// What a turn's cosine tells of abs(turnAngle) > limit (cosine given), where it
+// lies farther from the limit's than the rounding of the tangents' directions
+// could move it (they come from points far out on short segments).
+enum class TurnAnswer : signed char
+{
+  Unknown = -1,
+  AtMost = 0,
+  More = 1
+};
+
+inline TurnAnswer turnAnswer(const SegmentTurn& turn, double cosLimit)
+{
+  if (!turn.known)
+    return TurnAnswer::Unknown;
+  if (turn.cosine > cosLimit + turn.margin)
+    return TurnAnswer::AtMost;
+  if (turn.cosine < cosLimit - turn.margin)
+    return TurnAnswer::More;
+  return TurnAnswer::Unknown;
+}
+
+// Whether abs(turnAngle(a, b)) > limit (degrees), the cosine's answer taken
+// where it has one.
+template <class C>
+bool turnsMoreThan(const C& a, const C& b, TurnAnswer answer, double limit)
+{
+  if (answer != TurnAnswer::Unknown)
+    return answer == TurnAnswer::More;
   return std::fabs(turnAngle(a, b)) > limit;
+}
+
+// Whether the segment c lies nearer than d to the point. Most points the spike
+// test asks about (a join turning back lies along the side, away from it) are
+// told off the planar side's line without its nearest point.
+template <class C>
+bool nearerThan(const C& c, const PointOf<C>& p, double d)
+{
+  if constexpr (std::is_same<C, PlanarCurveValue>::value) {
+    if (surelyFartherThan(c.toSegment(), p.coord(), d))
+      return false;
+  }
+  return c.distance(p) < d;
 }
 
 // The pass runs over the list with erasures and steps back; the list is kept in
@@ -160,16 +205,22 @@ bool turnsMoreThan(const C& a, const C& b, double limit, double cosLimit)
 // on, in v from position k >= b on, so that every erasure and step moves one
 // piece at most (a step back writes the piece before k, freed by the erasures
 // before it).
+//
+// straight[j] of the list left is the straight-run answer for pieces j and j + 1
+// (turning more than kStraightAngle), from the cosine the spike test worked out
+// for them, Unknown where it made none or one of them changed since.
 template <class C>
-void removeTinySegmentsAndSpikes(std::vector<C>& v, double minLen)
+void removeTinySegmentsAndSpikes(std::vector<C>& v, double minLen, std::vector<TurnAnswer>& straight)
 {
+  straight.assign(v.size(), TurnAnswer::Unknown);
   std::size_t b = 0;
   std::size_t k = 0;
   // Piece j of the whole list.
   const auto at = [&](std::size_t j) -> C& { return j < b ? v[j] : v[k + (j - b)]; };
-  const auto advance = [&]() {
+  const auto advance = [&](TurnAnswer answer) {
     if (b != k)
       v[b] = std::move(v[k]);
+    straight[b] = answer;
     ++b;
     ++k;
   };
@@ -190,14 +241,21 @@ void removeTinySegmentsAndSpikes(std::vector<C>& v, double minLen)
       } else if (nextSeg) {
         *next = segmentCurve<C>(piece.startPoint(), next->endPoint());
       } else {
-        advance();
+        advance(TurnAnswer::Unknown);
         continue;
       }
+      // The piece before has a new neighbour, or is new itself.
+      if (i > 0)
+        straight[b - 1] = TurnAnswer::Unknown;
+      if (prevSeg && i > 1)
+        straight[b - 2] = TurnAnswer::Unknown;
       ++k;
       continue;
     }
-    if (next && piece.isSegment() && next->isSegment() && turnsMoreThan(piece, *next, kSpikeAngle, kCosSpikeAngle) &&
-        (piece.distance(next->endPoint()) < minLen || next->distance(piece.startPoint()) < minLen)) {
+    const bool segments = next && piece.isSegment() && next->isSegment();
+    const SegmentTurn turn = segments ? segmentTurn(piece, *next) : SegmentTurn{};
+    if (segments && turnsMoreThan(piece, *next, turnAnswer(turn, kCosSpikeAngle), kSpikeAngle) &&
+        (nearerThan(piece, next->endPoint(), minLen) || nearerThan(*next, piece.startPoint(), minLen))) {
       const auto e = i == 0 ? at(n - 1).endPoint() : v[b - 1].endPoint();
       const auto s = at((i + 2) % n).startPoint();
       k += 2;
@@ -210,7 +268,7 @@ void removeTinySegmentsAndSpikes(std::vector<C>& v, double minLen)
       }
       continue;
     }
-    advance();
+    advance(turnAnswer(turn, kCosStraightAngle));
   }
   v.erase(v.begin() + static_cast<std::ptrdiff_t>(b), v.end());
 }
@@ -255,8 +313,9 @@ std::vector<P> pointRun(const std::vector<P>& points, double tol)
   return taken;
 }
 
+// straight as removeTinySegmentsAndSpikes leaves it for this list.
 template <class C>
-void joinStraightRuns(std::vector<C>& v, double simpTol)
+void joinStraightRuns(std::vector<C>& v, double simpTol, const std::vector<TurnAnswer>& straight)
 {
   // In place: the pieces kept are written at w, never past the piece read at k
   // (a run replaced leaves the pieces after it where they were).
@@ -275,7 +334,7 @@ void joinStraightRuns(std::vector<C>& v, double simpTol)
       continue;
     }
     std::size_t m = k + 1;
-    while (m < v.size() && v[m].isSegment() && !turnsMoreThan(v[m - 1], v[m], kStraightAngle, kCosStraightAngle))
+    while (m < v.size() && v[m].isSegment() && !turnsMoreThan(v[m - 1], v[m], straight[m - 1], kStraightAngle))
       ++m;
     if (m < k + kShortestRun) {
       keep(k, m);
@@ -795,8 +854,9 @@ void simplifyCurvesForBuffer(std::vector<C>& pieces, double distance)
   const double minLen = 10.0 * chainTolerance(pieces);
   const double simpTol = flatteningTolerance(pieces, distance);
   flatten(pieces, simpTol);
-  removeTinySegmentsAndSpikes(pieces, minLen);
-  joinStraightRuns(pieces, simpTol);
+  std::vector<TurnAnswer> straight;
+  removeTinySegmentsAndSpikes(pieces, minLen, straight);
+  joinStraightRuns(pieces, simpTol, straight);
 }
 
 template <class C>

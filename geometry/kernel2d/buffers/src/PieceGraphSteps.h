@@ -842,9 +842,9 @@ void walkChains(GraphPiece<C>* start, std::vector<BasicPieceChain<C>>& chains, B
 }
 
 // Every chain of the graph: the walk from start first, then from each piece not
-// yet walked in list order.
+// yet walked in list order; startOnly: the walk from start alone.
 template <class C>
-ChainList<C> chainList(BasicPieceGraph<C>& graph, GraphPiece<C>* start)
+ChainList<C> chainList(BasicPieceGraph<C>& graph, GraphPiece<C>* start, bool startOnly = false)
 {
   ChainList<C> chains;
   // Every piece lies on one chain at most.
@@ -856,6 +856,8 @@ ChainList<C> chainList(BasicPieceGraph<C>& graph, GraphPiece<C>* start)
   const auto add = [&](GraphPiece<C>* const* first, GraphPiece<C>* const* last) { chains.add(first, last); };
   if (start)
     steps::walkChainsWith(start, visited, pathVertices, path, add);
+  if (startOnly)
+    return chains;
   for (std::size_t p = 0; p < graph.pieces.size(); ++p)
     steps::walkChainsWith(graph.pieces[p], visited, pathVertices, path, add);
   return chains;
@@ -884,10 +886,14 @@ std::size_t chainHolding(const ChainList<C>& chains, const GraphPiece<C>* piece)
   return chains.size();
 }
 
+// The chain of extractChains from the piece that holds it, from the walk that
+// starts at it: the piece stays on that walk's path until the chain that holds
+// it closes or is left open, so the walks from the other pieces after it hold
+// other pieces only and are not made.
 template <class C>
 BasicPieceChain<C> chainThrough(BasicPieceGraph<C>& graph, GraphPiece<C>* piece)
 {
-  const ChainList<C> chains = steps::chainList(graph, piece);
+  const ChainList<C> chains = steps::chainList(graph, piece, true);
   const std::size_t k = steps::chainHolding(chains, piece);
   if (k == chains.size())
     return {};

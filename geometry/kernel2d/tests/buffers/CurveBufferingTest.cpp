@@ -305,12 +305,48 @@ void joinStraightRuns(std::vector<Curve2D>& v, double simpTol)
 
 }  // namespace reference
 
+namespace {
+
+// The clean-up of v with distance d leaves the pieces of the reference passes:
+// kinds, ends and polyline vertices the same bits.
+void expectCleanUpOfTwoListPasses(std::vector<Curve2D> v, double d)
+{
+  const auto bits = [](const Point2D& p) { return std::make_pair(p.coord(0), p.coord(1)); };
+  std::vector<Curve2D> expected = v;
+  const double minLen = 10.0 * tolerance;
+  const double simpTol = std::max(minLen, 0.001 * std::fabs(d));
+  // A merge that makes a degenerate segment throws in both.
+  bool thrown = false;
+  try {
+    reference::flatten(expected, simpTol);
+    reference::removeTinySegmentsAndSpikes(expected, minLen);
+    reference::joinStraightRuns(expected, simpTol);
+  } catch (const X::GeometricException&) {
+    thrown = true;
+  }
+  if (thrown) {
+    EXPECT_THROW(D::simplifyCurvesForBuffer(v, d), X::GeometricException);
+    return;
+  }
+  D::simplifyCurvesForBuffer(v, d);
+  ASSERT_EQ(v.size(), expected.size());
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    ASSERT_EQ(v[i].isSegment(), expected[i].isSegment()) << i;
+    ASSERT_EQ(v[i].isPolyLine(), expected[i].isPolyLine()) << i;
+    EXPECT_EQ(bits(v[i].startPoint()), bits(expected[i].startPoint())) << i;
+    EXPECT_EQ(bits(v[i].endPoint()), bits(expected[i].endPoint())) << i;
+    if (v[i].isPolyLine())
+      EXPECT_EQ(v[i].toPolyLine().getPointCount(), expected[i].toPolyLine().getPointCount()) << i;
+  }
+}
+
+}  // namespace
+
 TEST(CurveBuffering, CleanUpInPlaceKeepsThePiecesOfTheTwoListPasses)
 {
   // Joined offsets of seeded wavy chains with tiny steps and sharp turns: tiny
   // segments, spikes (at the start and the end of the list too), flattened joins
-  // and straight runs. Kinds, ends and polyline vertices must be the same bits.
-  const auto bits = [](const Point2D& p) { return std::make_pair(p.coord(0), p.coord(1)); };
+  // and straight runs.
   for (unsigned seed = 0; seed < 40; ++seed) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> u(0.0, 1.0);
@@ -328,33 +364,36 @@ TEST(CurveBuffering, CleanUpInPlaceKeepsThePiecesOfTheTwoListPasses)
     v = D::buildOffsetOutline(v, seed % 4 != 3, d);
     D::joinOffsetPieces(v, d <= 0.0, 0, std::fabs(d));
     D::removeZeroLengthSegments(v);
-    std::vector<Curve2D> expected = v;
-    const double minLen = 10.0 * tolerance;
-    const double simpTol = std::max(minLen, 0.001 * std::fabs(d));
     SCOPED_TRACE("seed " + std::to_string(seed));
-    // A merge that makes a degenerate segment throws in both.
-    bool thrown = false;
-    try {
-      reference::flatten(expected, simpTol);
-      reference::removeTinySegmentsAndSpikes(expected, minLen);
-      reference::joinStraightRuns(expected, simpTol);
-    } catch (const X::GeometricException&) {
-      thrown = true;
-    }
-    if (thrown) {
-      EXPECT_THROW(D::simplifyCurvesForBuffer(v, d), X::GeometricException);
-      continue;
-    }
-    D::simplifyCurvesForBuffer(v, d);
-    ASSERT_EQ(v.size(), expected.size());
-    for (std::size_t i = 0; i < v.size(); ++i) {
-      ASSERT_EQ(v[i].isSegment(), expected[i].isSegment()) << i;
-      ASSERT_EQ(v[i].isPolyLine(), expected[i].isPolyLine()) << i;
-      EXPECT_EQ(bits(v[i].startPoint()), bits(expected[i].startPoint())) << i;
-      EXPECT_EQ(bits(v[i].endPoint()), bits(expected[i].endPoint())) << i;
-      if (v[i].isPolyLine())
-        EXPECT_EQ(v[i].toPolyLine().getPointCount(), expected[i].toPolyLine().getPointCount()) << i;
-    }
+    expectCleanUpOfTwoListPasses(v, d);
+  }
+}
+
+TEST(CurveBuffering, CleanUpStraightRunsSeeTheSidesATinySideMoved)
+{
+  // A run of five sides along x, then a tiny side (8e-6 and 9e-6, under 10 tol)
+  // merged into its neighbours at its middle: the turns the spike test measured
+  // before the merge no longer hold after it.
+  const double c20 = std::cos(20.0 * M_PI / 180.0), s20 = std::sin(20.0 * M_PI / 180.0);
+  const double e = 5 + 8e-6;
+  struct Row
+  {
+    std::string name;
+    std::vector<XY> points;
+  };
+  const std::vector<Row> rows = {
+    // The run's last side met the tiny one straight, and meets the side after
+    // it 20 degrees off: the run ends there.
+    {"the side after turns", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {e, 0}, {e + c20, s20},
+                              {e + 2 * c20, 2 * s20}}},
+    // A side of 1.2e-5 before a tiny side across: moved to its middle it leans
+    // 20.6 degrees off the run it went on straight.
+    {"the side before leans", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {5 + 1.2e-5, 0},
+                               {5 + 1.2e-5, 9e-6}, {5 + 1.2e-5, 1}, {5 + 1.2e-5, 2}}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    expectCleanUpOfTwoListPasses(path(r.points), 0.5);
   }
 }
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -340,12 +341,19 @@ TEST(PieceGraph, ChainsInOneListMatchTheReferenceWalk)
     for (std::size_t p = 0; p < g.pieces.size(); ++p)
       referenceWalk(g.pieces[p], expected, visited);
     EXPECT_EQ(D::extractChains(g, start), expected);
-    if (start) {
-      const auto holding = std::find_if(expected.begin(), expected.end(), [&](const D::PieceChain& c) {
-        return std::find(c.begin(), c.end(), start) != c.end();
+    // The chain through each piece: the first of the walks from it that holds it.
+    for (std::size_t q = 0; q < g.pieces.size(); ++q) {
+      Graph::Piece* from = g.pieces[q];
+      std::vector<D::PieceChain> walks;
+      D::PieceSet seen(g.pieces.size());
+      referenceWalk(from, walks, seen);
+      for (std::size_t p = 0; p < g.pieces.size(); ++p)
+        referenceWalk(g.pieces[p], walks, seen);
+      const auto holding = std::find_if(walks.begin(), walks.end(), [&](const D::PieceChain& c) {
+        return std::find(c.begin(), c.end(), from) != c.end();
       });
-      ASSERT_NE(holding, expected.end());
-      EXPECT_EQ(D::chainThrough(g, start), *holding);
+      ASSERT_NE(holding, walks.end());
+      EXPECT_EQ(D::chainThrough(g, from), *holding) << "from piece " << from->id;
     }
   }
 }
@@ -678,37 +686,67 @@ TEST(PieceGraph, SidesApartMeetNowhere)
   EXPECT_GT(passedOver, 400);
 }
 
-// A point the short cut tells off a side's line is one the side's own test
-// refuses, and a point more than a tolerance and a half off it is told off:
-// points off the line from well inside the tolerance to far outside, just
-// either side of it, before the side's start, along it and past its end, at
-// lengths down to a few tolerances and coordinates far from the origin.
-TEST(PieceGraph, PointsOffASidesLineAreOffTheSide)
+// A point a short cut tells off a side's line is one the measure it stands for
+// refuses, and a point off the line by half as much again is told: points off
+// the line from well inside the distance to far outside, just either side of
+// it, before the side's start, along it and past its end, at lengths down to a
+// few tolerances and coordinates far from the origin.
+TEST(PieceGraph, PointsOffASidesLineAreToldAsTheSidesMeasuresTellThem)
 {
   const double t = QRN::ShapeKernel::tolerance;
-  std::mt19937 rng(15611);
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
-  const double offsets[] = {0.0, 0.5, 1.0 - 1e-9, 1.0 - 1e-13, 1.0, 1.0 + 1e-13, 1.0 + 1e-9, 1.5, 4.0, 1e3, 1e9};
+  struct Row
+  {
+    std::string name;
+    unsigned seed;
+    std::vector<double> offsets;  // off the line, in distances
+    std::vector<double> distances;
+    std::function<bool(const SegmentEuclidean2D&, const QRNReal2D&, double)> told;
+    // Whether the side's own measure takes the point within the distance.
+    std::function<bool(const SegmentEuclidean2D&, const PointEuclidean2D&, double)> within;
+  };
+  const std::vector<Row> rows = {
+    {"off the carrier, as contains refuses a point",
+     15611,
+     {0.0, 0.5, 1.0 - 1e-9, 1.0 - 1e-13, 1.0, 1.0 + 1e-13, 1.0 + 1e-9, 1.5, 4.0, 1e3, 1e9},
+     {t},
+     [](const SegmentEuclidean2D& s, const QRNReal2D& q, double) { return D::surelyOffCarrier(s, q); },
+     [](const SegmentEuclidean2D& s, const PointEuclidean2D& q, double) { return s.contains(q); }},
+    {"farther than a distance, as the nearest point's distance (the planar curves') tells",
+     15612,
+     {0.0, 0.5, 1.0 - 1e-9, 1.0 - 1e-13, 1.0, 1.0 + 1e-13, 1.0 + 1e-9, 1.5, 4.0, 1e3},
+     {1e-5, 1e-3, 1.0},
+     [](const SegmentEuclidean2D& s, const QRNReal2D& q, double d) { return D::surelyFartherThan(s, q, d); },
+     [](const SegmentEuclidean2D& s, const PointEuclidean2D& q, double d) {
+       double u = 0.0;
+       return s.nearestPoint(q, u).distance(q) < d;
+     }},
+  };
   const double lengths[] = {5e-6, 1e-3, 1.0, 250.0, 1e5};
   const double scales[] = {1.0, 1e3, 1e5, 1e7};
-  for (const double scale : scales)
-    for (int k = 0; k < 600; ++k) {
-      const QRNReal2D p(scale * (2.0 * unit(rng) - 1.0), scale * (2.0 * unit(rng) - 1.0));
-      const double heading = 2.0 * M_PI * unit(rng);
-      const QRNReal2D u(std::cos(heading), std::sin(heading)), n(-u.y, u.x);
-      const double len = lengths[rng() % 5];
-      const SegmentEuclidean2D s{PointEuclidean2D(p), PointEuclidean2D(QRNReal2D(p.x + len * u.x, p.y + len * u.y))};
-      const double off = offsets[rng() % 11];
-      const double along = rng() % 4 == 0 ? (rng() % 2 ? -t : len + t) : len * (1.4 * unit(rng) - 0.2);
-      const double side = (k % 2 ? 1.0 : -1.0) * off * t;
-      const QRNReal2D q(p.x + along * u.x + side * n.x, p.y + along * u.y + side * n.y);
-      SCOPED_TRACE("scale " + std::to_string(scale) + " row " + std::to_string(k) + " offset " + std::to_string(off));
-      const bool told = D::surelyOffCarrier(s, q);
-      if (told)
-        EXPECT_FALSE(s.contains(PointEuclidean2D(q)));
-      if (off >= 1.5)
-        EXPECT_TRUE(told);
-    }
+  for (const Row& row : rows) {
+    std::mt19937 rng(row.seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (const double scale : scales)
+      for (int k = 0; k < 600; ++k) {
+        const QRNReal2D p(scale * (2.0 * unit(rng) - 1.0), scale * (2.0 * unit(rng) - 1.0));
+        const double heading = 2.0 * M_PI * unit(rng);
+        const QRNReal2D u(std::cos(heading), std::sin(heading)), n(-u.y, u.x);
+        const double len = lengths[rng() % 5];
+        const SegmentEuclidean2D s{PointEuclidean2D(p), PointEuclidean2D(QRNReal2D(p.x + len * u.x, p.y + len * u.y))};
+        const double d = row.distances.size() == 1 ? row.distances[0] : row.distances[rng() % row.distances.size()];
+        const double off = row.offsets[rng() % row.offsets.size()];
+        const double along = rng() % 4 == 0 ? (rng() % 2 ? -d : len + d) : len * (1.4 * unit(rng) - 0.2);
+        const double side = (k % 2 ? 1.0 : -1.0) * off * d;
+        const QRNReal2D q(p.x + along * u.x + side * n.x, p.y + along * u.y + side * n.y);
+        SCOPED_TRACE(row.name + ": scale " + std::to_string(scale) + " row " + std::to_string(k) + " offset " +
+                     std::to_string(off));
+        const bool told = row.told(s, q, d);
+        if (told)
+          EXPECT_FALSE(row.within(s, PointEuclidean2D(q), d));
+        if (off >= 1.5)
+          EXPECT_TRUE(told);
+      }
+  }
 }
 
 // The record of a shape with holes shares the outer shape's handles and copies
