@@ -2429,6 +2429,53 @@ bool lastIsStub(const Curve2D& curve, const std::vector<Point2D>& cuts, const Po
   return !pieces.empty() && isStub(pieces.back(), from, to);
 }
 
+// The pieces of a boundary after piece `pi` of `count` of its curve `ci`, as
+// the pass makes them (curves cut at `cuts`, with `chains` where there are
+// any), one by one up to its last curve; each with the curve and the index
+// it has there. Asked only where a twin is in view.
+class PiecesAfter
+{
+public:
+  PiecesAfter(const std::vector<Curve2D>& boundary, const std::vector<std::vector<Point2D>>& cuts,
+              const std::optional<ChainedPoints>& chains, std::size_t ci, std::size_t pi, std::size_t count)
+    : boundary_(boundary), cuts_(cuts), chains_(chains), ci_(ci), at_(pi + 1), count_(count)
+  {
+  }
+
+  // The next piece, or null past the boundary's last curve.
+  const Curve2D* next()
+  {
+    while (at_ >= (loaded_ ? pieces_.size() : count_)) {
+      if (ci_ + 1 == boundary_.size())
+        return nullptr;
+      load(++ci_);
+      at_ = 0;
+    }
+    if (!loaded_)
+      load(ci_);
+    return &pieces_[at_++];
+  }
+  std::size_t curve() const { return ci_; }
+  std::size_t index() const { return at_ - 1; }
+
+private:
+  void load(std::size_t c)
+  {
+    const Curve2D& curve = boundary_[c];
+    pieces_ = chains_ ? chainedPieces(curve, cuts_[c], *chains_)
+              : cuts_[c].empty() ? std::vector<Curve2D>{curve}
+                                 : piecesAtMeetings(curve, cuts_[c]);
+    loaded_ = true;
+  }
+
+  const std::vector<Curve2D>& boundary_;
+  const std::vector<std::vector<Point2D>>& cuts_;
+  const std::optional<ChainedPoints>& chains_;
+  std::size_t ci_, at_, count_;
+  std::vector<Curve2D> pieces_;
+  bool loaded_ = false;
+};
+
 }  // namespace
 
 void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Curve2D>& pieces, PieceLabels& labels)
@@ -2580,6 +2627,17 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     std::size_t at;
     Point2D from, to;
   };
+  // Where a loose twin went ending a tolerance or two from its twin's end
+  // (`to`), the point `at` the second boundary goes on from: its end, or the
+  // end of a short arc piece that stands for the point; the piece there is
+  // piece `pi` of curve `ci`.
+  struct LooseJoint
+  {
+    Point2D at, to;
+    std::size_t ci, pi;
+  };
+  // The last such joint of the second boundary's pass.
+  std::optional<LooseJoint> joint;
   // The first of the first boundary's pieces (kept before passStart, not
   // `except`) near p that passes `test`.
   const auto firstPieceNear = [&](const Point2D& p, std::size_t passStart, std::size_t except, const auto& test) {
@@ -2630,7 +2688,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   // the twin's ends, as a plane segment does moved there, unless the ends
   // pass for one point already or a short piece of the first boundary joins
   // them (a bridge, a twin too); the one kept before moves now, the one after
-  // once the pass ends.
+  // once the pass ends. Where the piece just before went as a loose twin
+  // ending at `joint->at`, its twin at `joint->to`, and this one runs on
+  // from there beside the twin's next piece, the two ends stand for one
+  // point: nothing moves. `joint` tells the next piece where this one ends so.
   const auto takeLooseTwin = [&](std::size_t loose, bool along, const Curve2D& piece,
                                  const std::vector<Curve2D>& boundary, std::size_t ci, std::size_t pi,
                                  std::size_t count, std::size_t passStart, std::vector<NextStart>& nextStarts,
@@ -2661,6 +2722,16 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     const std::size_t startBridge =
       to0.equals(start) ? kNoPiece : along ? bridge(start, to0) : bridge(to0, start);
     const std::size_t endBridge = to1.equals(end) ? kNoPiece : along ? bridge(to1, end) : bridge(end, to1);
+    // Between the last twin's end and this one's start, the first boundary
+    // may have a short piece of its own (its corner cut a tolerance or so
+    // before its end): it stands for the same point, a twin too.
+    const std::optional<LooseJoint> joined =
+      joint && joint->ci == ci && joint->pi == pi ? std::move(joint) : std::nullopt;
+    joint.reset();
+    const std::size_t jointBridge = !joined || !joined->at.equals(start) || joined->to.equals(to0) ? kNoPiece
+                                    : along ? bridge(joined->to, to0)
+                                            : bridge(to0, joined->to);
+    const bool joinedBefore = joined && joined->at.equals(start) && (joined->to.equals(to0) || jointBridge != kNoPiece);
     // Past the pass's first pieces, the piece kept just before this one is
     // asked as keptBeforeAllows says: after a dropped piece or one that passes
     // for a point near the corner, the corners of both boundaries are a
@@ -2671,41 +2742,99 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     // A short piece of an arc beside this one, from the twin's end to this
     // one's, stands for a point: with the twin taken it goes, as a plane
     // segment does that is moved onto its other end.
-    const bool stubBefore = !to0.equals(start) && startBridge == kNoPiece && keptBefore && !inSpike(k) &&
-                            !planeSegment(before) && isStub(pieces[k], to0, start) && !heldByFirst(start);
-    const bool longEnough = pieces[k].length() > quasi || startBridge != kNoPiece || stubBefore;
-    if (keptBefore &&
-        (inSpike(k) || !keptBeforeAllows(pieces[k].endPoint().equals(start), to0.equals(start), longEnough)))
+    const bool stubBefore = !to0.equals(start) && startBridge == kNoPiece && !joinedBefore && keptBefore &&
+                            !inSpike(k) && !planeSegment(before) && isStub(pieces[k], to0, start) &&
+                            !heldByFirst(start);
+    // The piece kept before, from the last twin's end to its twin's (this
+    // one's start), a plane segment or a stub: it goes once the pass ends,
+    // moved onto its other end, and stands for the corner no more than a
+    // stub beside this one does.
+    const bool goesBefore = keptBefore && (to0.equals(start) || joinedBefore) && !inSpike(k) && !nextStarts.empty() &&
+                            nextStarts.back().at == k && nextStarts.back().to.equals(start) &&
+                            (planeSegment(pieces[k]) ? pieces[k].startPoint().equals(nextStarts.back().from) &&
+                                                         pieces[k].endPoint().equals(start)
+                                                     : isStub(pieces[k], nextStarts.back().from, start));
+    const bool longEnough = pieces[k].length() > quasi || startBridge != kNoPiece || stubBefore || goesBefore;
+    // Held as the list forms hold it: the twin's start, a bridge to it, or
+    // the last twin's joint.
+    const bool startHeld = to0.equals(start) || startBridge != kNoPiece || joinedBefore;
+    if (keptBefore && (inSpike(k) || !keptBeforeAllows(pieces[k].endPoint().equals(start), startHeld, longEnough)))
       return false;
     // At the pass's first piece, the stub is the pass's last piece, which goes
     // once the pass ends.
     const bool stubAtEnd = !keptBefore && ci == 0 && pi == 0 && !to0.equals(start) && startBridge == kNoPiece &&
                            !planeSegment(before) && !heldByFirst(start) &&
                            lastIsStub(before, splits[1][n - 1], to0, start);
-    const bool startMeets = to0.equals(start) || startBridge != kNoPiece || stubBefore || stubAtEnd ||
+    const bool startMeets = to0.equals(start) || startBridge != kNoPiece || joinedBefore || stubBefore || stubAtEnd ||
                             (planeSegment(before) && !heldByFirst(start));
     const bool endMeets = to1.equals(end) || endBridge != kNoPiece || (planeSegment(after) && !heldByFirst(end)) ||
                           (!planeSegment(after) && !heldByFirst(end) &&
                            (pi + 1 < count ? nextIsStub(after, splits[1][ci], pi + 1, end, to1)
                                            : nextIsStub(after, splits[1][(ci + 1) % n], 0, end, to1)));
-    if (!startMeets || !endMeets || !twin.quasiEquals(piece, quasi))
+    // An arc from this one's end, or one after a short arc piece from there
+    // (`stubEnd` its end), that goes as the loose twin of the first
+    // boundary's next piece from the twin's end (their other ends one point):
+    // neither boundary has a piece there to move; the short one goes. The
+    // arc is piece `nextPi` of curve `nextCi`.
+    std::optional<Point2D> stubEnd;
+    std::size_t nextCi = 0, nextPi = 0;
+    const auto nextGoesLoose = [&]() {
+      if (planeSegment(after) || heldByFirst(end))
+        return false;
+      PiecesAfter rest(boundary, splits[1], chains, ci, pi, count);
+      const Curve2D* following = rest.next();
+      if (!following || !following->startPoint().equals(end))
+        return false;
+      if (following->length() <= quasi) {
+        if (planeSegment(*following))
+          return false;
+        stubEnd = following->endPoint();
+        if (heldByFirst(*stubEnd))
+          return false;
+        following = rest.next();
+        if (!following || !following->startPoint().equals(*stubEnd))
+          return false;
+      }
+      const Curve2D& loose = *following;
+      const Point2D far = loose.endPoint();
+      nextCi = rest.curve();
+      nextPi = rest.index();
+      return firstPieceAt(to1, [&](const Curve2D& t) {
+               return (along ? t.startPoint().equals(to1) && t.endPoint().equals(far)
+                             : t.endPoint().equals(to1) && t.startPoint().equals(far)) &&
+                      lengthsClose(t, loose) && looseEnds(t, loose, false, along) && t.quasiEquals(loose, quasi);
+             }) != kNoPiece;
+    };
+    const bool endJoined = !endMeets && nextGoesLoose();
+    if (!startMeets || !(endMeets || endJoined) || !twin.quasiEquals(piece, quasi))
       return false;
     const std::pair<int, int> twinLabels = along ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
     labels[loose] = twinLabels;
-    for (const std::size_t b : {startBridge, endBridge})
+    for (const std::size_t b : {startBridge, endBridge, jointBridge})
       if (b != kNoPiece)
         labels[b] = twinLabels;
     if (stubBefore) {
       spike.resize(expected, 0);
       spike[k] = 1;
+    } else if (joinedBefore) {
+      // The piece after the last twin was to start at this one's twin: it goes.
+      if (!nextStarts.empty() && nextStarts.back().at == pieces.size() && nextStarts.back().from.equals(start))
+        nextStarts.pop_back();
     } else if (!to0.equals(start) && startBridge == kNoPiece) {
       if (keptBefore && planeSegment(pieces[k]))
         moveTo(k, to0, true);
       else if (ci == 0 && pi == 0)
         lastEnd.emplace(start, to0);
     }
-    if (!to1.equals(end) && endBridge == kNoPiece)
+    if (endJoined) {
+      joint = LooseJoint{stubEnd ? *stubEnd : end, to1, nextCi, nextPi};
+      // The short piece is kept next: moved onto its end once the pass ends.
+      if (stubEnd)
+        nextStarts.push_back({pieces.size(), end, *stubEnd});
+    } else if (!to1.equals(end) && endBridge == kNoPiece) {
+      joint = LooseJoint{end, to1, pi + 1 < count ? ci : ci + 1, pi + 1 < count ? pi + 1 : 0};
       nextStarts.push_back({pieces.size(), end, to1});
+    }
     return true;
   };
   for (const bool second : {false, true}) {

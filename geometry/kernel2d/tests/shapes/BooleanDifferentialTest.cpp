@@ -2525,6 +2525,33 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"a sector and a disc, the arc's end joined to the circle by a short radius piece, the other near it",
      {{{0, {0x1.0d5c70b1a5748p-1, -0x1.482a820fcb2acp+0}, 0x1.1706c555279a2p+1, 0x1.900687d499ca6p+1, 0x1.01f3bedb9e842p+2, 0, 0},
        {1, {0x1.0d5c7b76ba91fp-1, -0x1.482a8b206b908p+0}, 0x1.1706be443abf5p+1, 0x1.9006afabc338dp+1, 0x1.01f3c9967d6e7p+2, 0, 0}}},
+     false},
+    // Rounded rectangles whose side and corner arc are both loose twins, the
+    // second's joint a tolerance or two from the first's: the twins were
+    // refused there, both boundaries kept and overlying.
+    {"rounded rectangles, a side and its corner arc loose twins, their joint 1.66 tolerances from the twins'",
+     {{{2, {0x1.37e0c5739adcp-3, -0x1.8678bf75e639ep+0}, 0x1.df2fb1d1cf19ep-3, 0x1.d8a1d46238f1bp+1, 0, 0x1.7df92f64ce446p+1,
+        0x1.3f0b22d39dc23p+0},
+       {2, {0x1.37e09c65e7c9cp-3, -0x1.8678aed254078p+0}, 0x1.df2fdff6a09e6p-3, 0x1.d8a1cd850c482p+1, 0, 0x1.7df92f64ce446p+1,
+        0x1.3f0b22d39dc23p+0}}},
+     false},
+    {"rounded rectangles, a loose twin after the short side piece the last twin's joint drops",
+     {{{2, {-0x1.ff613f3796158p-2, -0x1.e1991b63034afp+0}, 0x1.1d74ab40cd264p+0, 0x1.6f911aa8154eep+1, 0, 0x1.d85def650e078p+0,
+        0x1.54a39d5ff54d6p+1},
+       {2, {-0x1.ff611023da991p-2, -0x1.e19923f2f73b2p+0}, 0x1.1d74a6d227fa5p+0, 0x1.6f9114caee0ddp+1, 0, 0x1.d85def650e078p+0,
+        0x1.54a39d5ff54d6p+1}}},
+     false},
+    {"rounded rectangles, a loose twin after the short corner arc piece the last twin's joint drops",
+     {{{2, {-0x1.07a63d262f87ep-1, 0x1.096eb7188c3ap-3}, 0x1.209bfd4e760e6p-1, 0x1.4b35433666123p-3, 0, 0x1.628ad143b12a3p+0,
+        0x1.4d5d38b1486b1p+1},
+       {2, {-0x1.07a61d760775fp-1, 0x1.096e82f1ca98ap-3}, 0x1.209c0f247084ap-1, 0x1.4b3564c6550bep-3, 0, 0x1.628ad143b12a3p+0,
+        0x1.4d5d38b1486b1p+1}}},
+     true},
+    {"rounded rectangles, loose twins at a joint with a short corner arc piece of either boundary between",
+     {{{2, {0x1.c4a2b11d62d26p+0, 0x1.494b86a72219p-1}, 0x1.a40096ae7bdbfp-1, 0x1.0ebf34c60596ap+1, 0, 0x1.0d126a19a63b4p+1,
+        0x1.61f54b857f5cep+1},
+       {2, {0x1.c4a2bc1f72e5fp+0, 0x1.494b9f2925364p-1}, 0x1.a40081320552ep-1, 0x1.0ebf2f8f8120fp+1, 0, 0x1.0d126a19a63b4p+1,
+        0x1.61f54b857f5cep+1}}},
      false}};
   const Geos g;
   for (const Row& row : pairs) {
