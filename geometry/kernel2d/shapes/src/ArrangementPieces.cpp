@@ -3471,7 +3471,11 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       withArcs = withArcs || view.arc;
   // One buffer for every pair's points.
   std::vector<Point> found;
-  // Whether two arcs of one circle met: only then may pieces pass for loose twins.
+  // Whether two arcs of one circle met: only then may any piece pass for a
+  // loose twin. Where arcs of circles a few tolerances apart met (arcPairs),
+  // they run within the tolerance of each other between their crossings, and
+  // an arc piece from a crossing to a corner of its own may pass for the other
+  // arc's piece there, as in the two-shape classification.
   bool oneCircleArcs = false;
   for (const auto& pair : pairs) {
     const std::size_t i = static_cast<std::size_t>(std::get<0>(pair)), j = static_cast<std::size_t>(std::get<1>(pair));
@@ -4000,7 +4004,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
               break;
             }
           }
-        if (twin == kNoTwin && oneCircleArcs && byEndsOnly && endsTell) {
+        if (twin == kNoTwin && (oneCircleArcs || (pieceView.arc && !arcPairs.empty())) && byEndsOnly && endsTell) {
           const auto pi = static_cast<std::size_t>(&cut - curvePieces.data());
           twin = looseTwin(i, a, pi, curvePieces.size(), piece, s0, s1, twinSameWay, bridges);
           twinOtherWay = !twinSameWay;

@@ -2343,7 +2343,10 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // were kept and the loops did not close. The list forms refused such twins
 // the same way, and where the twin's boundary has a short piece joining the
 // two ends, or the twin ends the loop whose first piece must move: those with
-// their list forms asked too.
+// their list forms asked too. And in the list forms, turned rounded
+// rectangles whose corners' circles lie two or three tolerances apart cross
+// near the corners: the arc piece from the crossing to a corner passed for no
+// twin (loose twins only where arcs of one circle met), both were kept.
 // Or a square's side touches a disc's circle: the symmetric difference's
 // pieces meet tangent there, and the curve the loop walk took followed their
 // order, one outline with a hole of two slivers or two components.
@@ -2391,7 +2394,7 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.3681d621bf2a7p+1},
        {2, {-0x1.8831e6bcaf5a9p-5, 0x1.6fcc69a99841dp-2}, 0x1.6d5a3a93df428p-2, 0x1.8edd3a21edb92p+1, 0, 0x1.e9f3ba704bf6p+0,
         0x1.3681d621bf2a7p+1}}},
-     false},
+     true},
     {"sectors a millionth apart, the arcs' starts 2.9 tolerances apart",
      {{{0, {0x1.8b7d8e2abc938p-1, -0x1.01a906df2f293p+0}, 0x1.9418df53326a3p+1, 0x1.75bc8dfc59819p+2, 0x1.82162cc01b0e1p+1, 0, 0},
        {0, {0x1.8b7d9ff3931e2p-1, -0x1.01a912bf0fd57p+0}, 0x1.9418e75987cddp+1, 0x1.75bc8b65216e8p+2, 0x1.82165ecb0c417p+1, 0, 0}}},
