@@ -3888,6 +3888,9 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   for (std::size_t i = 0; i < lists.size(); ++i) {
     if (outside)
       outside->setOwn(static_cast<int>(i), -1);
+    // The twin, of another shape and running the same way, of the shape's
+    // piece just before (none where that piece was kept).
+    std::uint32_t previousTwin = kNoTwin;
     for (std::size_t a = 0; a < lists[i].size(); ++a) {
       bool joins = carryOverJoints && a > 0;
       if (joins) {
@@ -4009,6 +4012,24 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           twin = looseTwin(i, a, pi, curvePieces.size(), piece, s0, s1, twinSameWay, bridges);
           twinOtherWay = !twinSameWay;
         }
+        // Where the corners of two shapes lie a tolerance or so apart, a short
+        // piece of the second may be left between its twins, from where the
+        // piece before's twin ends to where that twin's shape goes on, the
+        // two a tolerance apart: that shape's corner passes within the
+        // tolerance of both its ends, so the piece stands for that corner;
+        // kept, it is a second way on from there. Of two shapes only, as
+        // bridges are.
+        if (twin == kNoTwin && previousTwin != kNoTwin && lists.size() == 2 && byEndsOnly && piece.length() <= quasi &&
+            planePointsEqual(endXY[previousTwin].second, s0)) {
+          bool standsForCorner = false;
+          for (const std::uint32_t m : endIndex.near(s1, s1, false))
+            standsForCorner = standsForCorner || (m != previousTwin && origins[m] == origins[previousTwin] &&
+                                                  planePointsEqual(endXY[m].first, s1) &&
+                                                  planePointsEqual(endXY[m].first, endXY[previousTwin].second));
+          if (standsForCorner)
+            continue;
+        }
+        previousTwin = twin != kNoTwin && twinSameWay && origins[twin] != static_cast<int>(i) ? twin : kNoTwin;
         if (twin != std::numeric_limits<std::uint32_t>::max()) {
           // A stretch of this shape's boundary: its inside lies on the side of the
           // piece it lies on for this shape's loop (left of an outer loop).

@@ -2346,7 +2346,10 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // their list forms asked too. And in the list forms, turned rounded
 // rectangles whose corners' circles lie two or three tolerances apart cross
 // near the corners: the arc piece from the crossing to a corner passed for no
-// twin (loose twins only where arcs of one circle met), both were kept.
+// twin (loose twins only where arcs of one circle met), both were kept. Or a
+// corner of the one a tolerance off the other's passes within the tolerance
+// of both ends of the other's short piece there, between two twins: the piece
+// was kept beside the first shape's corner, a second way on from it.
 // Or a square's side touches a disc's circle: the symmetric difference's
 // pieces meet tangent there, and the curve the loop walk took followed their
 // order, one outline with a hole of two slivers or two components.
@@ -2444,7 +2447,7 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.113f8d1770dcp+1, 0x1.325ed5faeea6ep+1},
        {2, {0x1.b2e9743fa9ef9p+0, -0x1.bca23c7fab8f2p+0}, 0x1.38c2ce01dca2dp+0, 0x1.32bf0cc429992p+1, 0,
         0x1.113f8d1770dcp+1, 0x1.325ed5faeea6ep+1}}},
-     false},
+     true},
     {"rounded rectangles, loose twins after twins on either side of a corner",
      {{{2, {-0x1.bd6aea9ad5p-7, -0x1.959d6c46a9b4p-1}, 0x1.5dc47ac07b3ebp+0, 0x1.63b851c263491p+2, 0,
         0x1.e2634cb06aa3ap+0, 0x1.751c0e3fad5cap+1},
