@@ -2349,7 +2349,8 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // twin (loose twins only where arcs of one circle met), both were kept. Or a
 // corner of the one a tolerance off the other's passes within the tolerance
 // of both ends of the other's short piece there, between two twins: the piece
-// was kept beside the first shape's corner, a second way on from it.
+// was kept beside the first shape's corner, a second way on from it (also as
+// the loop's first piece, its last a twin).
 // Or a square's side touches a disc's circle: the symmetric difference's
 // pieces meet tangent there, and the curve the loop walk took followed their
 // order, one outline with a hole of two slivers or two components.
@@ -2447,6 +2448,12 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.113f8d1770dcp+1, 0x1.325ed5faeea6ep+1},
        {2, {0x1.b2e9743fa9ef9p+0, -0x1.bca23c7fab8f2p+0}, 0x1.38c2ce01dca2dp+0, 0x1.32bf0cc429992p+1, 0,
         0x1.113f8d1770dcp+1, 0x1.325ed5faeea6ep+1}}},
+     true},
+    {"rounded rectangles, the second's short piece at a corner of the first a tolerance off, the loop's first piece",
+     {{{2, {0x1.4639470f8369p-3, -0x1.2820fe640fbdcp+0}, 0x1.d534bd4165cc8p-1, 0x1.e428c362ffab3p+0, 0,
+        0x1.0c39a04cdf7e2p+0, 0x1.fc3171de2dd5cp+0},
+       {2, {0x1.46399c402713ep-3, -0x1.2820f82877459p+0}, 0x1.d534cd690f06p-1, 0x1.e428b48aff24dp+0, 0,
+        0x1.0c39a04cdf7e2p+0, 0x1.fc3171de2dd5cp+0}}},
      true},
     {"rounded rectangles, loose twins after twins on either side of a corner",
      {{{2, {-0x1.bd6aea9ad5p-7, -0x1.959d6c46a9b4p-1}, 0x1.5dc47ac07b3ebp+0, 0x1.63b851c263491p+2, 0,
