@@ -3629,7 +3629,11 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       withArcs = withArcs || view.arc;
   // One buffer for every pair's points.
   std::vector<Point> found;
-  // Whether two arcs of one circle met: only then may pieces pass for loose twins.
+  // Whether two arcs of one circle met: only then may any piece pass for a
+  // loose twin. Where arcs of circles a few tolerances apart met (arcPairs),
+  // they run within the tolerance of each other between their crossings, and
+  // an arc piece from a crossing to a corner of its own may pass for the other
+  // arc's piece there, as in the two-shape classification.
   bool oneCircleArcs = false;
   for (const auto& pair : pairs) {
     const std::size_t i = static_cast<std::size_t>(std::get<0>(pair)), j = static_cast<std::size_t>(std::get<1>(pair));
@@ -4040,9 +4044,30 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     }
     return found;
   };
+  // Where the corners of two shapes lie a tolerance or so apart, a short
+  // piece of the second may be left between its twins, from where the piece
+  // before's twin (k) ends to where that twin's shape goes on, the two a
+  // tolerance apart: that shape's corner passes within the tolerance of both
+  // its ends, so the piece stands for that corner; kept, it is a second way
+  // on from there. Of two shapes only, as bridges are.
+  const auto standsForCorner = [&](std::uint32_t k, const Curve2D& piece, const QRNReal2D& from, const QRNReal2D& to) {
+    if (lists.size() != 2 || !byEndsOnly || piece.length() > quasi || !planePointsEqual(endXY[k].second, from))
+      return false;
+    for (const std::uint32_t m : endIndex.near(to, to, false))
+      if (m != k && origins[m] == origins[k] && planePointsEqual(endXY[m].first, to) &&
+          planePointsEqual(endXY[m].first, endXY[k].second))
+        return true;
+    return false;
+  };
   for (std::size_t i = 0; i < lists.size(); ++i) {
     if (outside)
       outside->setOwn(static_cast<int>(i), -1);
+    // The twin, of another shape and running the same way, of the shape's
+    // piece just before (none where that piece was kept); the shape's first
+    // piece where it was kept.
+    std::uint32_t previousTwin = kNoTwin;
+    bool first = true;
+    std::size_t firstKept = kNoTwin;
     for (std::size_t a = 0; a < lists[i].size(); ++a) {
       bool joins = carryOverJoints && a > 0;
       if (joins) {
@@ -4159,11 +4184,17 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
               break;
             }
           }
-        if (twin == kNoTwin && oneCircleArcs && byEndsOnly && endsTell) {
+        if (twin == kNoTwin && (oneCircleArcs || (pieceView.arc && !arcPairs.empty())) && byEndsOnly && endsTell) {
           const auto pi = static_cast<std::size_t>(&cut - curvePieces.data());
           twin = looseTwin(i, a, pi, curvePieces.size(), piece, s0, s1, twinSameWay, bridges);
           twinOtherWay = !twinSameWay;
         }
+        if (twin == kNoTwin && previousTwin != kNoTwin && standsForCorner(previousTwin, piece, s0, s1))
+          continue;
+        previousTwin = twin != kNoTwin && twinSameWay && origins[twin] != static_cast<int>(i) ? twin : kNoTwin;
+        if (first && twin == kNoTwin)
+          firstKept = result.size();
+        first = false;
         if (twin != std::numeric_limits<std::uint32_t>::max()) {
           // A stretch of this shape's boundary: its inside lies on the side of the
           // piece it lies on for this shape's loop (left of an outer loop).
@@ -4205,6 +4236,12 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           index.add(box);
       }
     }
+    // The same at the loop's first piece, where its last went as a twin: the
+    // first piece, made already, goes as a spike does.
+    if (previousTwin != kNoTwin && firstKept < result.size() && origins[firstKept] == static_cast<int>(i) &&
+        lists[i].back().endPoint().equals(lists[i].front().startPoint()) &&
+        standsForCorner(previousTwin, result[firstKept].piece, endXY[firstKept].first, endXY[firstKept].second))
+      spikes.push_back(firstKept);
   }
   // A piece whose walk stopped short and that a twin then spoke for is walked
   // whole, each shape asked afresh, and takes the twins' word in its order.

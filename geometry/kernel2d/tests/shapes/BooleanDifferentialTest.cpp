@@ -2380,7 +2380,14 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // were kept and the loops did not close. The list forms refused such twins
 // the same way, and where the twin's boundary has a short piece joining the
 // two ends, or the twin ends the loop whose first piece must move: those with
-// their list forms asked too.
+// their list forms asked too. And in the list forms, turned rounded
+// rectangles whose corners' circles lie two or three tolerances apart cross
+// near the corners: the arc piece from the crossing to a corner passed for no
+// twin (loose twins only where arcs of one circle met), both were kept. Or a
+// corner of the one a tolerance off the other's passes within the tolerance
+// of both ends of the other's short piece there, between two twins: the piece
+// was kept beside the first shape's corner, a second way on from it (also as
+// the loop's first piece, its last a twin).
 // Or a square's side touches a disc's circle: the symmetric difference's
 // pieces meet tangent there, and the curve the loop walk took followed their
 // order, one outline with a hole of two slivers or two components.
@@ -2428,7 +2435,7 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.3681d621bf2a7p+1},
        {2, {-0x1.8831e6bcaf5a9p-5, 0x1.6fcc69a99841dp-2}, 0x1.6d5a3a93df428p-2, 0x1.8edd3a21edb92p+1, 0, 0x1.e9f3ba704bf6p+0,
         0x1.3681d621bf2a7p+1}}},
-     false},
+     true},
     {"sectors a millionth apart, the arcs' starts 2.9 tolerances apart",
      {{{0, {0x1.8b7d8e2abc938p-1, -0x1.01a906df2f293p+0}, 0x1.9418df53326a3p+1, 0x1.75bc8dfc59819p+2, 0x1.82162cc01b0e1p+1, 0, 0},
        {0, {0x1.8b7d9ff3931e2p-1, -0x1.01a912bf0fd57p+0}, 0x1.9418e75987cddp+1, 0x1.75bc8b65216e8p+2, 0x1.82165ecb0c417p+1, 0, 0}}},
@@ -2478,7 +2485,13 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.113f8d1770dcp+1, 0x1.325ed5faeea6ep+1},
        {2, {0x1.b2e9743fa9ef9p+0, -0x1.bca23c7fab8f2p+0}, 0x1.38c2ce01dca2dp+0, 0x1.32bf0cc429992p+1, 0,
         0x1.113f8d1770dcp+1, 0x1.325ed5faeea6ep+1}}},
-     false},
+     true},
+    {"rounded rectangles, the second's short piece at a corner of the first a tolerance off, the loop's first piece",
+     {{{2, {0x1.4639470f8369p-3, -0x1.2820fe640fbdcp+0}, 0x1.d534bd4165cc8p-1, 0x1.e428c362ffab3p+0, 0,
+        0x1.0c39a04cdf7e2p+0, 0x1.fc3171de2dd5cp+0},
+       {2, {0x1.46399c402713ep-3, -0x1.2820f82877459p+0}, 0x1.d534cd690f06p-1, 0x1.e428b48aff24dp+0, 0,
+        0x1.0c39a04cdf7e2p+0, 0x1.fc3171de2dd5cp+0}}},
+     true},
     {"rounded rectangles, loose twins after twins on either side of a corner",
      {{{2, {-0x1.bd6aea9ad5p-7, -0x1.959d6c46a9b4p-1}, 0x1.5dc47ac07b3ebp+0, 0x1.63b851c263491p+2, 0,
         0x1.e2634cb06aa3ap+0, 0x1.751c0e3fad5cap+1},
@@ -2673,7 +2686,7 @@ TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
     9, 12, 15, 45, 54, 84, 87, 90, 150, 180, 201, 213, 246, 252, 261, 294, 333, 393, 399, 447, 468, 564, 636, 693,
     729, 738, 741, 759, 762, 786, 819, 831, 849, 858, 873, 876, 888, 987, 1002, 1026, 1038, 1050, 1053, 1059, 1071,
     1173, 1182, 1188, 1191, 1209, 1221, 1242, 1317, 1338, 1356, 1374, 1410, 1422, 1449, 1452, 1458, 1485, 1491, 1521,
-    1554, 1560, 1590, 1608, 1620, 1623, 1641, 1701, 1734, 1764, 1776, 1842, 1866, 1881, 1896, 1908, 1914, 1917, 1941,
+    1554, 1560, 1590, 1608, 1620, 1623, 1641, 1701, 1734, 1764, 1776, 1842, 1866, 1881, 1896, 1908, 1914, 1941,
     1977, 2049, 2112, 2127, 2181, 2184, 2190, 2271, 2304, 2313, 2454, 2457, 2487, 2505, 2532, 2541, 2607, 2658, 2706,
     2739, 2745, 2910, 2934, 2943, 2958, 2961, 2976, 2988, 2994};
   const Geos g;
