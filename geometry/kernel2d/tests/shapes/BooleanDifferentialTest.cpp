@@ -2488,6 +2488,11 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"a sector and a disc, the arc's end joined to the circle by a short radius piece, the other near it",
      {{{0, {0x1.0d5c70b1a5748p-1, -0x1.482a820fcb2acp+0}, 0x1.1706c555279a2p+1, 0x1.900687d499ca6p+1, 0x1.01f3bedb9e842p+2, 0, 0},
        {1, {0x1.0d5c7b76ba91fp-1, -0x1.482a8b206b908p+0}, 0x1.1706be443abf5p+1, 0x1.9006afabc338dp+1, 0x1.01f3c9967d6e7p+2, 0, 0}}},
+     false},
+    // Two arcs a tolerance or less apart all along, left as a loop of their own.
+    {"sectors, the difference a sliver between their arcs",
+     {{{0, {-0x1.0e7c5b24a6856p-1, -0x1.2456ada1c45cep-1}, 0x1.1a173412b655bp+1, 0x1.46ef3509b7f4dp+1, 0x1.058325c0ca659p+2, 0, 0},
+       {0, {-0x1.0e7c4bc4296bfp-1, -0x1.2456aa1ebc8cap-1}, 0x1.1a1739209b3f9p+1, 0x1.46ef3f4eb23b5p+1, 0x1.dd69e8dc8db72p+1, 0, 0}}},
      false}};
   const Geos g;
   for (const Row& row : pairs) {
