@@ -2493,7 +2493,13 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"sectors, the difference a sliver between their arcs",
      {{{0, {-0x1.0e7c5b24a6856p-1, -0x1.2456ada1c45cep-1}, 0x1.1a173412b655bp+1, 0x1.46ef3509b7f4dp+1, 0x1.058325c0ca659p+2, 0, 0},
        {0, {-0x1.0e7c4bc4296bfp-1, -0x1.2456aa1ebc8cap-1}, 0x1.1a1739209b3f9p+1, 0x1.46ef3f4eb23b5p+1, 0x1.dd69e8dc8db72p+1, 0, 0}}},
-     false}};
+     false},
+    // In the lists' union an arc of one ends within the tolerance of where an
+    // arc of the other on one circle starts, over it by about a tolerance.
+    {"sectors, arcs of the two following each other on one circle",
+     {{{0, {-0x1.b42d70016484ep+0, -0x1.588bc8f1f0278p-1}, 0x1.808d45e6f0431p+0, 0x1.dff4f1e281c4bp+1, 0x1.00d86e3d0bb12p+2, 0, 0},
+       {0, {-0x1.b42d690eb43d4p+0, -0x1.588bad66dc9d5p-1}, 0x1.808d453caa029p+0, 0x1.dff4ed50b17fap+1, 0x1.f1eb0d8b4c8c4p-1, 0, 0}}},
+     true}};
   const Geos g;
   for (const Row& row : pairs) {
     SCOPED_TRACE(row.what);
