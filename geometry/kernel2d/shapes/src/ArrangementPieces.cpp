@@ -2371,6 +2371,16 @@ bool keptBeforeAllows(bool endsAtStart, bool startHeld, bool longEnough)
   return endsAtStart ? longEnough : startHeld;
 }
 
+// Whether the piece kept just before a loose twin's arc piece stands for no
+// corner however short it is: it is the piece before on the same arc
+// (`runsOn`), ending at the start the twin's start passes for. The arc runs
+// on through that point, cut there only because the other boundary's corner
+// lies on it.
+bool runsOnThroughStart(bool runsOn, const Point2D& twinStart, const Point2D& start)
+{
+  return runsOn && twinStart.equals(start);
+}
+
 // A piece from `from` to `to` no longer than the quasi bound: where the two
 // are ends of near twins, it stands for the point they pass for.
 bool isStub(const Curve2D& c, const Point2D& from, const Point2D& to)
@@ -2605,7 +2615,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   const auto takeLooseTwin = [&](std::size_t loose, bool along, const Curve2D& piece,
                                  const std::vector<Curve2D>& boundary, std::size_t ci, std::size_t pi,
                                  std::size_t count, std::size_t passStart, std::vector<NextStart>& nextStarts,
-                                 std::optional<std::pair<Point2D, Point2D>>& lastEnd) {
+                                 std::optional<std::pair<Point2D, Point2D>>& lastEnd, bool runsOn) {
     const Curve2D& twin = pieces[loose];
     const Point2D to0 = along ? twin.startPoint() : twin.endPoint();
     const Point2D to1 = along ? twin.endPoint() : twin.startPoint();
@@ -2644,7 +2654,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     // segment does that is moved onto its other end.
     const bool stubBefore = !to0.equals(start) && startBridge == kNoPiece && keptBefore && !inSpike(k) &&
                             !planeSegment(before) && isStub(pieces[k], to0, start) && !heldByFirst(start);
-    const bool longEnough = pieces[k].length() > quasi || startBridge != kNoPiece || stubBefore;
+    const bool longEnough =
+      pieces[k].length() > quasi || startBridge != kNoPiece || stubBefore || runsOnThroughStart(runsOn, to0, start);
     if (keptBefore &&
         (inSpike(k) || !keptBeforeAllows(pieces[k].endPoint().equals(start), to0.equals(start), longEnough)))
       return false;
@@ -2804,8 +2815,9 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
             looseAlong = true;
           }
           if (!dropped && loose != kNoPiece)
-            dropped = takeLooseTwin(loose, looseAlong, piece, boundary, ci, pi, count, passStart,
-                                    nextStarts, lastEnd);
+            dropped = takeLooseTwin(loose, looseAlong, piece, boundary, ci, pi, count, passStart, nextStarts, lastEnd,
+                                    view.arc && pi > 0 && pieces.size() > passStart &&
+                                      sameObject(pieces.back(), first[pi - 1]));
         }
         if (dropped) {
           inRun = false;

@@ -2499,7 +2499,13 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"sectors, arcs of the two following each other on one circle",
      {{{0, {-0x1.b42d70016484ep+0, -0x1.588bc8f1f0278p-1}, 0x1.808d45e6f0431p+0, 0x1.dff4f1e281c4bp+1, 0x1.00d86e3d0bb12p+2, 0, 0},
        {0, {-0x1.b42d690eb43d4p+0, -0x1.588bad66dc9d5p-1}, 0x1.808d453caa029p+0, 0x1.dff4ed50b17fap+1, 0x1.f1eb0d8b4c8c4p-1, 0, 0}}},
-     true}};
+     true},
+    // The second's piece kept before the twin is of its own arc, cut 8.3
+    // tolerances before at the first's corner.
+    {"sectors, a loose twin of an arc after a short piece of its own arc",
+     {{{0, {-0x1.94d0e62ee75cp-3, -0x1.f51984488bc3ap+0}, 0x1.22cce2961c29cp+1, 0x1.622b0fab81151p+2, 0x1.0107e9b9ce096p+2, 0, 0},
+       {0, {-0x1.94d146a1a64d3p-3, -0x1.f51983fda9f63p+0}, 0x1.22cce95de8cc7p+1, 0x1.622b1ff06c99cp+2, 0x1.0107e03f00d4ap+2, 0, 0}}},
+     false}};
   const Geos g;
   for (const Row& row : pairs) {
     SCOPED_TRACE(row.what);
