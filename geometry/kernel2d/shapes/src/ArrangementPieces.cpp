@@ -278,6 +278,34 @@ void oneCircleEnds(const ArcEuclidean2D& c, const ArcEuclidean2D& d, std::vector
   }
 }
 
+// Where two plane arcs the arc routine takes for one circle cross: their
+// circles, a tolerance or so apart, meet where the one's offset from the
+// other turns sign. Inside both arcs, away from their ends, that point is
+// where each passes to the other's far side: both are cut there.
+void oneCircleCrossings(const ArcEuclidean2D& c, const ArcEuclidean2D& d, std::vector<Point2D>& points)
+{
+  // p(t) = centre of c + r u(t) lies on d's circle where (centre of c - centre
+  // of d) . u = ((rd - rc)(rd + rc) - |centres apart|^2) / (2 rc).
+  const QRNReal2D delta = c.centerPoint().coord() - d.centerPoint().coord();
+  const double apart = std::hypot(delta.x, delta.y), rc = c.radius(), rd = d.radius();
+  if (apart == 0.0)
+    return;
+  const double k = ((rd - rc) * (rd + rc) - apart * apart) / (2.0 * rc);
+  if (std::fabs(k) >= apart)
+    return;
+  const double along = std::atan2(delta.y, delta.x), turn = std::acos(k / apart);
+  for (const double t : {along + turn, along - turn}) {
+    const PointEuclidean2D p(c.centerPoint().coord() + QRNReal2D(std::cos(t), std::sin(t)) * rc);
+    if (!c.contains(p) || !d.contains(p))
+      continue;
+    bool atEnd = false;
+    for (const PointEuclidean2D& e : {c.startPoint(), c.endPoint(), d.startPoint(), d.endPoint()})
+      atEnd = atEnd || p.equals(e);
+    if (!atEnd)
+      points.emplace_back(p);
+  }
+}
+
 // Two plane arcs the arc routine takes for one circle.
 bool oneCircle(const ArcEuclidean2D& c, const ArcEuclidean2D& d)
 {
@@ -287,7 +315,8 @@ bool oneCircle(const ArcEuclidean2D& c, const ArcEuclidean2D& d)
 // Where c meets d: their intersection, or on an overlap the vertices of a
 // polyline d lying on c; then d's ends lying on c; with both, c's ends lying on
 // d too, so that d is cut where c ends on it (a T-touch, a shared stretch).
-// With both, two arcs of one circle are cut where the other ends (oneCircleEnds).
+// With both, two arcs of one circle are cut where the other ends (oneCircleEnds)
+// and where they cross (oneCircleCrossings).
 // Segments and polylines meet side by side (straightMeetings).
 // nearEnd: as straightMeetings sets it.
 std::vector<Point2D> meetingPoints(const Curve2D& c, const Curve2D& d, bool both, bool* nearEnd = nullptr)
@@ -310,6 +339,7 @@ std::vector<Point2D> meetingPoints(const Curve2D& c, const Curve2D& d, bool both
     if (both && pc.arc && pd.arc) {
       oneCircleEnds(*pc.arc, *pd.arc, points);
       oneCircleEnds(*pd.arc, *pc.arc, points);
+      oneCircleCrossings(*pc.arc, *pd.arc, points);
     }
   } catch (const QRN::EXCEPTION::Exception&) {
     // No meeting points for this pair; the others still count.

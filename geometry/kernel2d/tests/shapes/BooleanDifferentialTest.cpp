@@ -2505,6 +2505,12 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"sectors, a loose twin of an arc after a short piece of its own arc",
      {{{0, {-0x1.94d0e62ee75cp-3, -0x1.f51984488bc3ap+0}, 0x1.22cce2961c29cp+1, 0x1.622b0fab81151p+2, 0x1.0107e9b9ce096p+2, 0, 0},
        {0, {-0x1.94d146a1a64d3p-3, -0x1.f51983fda9f63p+0}, 0x1.22cce95de8cc7p+1, 0x1.622b1ff06c99cp+2, 0x1.0107e03f00d4ap+2, 0, 0}}},
+     false},
+    // The arcs cross where the offset of one from the other turns: a corner of
+    // one lies 1.15 tolerances outside the other's arc, cut at its foot.
+    {"sectors whose arcs cross, a corner a tolerance off the other arc",
+     {{{0, {-0x1.483baafdeb46ap-1, 0x1.2303b68d41784p+0}, 0x1.181ffbe6bca96p+1, 0x1.9dd8eb01d2222p+1, 0x1.0ae20076c331bp+2, 0, 0},
+       {0, {-0x1.483b9f7f2af6cp-1, 0x1.2303a792dd2f5p+0}, 0x1.181ff548b82f4p+1, 0x1.9dd8c186183d3p+1, 0x1.e7706fcb70f55p+1, 0, 0}}},
      false}};
   const Geos g;
   for (const Row& row : pairs) {
