@@ -307,6 +307,34 @@ void oneCircleEnds(const ArcEuclidean2D& c, const ArcEuclidean2D& d, std::vector
   }
 }
 
+// Where two plane arcs the arc routine takes for one circle cross: their
+// circles, a tolerance or so apart, meet where the one's offset from the
+// other turns sign. Inside both arcs, away from their ends, that point is
+// where each passes to the other's far side: both are cut there.
+void oneCircleCrossings(const ArcEuclidean2D& c, const ArcEuclidean2D& d, std::vector<Point2D>& points)
+{
+  // p(t) = centre of c + r u(t) lies on d's circle where (centre of c - centre
+  // of d) . u = ((rd - rc)(rd + rc) - |centres apart|^2) / (2 rc).
+  const QRNReal2D delta = c.centerPoint().coord() - d.centerPoint().coord();
+  const double apart = std::hypot(delta.x, delta.y), rc = c.radius(), rd = d.radius();
+  if (apart == 0.0)
+    return;
+  const double k = ((rd - rc) * (rd + rc) - apart * apart) / (2.0 * rc);
+  if (std::fabs(k) >= apart)
+    return;
+  const double along = std::atan2(delta.y, delta.x), turn = std::acos(k / apart);
+  for (const double t : {along + turn, along - turn}) {
+    const PointEuclidean2D p(c.centerPoint().coord() + QRNReal2D(std::cos(t), std::sin(t)) * rc);
+    if (!c.contains(p) || !d.contains(p))
+      continue;
+    bool atEnd = false;
+    for (const PointEuclidean2D& e : {c.startPoint(), c.endPoint(), d.startPoint(), d.endPoint()})
+      atEnd = atEnd || p.equals(e);
+    if (!atEnd)
+      points.emplace_back(p);
+  }
+}
+
 // Two plane arcs the arc routine takes for one circle.
 bool oneCircle(const ArcEuclidean2D& c, const ArcEuclidean2D& d)
 {
@@ -316,7 +344,8 @@ bool oneCircle(const ArcEuclidean2D& c, const ArcEuclidean2D& d)
 // Where c meets d: their intersection, or on an overlap the vertices of a
 // polyline d lying on c; then d's ends lying on c; with both, c's ends lying on
 // d too, so that d is cut where c ends on it (a T-touch, a shared stretch).
-// With both, two arcs of one circle are cut where the other ends (oneCircleEnds).
+// With both, two arcs of one circle are cut where the other ends (oneCircleEnds)
+// and where they cross (oneCircleCrossings).
 // Segments and polylines meet side by side (straightMeetings).
 // nearEnd: as straightMeetings sets it.
 std::vector<Point2D> meetingPoints(const Curve2D& c, const Curve2D& d, bool both, bool* nearEnd = nullptr)
@@ -339,6 +368,7 @@ std::vector<Point2D> meetingPoints(const Curve2D& c, const Curve2D& d, bool both
     if (both && pc.arc && pd.arc) {
       oneCircleEnds(*pc.arc, *pd.arc, points);
       oneCircleEnds(*pd.arc, *pc.arc, points);
+      oneCircleCrossings(*pc.arc, *pd.arc, points);
     }
   } catch (const QRN::EXCEPTION::Exception&) {
     // No meeting points for this pair; the others still count.
@@ -2400,6 +2430,16 @@ bool keptBeforeAllows(bool endsAtStart, bool startHeld, bool longEnough)
   return endsAtStart ? longEnough : startHeld;
 }
 
+// Whether the piece kept just before a loose twin's arc piece stands for no
+// corner however short it is: it is the piece before on the same arc
+// (`runsOn`), ending at the start the twin's start passes for. The arc runs
+// on through that point, cut there only because the other boundary's corner
+// lies on it.
+bool runsOnThroughStart(bool runsOn, const Point2D& twinStart, const Point2D& start)
+{
+  return runsOn && twinStart.equals(start);
+}
+
 // A piece from `from` to `to` no longer than the quasi bound: where the two
 // are ends of near twins, it stands for the point they pass for.
 bool isStub(const Curve2D& c, const Point2D& from, const Point2D& to)
@@ -2695,7 +2735,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   const auto takeLooseTwin = [&](std::size_t loose, bool along, const Curve2D& piece,
                                  const std::vector<Curve2D>& boundary, std::size_t ci, std::size_t pi,
                                  std::size_t count, std::size_t passStart, std::vector<NextStart>& nextStarts,
-                                 std::optional<std::pair<Point2D, Point2D>>& lastEnd) {
+                                 std::optional<std::pair<Point2D, Point2D>>& lastEnd, bool runsOn) {
     const Curve2D& twin = pieces[loose];
     const Point2D to0 = along ? twin.startPoint() : twin.endPoint();
     const Point2D to1 = along ? twin.endPoint() : twin.startPoint();
@@ -2754,7 +2794,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                             (planeSegment(pieces[k]) ? pieces[k].startPoint().equals(nextStarts.back().from) &&
                                                          pieces[k].endPoint().equals(start)
                                                      : isStub(pieces[k], nextStarts.back().from, start));
-    const bool longEnough = pieces[k].length() > quasi || startBridge != kNoPiece || stubBefore || goesBefore;
+    const bool longEnough = pieces[k].length() > quasi || startBridge != kNoPiece || stubBefore || goesBefore ||
+                            runsOnThroughStart(runsOn, to0, start);
     // Held as the list forms hold it: the twin's start, a bridge to it, or
     // the last twin's joint.
     const bool startHeld = to0.equals(start) || startBridge != kNoPiece || joinedBefore;
@@ -2962,8 +3003,9 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
             looseAlong = true;
           }
           if (!dropped && loose != kNoPiece)
-            dropped = takeLooseTwin(loose, looseAlong, piece, boundary, ci, pi, count, passStart,
-                                    nextStarts, lastEnd);
+            dropped = takeLooseTwin(loose, looseAlong, piece, boundary, ci, pi, count, passStart, nextStarts, lastEnd,
+                                    view.arc && pi > 0 && pieces.size() > passStart &&
+                                      sameObject(pieces.back(), first[pi - 1]));
         }
         if (dropped) {
           inRun = false;

@@ -548,6 +548,51 @@ std::optional<std::vector<PointEuclidean2D>> straightCrossings(const PlaneLoop& 
   return std::nullopt;
 }
 
+// Whether two neighbouring plane arcs that the arc routine takes for one
+// circle (it throws on them as overlying) meet about their joint alone: one
+// runs on from the other there (their middles on either side of the line
+// from the centre through the joint; arcs that fold back lie on one side) and
+// neither holds the other's far end. Arcs of boundaries a tolerance apart that
+// follow each other so overlap by about a tolerance at most; a longer overlap
+// along one circle reaches a far end.
+bool oneCircleNeighboursMeetAtJoint(const ArcEuclidean2D& x, const ArcEuclidean2D& y)
+{
+  const PointEuclidean2D xs = x.startPoint(), xe = x.endPoint(), ys = y.startPoint(), ye = y.endPoint();
+  const PointEuclidean2D* xFar = nullptr;
+  const PointEuclidean2D* yFar = nullptr;
+  if (xe.equals(ys) || xe.equals(ye)) {
+    xFar = &xs;
+    yFar = xe.equals(ys) ? &ye : &ys;
+  } else if (xs.equals(ys) || xs.equals(ye)) {
+    xFar = &xe;
+    yFar = xs.equals(ys) ? &ye : &ys;
+  } else {
+    return false;
+  }
+  if (xFar->equals(*yFar) || y.contains(*xFar) || x.contains(*yFar))
+    return false;
+  const QRNReal2D o = x.centerPoint().coord();
+  const QRNReal2D j = (xFar == &xs ? xe : xs).coord() - o;
+  const QRNReal2D mx = x.midPoint().coord() - o, my = y.midPoint().coord() - o;
+  const double sx = j.x * mx.y - j.y * mx.x, sy = j.x * my.y - j.y * my.x;
+  return (sx > 0.0 && sy < 0.0) || (sx < 0.0 && sy > 0.0);
+}
+
+// segmentOrArcCrossings of curves b and c of a loop of n; none found (an
+// empty list) for neighbouring arcs that meet about their joint alone, which
+// the arc routine throws on as overlying.
+std::optional<std::vector<PointEuclidean2D>> loopCrossings(const details::PlanarCurve& vb, const details::PlanarCurve& vc,
+                                                           std::size_t b, std::size_t c, std::size_t n)
+{
+  try {
+    return details::segmentOrArcCrossings(vb, vc);
+  } catch (const QRN::EXCEPTION::Superposition&) {
+    if ((c == b + 1 || (b == 0 && c == n - 1)) && vb.arc && vc.arc && oneCircleNeighboursMeetAtJoint(*vb.arc, *vc.arc))
+      return std::vector<PointEuclidean2D>();
+    throw;
+  }
+}
+
 // checkBoundary over a loop already read (the reversals go through it).
 // Sides made from one ring of finite points end each at the very point where
 // the next starts, none with equal ends (the segments refuse them): with a
@@ -599,7 +644,7 @@ bool checkLoop(bool selfIntersectionCheck, PlaneLoop& plane, const details::Loop
             return false;
         return true;
       }
-      if (const auto points = details::segmentOrArcCrossings(plane.views()[b], plane.views()[c])) {
+      if (const auto points = loopCrossings(plane.views()[b], plane.views()[c], b, c, n)) {
         for (const PointEuclidean2D& p : *points)
           if (!allowed(b, c, p))
             return false;

@@ -161,11 +161,12 @@ LoopCheck checked(details::CheckedLoop& loop)
       return LoopCheck::passed;
   } catch (const QRN::EXCEPTION::Exception&) {
     const std::vector<Curve2D> curves = loop.curves();
-    if (details::isSliverLoop(curves) || details::isTwinRunsLoop(curves))
+    if (details::isSliverLoop(curves) || details::isTwinRunsLoop(curves) || details::isArcSliverLoop(curves))
       return LoopCheck::sliver;
     throw;
   }
-  return details::isSliverLoop(loop.curves()) ? LoopCheck::sliver : LoopCheck::refused;
+  const std::vector<Curve2D> curves = loop.curves();
+  return details::isSliverLoop(curves) || details::isArcSliverLoop(curves) ? LoopCheck::sliver : LoopCheck::refused;
 }
 
 // What Shape2D(curves, true, true) makes of a loop, the curves taken over

@@ -1010,6 +1010,37 @@ bool isSliverLoop(const std::vector<Curve2D>& loop)
   return std::fabs(twiceArea) < tolerance * perimeter;
 }
 
+bool isArcSliverLoop(const std::vector<Curve2D>& loop)
+{
+  if (loop.size() < 2)
+    return false;
+  bool arcs = false;
+  for (const Curve2D& c : loop) {
+    const PlanarCurve view = planarCurveOf(c);
+    if (view.arc)
+      arcs = true;
+    else if (!view.segment || view.segment->length() > kShortSide * tolerance)
+      return false;
+  }
+  if (!arcs)
+    return false;
+  // Samples inside each arc: its ends are the loop's joints.
+  constexpr int kSamples = 8;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    if (!planarCurveOf(loop[i]).arc)
+      continue;
+    for (int k = 1; k < kSamples; ++k) {
+      const Point2D p = loop[i].evaluateAt(static_cast<double>(k) / kSamples);
+      bool near = false;
+      for (std::size_t j = 0; j < loop.size() && !near; ++j)
+        near = j != i && loop[j].contains(p);
+      if (!near)
+        return false;
+    }
+  }
+  return true;
+}
+
 namespace {
 
 // Distance from p to the segment from a to b.

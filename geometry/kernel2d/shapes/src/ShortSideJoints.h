@@ -105,6 +105,13 @@ SHAPEKERNEL_EXPORT void mendJoints(std::vector<Curve2D>& kept, LoopOrigins& orig
 // result holds.
 SHAPEKERNEL_EXPORT bool isSliverLoop(const std::vector<Curve2D>& loop);
 
+// Whether a closed loop of plane arcs, and segments each at most a few
+// tolerances long, is no wider than the tolerance: every arc's points lie
+// within it of another curve of the loop. Two arcs of near-coincident
+// boundaries, a tolerance or less apart all along, leave such a loop; like a
+// sliver it bounds no region a result holds.
+SHAPEKERNEL_EXPORT bool isArcSliverLoop(const std::vector<Curve2D>& loop);
+
 // Whether a closed loop of straight curves is two runs between two of its
 // vertices that pass for twins as two pieces do: lengths within 5 % of each
 // other, every vertex of each within ten tolerances of the other. Boundaries

@@ -2565,6 +2565,29 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.61f54b857f5cep+1},
        {2, {0x1.c4a2bc1f72e5fp+0, 0x1.494b9f2925364p-1}, 0x1.a40081320552ep-1, 0x1.0ebf2f8f8120fp+1, 0, 0x1.0d126a19a63b4p+1,
         0x1.61f54b857f5cep+1}}},
+     false},
+    // Two arcs a tolerance or less apart all along, left as a loop of their own.
+    {"sectors, the difference a sliver between their arcs",
+     {{{0, {-0x1.0e7c5b24a6856p-1, -0x1.2456ada1c45cep-1}, 0x1.1a173412b655bp+1, 0x1.46ef3509b7f4dp+1, 0x1.058325c0ca659p+2, 0, 0},
+       {0, {-0x1.0e7c4bc4296bfp-1, -0x1.2456aa1ebc8cap-1}, 0x1.1a1739209b3f9p+1, 0x1.46ef3f4eb23b5p+1, 0x1.dd69e8dc8db72p+1, 0, 0}}},
+     false},
+    // In the lists' union an arc of one ends within the tolerance of where an
+    // arc of the other on one circle starts, over it by about a tolerance.
+    {"sectors, arcs of the two following each other on one circle",
+     {{{0, {-0x1.b42d70016484ep+0, -0x1.588bc8f1f0278p-1}, 0x1.808d45e6f0431p+0, 0x1.dff4f1e281c4bp+1, 0x1.00d86e3d0bb12p+2, 0, 0},
+       {0, {-0x1.b42d690eb43d4p+0, -0x1.588bad66dc9d5p-1}, 0x1.808d453caa029p+0, 0x1.dff4ed50b17fap+1, 0x1.f1eb0d8b4c8c4p-1, 0, 0}}},
+     true},
+    // The second's piece kept before the twin is of its own arc, cut 8.3
+    // tolerances before at the first's corner.
+    {"sectors, a loose twin of an arc after a short piece of its own arc",
+     {{{0, {-0x1.94d0e62ee75cp-3, -0x1.f51984488bc3ap+0}, 0x1.22cce2961c29cp+1, 0x1.622b0fab81151p+2, 0x1.0107e9b9ce096p+2, 0, 0},
+       {0, {-0x1.94d146a1a64d3p-3, -0x1.f51983fda9f63p+0}, 0x1.22cce95de8cc7p+1, 0x1.622b1ff06c99cp+2, 0x1.0107e03f00d4ap+2, 0, 0}}},
+     false},
+    // The arcs cross where the offset of one from the other turns: a corner of
+    // one lies 1.15 tolerances outside the other's arc, cut at its foot.
+    {"sectors whose arcs cross, a corner a tolerance off the other arc",
+     {{{0, {-0x1.483baafdeb46ap-1, 0x1.2303b68d41784p+0}, 0x1.181ffbe6bca96p+1, 0x1.9dd8eb01d2222p+1, 0x1.0ae20076c331bp+2, 0, 0},
+       {0, {-0x1.483b9f7f2af6cp-1, 0x1.2303a792dd2f5p+0}, 0x1.181ff548b82f4p+1, 0x1.9dd8c186183d3p+1, 0x1.e7706fcb70f55p+1, 0, 0}}},
      false}};
   const Geos g;
   for (const Row& row : pairs) {

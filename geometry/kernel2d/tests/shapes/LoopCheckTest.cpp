@@ -9,7 +9,9 @@
 // handles when asked, gives the shape the sides' handles give, in either turn;
 // so does a loop of segments held by value.
 
+#include <ShapeKernel/ArcEuclidean2D.h>
 #include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/PointEuclidean2D.h>
 #include <ShapeKernel/PolyLine2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Settings.h>
@@ -395,5 +397,41 @@ TEST(LoopCheck, PolyLinePairsAnswerAsTheirHandles)
         EXPECT_EQ(outcome([&] { return Shape2D::checkBoundary(b, true); }), reference) << what;
       }
     }
+  }
+}
+
+TEST(LoopCheck, ArcsOfOneCircleFollowingEachOtherMeetAtTheirJoint)
+{
+  using QRN::ShapeKernel::ArcEuclidean2D;
+  using P = QRN::ShapeKernel::PointEuclidean2D;
+  const auto arc = [](const P& centre, const P& from, const P& to, bool clockWise = false) {
+    return Curve2D(ArcEuclidean2D(centre, from, to, clockWise));
+  };
+  // Arcs of two sectors a millionth apart: the short one, two tolerances long,
+  // ends 0.77 tolerances from where the long one starts, its middle within the
+  // tolerance of the long one.
+  const P a0(-0x1.76bdd9b129701p-2, -0x1.7a8a12efcff7p-1), a1(-0x1.9ce2dba41a016p-1, -0x1.346cd04d1d14ap+1);
+  const P b0(-0x1.76bd817fd2bd6p-2, -0x1.7a89da627ddcep-1), b1(-0x1.76bdf43a8d82ep-2, -0x1.7a89fcdb8a724p-1);
+  const Curve2D shortArc = arc(P(0x1.16687bb5f3f78p-2, -0x1.ccfd085f10e9cp+0), b0, b1);
+  const Curve2D longArc = arc(P(0x1.16689964c4fbfp-2, -0x1.ccfd04184467cp+0), a0, a1);
+  // Half circles a tolerance and a half apart at one end, met at the other:
+  // the second runs back along the first.
+  const Curve2D out = arc(P(0, 0), P(2, 0), P(-2, 0));
+  const Curve2D back = arc(P(0.8e-6, 0), P(-2 + 1.6e-6, 0), P(2, 0), true);
+  struct Row
+  {
+    const char* what;
+    std::vector<Curve2D> loop;
+    std::string answer;
+  };
+  const std::vector<Row> rows = {
+    {"one arc running on from the other", {shortArc, longArc, seg(a1.coord().x, a1.coord().y, b0.coord().x, b0.coord().y)},
+     "valid"},
+    {"one arc folding back along the other", {back, out, seg(-2, 0, -2 + 1.6e-6, 0)},
+     "throws Intersection between overlying objects requested"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<Curve2D> loop = row.loop;
+    EXPECT_EQ(outcome([&] { return Shape2D::checkBoundary(loop, true); }), row.answer);
   }
 }

@@ -3,9 +3,11 @@
 // sides 1.94 and 1.11 tolerances long at 42 degrees, which overlie each other
 // within the tolerance, and the loop check refused the union.
 
+#include <ShapeKernel/ArcEuclidean2D.h>
 #include <ShapeKernel/Factories.h>
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/MultiShape2D.h>
+#include <ShapeKernel/PointEuclidean2D.h>
 #include <ShapeKernel/Shape2D.h>
 
 #include "PlaneSweep.h"
@@ -458,6 +460,34 @@ TEST(ShortSideJoints, JoinsAShortPieceBetweenACornerArcAndItsSide)
 // another's beside it, 0.2 to 2 tolerances off and joined to it by a short
 // piece, is one side; a strip 20 tolerances wide, or one whose halves bend 12
 // tolerances off the side, bounds a region.
+TEST(ShortSideJoints, TakesTwoArcsATolerancesApartForASliver)
+{
+  // The arc through three points.
+  const auto arc = [](double x0, double y0, double xm, double ym, double x1, double y1) {
+    using QRN::ShapeKernel::PointEuclidean2D;
+    return Curve2D(QRN::ShapeKernel::ArcEuclidean2D(PointEuclidean2D(x0, y0), PointEuclidean2D(xm, ym),
+                                                    PointEuclidean2D(x1, y1)));
+  };
+  // A half circle of radius 2 out, and back through a middle `gap` inside it.
+  const Curve2D out = arc(2, 0, 0, 2, -2, 0);
+  const auto lens = [&](double gap) { return std::vector<Curve2D>{out, arc(-2, 0, 0, 2 - gap, 2, 0)}; };
+  struct Row
+  {
+    const char* what;
+    std::vector<Curve2D> loop;
+    bool sliver;
+  };
+  const std::vector<Row> rows = {
+    {"two arcs 0.6 tolerances apart at most", lens(0.6e-6), true},
+    {"two arcs 3 tolerances apart at the middle", lens(3e-6), false},
+    {"an arc and its chord", {out, seg(-2, 0, 2, 0)}, false},
+    {"two arcs and a short side", {out, seg(-2, 0, -2, -1e-6), arc(-2, -1e-6, 0, 2 - 0.5e-6, 2, 0)}, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(QRN::ShapeKernel::details::isArcSliverLoop(row.loop), row.sliver);
+  }
+}
+
 TEST(ShortSideJoints, TakesTwoRunsAlongEachOtherForTwins)
 {
   const auto strip = [](double joint, double middle) {
