@@ -2365,10 +2365,13 @@ bool looseEnds(const Curve2D& existing, const Curve2D& piece, bool startsMeet, b
 // corner), unless the piece's start is held, the twin's start or joined to it
 // by a short piece of the twin's boundary. There the pieces between went as
 // twins up to that point and nothing moves, so the one kept before need not
-// reach it (if it does, it must still be long).
-bool keptBeforeAllows(bool endsAtStart, bool startHeld, bool longEnough)
+// reach it (if it does, it must still be long, or, where the start is held,
+// be the same curve's piece before the cut: no corner lies there). The
+// two-shape walk asks without the last: a short arc it so leaves beside the
+// twin's start can close a loop the check refuses.
+bool keptBeforeAllows(bool endsAtStart, bool startHeld, bool longEnough, bool sameCurve)
 {
-  return endsAtStart ? longEnough : startHeld;
+  return endsAtStart ? longEnough || (sameCurve && startHeld) : startHeld;
 }
 
 // A piece from `from` to `to` no longer than the quasi bound: where the two
@@ -2646,7 +2649,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                             !planeSegment(before) && isStub(pieces[k], to0, start) && !heldByFirst(start);
     const bool longEnough = pieces[k].length() > quasi || startBridge != kNoPiece || stubBefore;
     if (keptBefore &&
-        (inSpike(k) || !keptBeforeAllows(pieces[k].endPoint().equals(start), to0.equals(start), longEnough)))
+        (inSpike(k) || !keptBeforeAllows(pieces[k].endPoint().equals(start), to0.equals(start), longEnough, false)))
       return false;
     // At the pass's first piece, the stub is the pass's last piece, which goes
     // once the pass ends.
@@ -3828,7 +3831,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     const bool startHeld = planePointsEqual(to0, s0) || bridges[0] != kNoTwin;
     const bool endsAtStart = keptBefore && planePointsEqual(endXY[k].second, s0);
     const bool longEnough = result[k].piece.length() > quasi || bridges[0] != kNoTwin;
-    if (keptBefore && !keptBeforeAllows(endsAtStart, startHeld, longEnough))
+    if (keptBefore && !keptBeforeAllows(endsAtStart, startHeld, longEnough, pi > 0))
       return kNoTwin;
     // Moved to run from p to q, a segment would pass for another shape's piece.
     const auto passesForOthers = [&](const QRNReal2D& p, const QRNReal2D& q) {

@@ -630,8 +630,10 @@ double scaleOf(const MultiShape2D& a, const MultiShape2D& b)
 // The failures of one case, as text; empty when it passes. listForms: also
 // the multi-shape forms and the symmetric difference, not only the two-shape
 // forms of simple shapes (the multi-shape difference still gives the filled
-// reading of a two-shape difference where it has holes).
-std::string checkCase(const Geos& g, std::uint64_t seed, const Case& c, bool listForms = true)
+// reading of a two-shape difference where it has holes). twoShapeForms: the
+// two-shape forms too.
+std::string checkCase(const Geos& g, std::uint64_t seed, const Case& c, bool listForms = true,
+                      bool twoShapeForms = true)
 {
   std::ostringstream failures;
   const double scale = scaleOf(c.a, c.b);
@@ -679,7 +681,7 @@ std::string checkCase(const Geos& g, std::uint64_t seed, const Case& c, bool lis
       // of the other boundary, so GEOS's alone does not tell.
       const Shape2D& sa = swapped ? c.simpleB : c.simpleA;
       const Shape2D& sb = swapped ? c.simpleA : c.simpleB;
-      if (!sa.isValid() || !sb.isValid())
+      if (!twoShapeForms || !sa.isValid() || !sb.isValid())
         continue;
       const bool filled = op == Difference && (ref.hasHoles || (got && got->holes > 0));
       if (filled && !got)
@@ -2354,6 +2356,7 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     const char* what;
     std::array<ArcShape, 2> shapes;
     bool listForms;
+    bool twoShapeForms = true;
   };
   const std::vector<Row> pairs = {
     {"discs cut where two meeting points have one foot",
@@ -2488,12 +2491,27 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"a sector and a disc, the arc's end joined to the circle by a short radius piece, the other near it",
      {{{0, {0x1.0d5c70b1a5748p-1, -0x1.482a820fcb2acp+0}, 0x1.1706c555279a2p+1, 0x1.900687d499ca6p+1, 0x1.01f3bedb9e842p+2, 0, 0},
        {1, {0x1.0d5c7b76ba91fp-1, -0x1.482a8b206b908p+0}, 0x1.1706be443abf5p+1, 0x1.9006afabc338dp+1, 0x1.01f3c9967d6e7p+2, 0, 0}}},
+     false},
+    // In the list forms, arcs of one circle with their starts shared, the
+    // second's arc cut there a few tolerances from its corner: the short piece
+    // kept before the loose twin is its own arc's, no corner, yet it was
+    // refused as too short. Both arcs were kept round a sliver the loop check
+    // refused as overlying.
+    {"sectors, the second's short arc piece before its loose twin, the far ends 1.4 tolerances apart",
+     {{{0, {-0x1.a60dcc58487b9p-1, -0x1.f195199c1ed76p-1}, 0x1.1c74ebc6c8d43p+0, 0x1.cc0e00580f68ep+1, 0x1.11bbcf38e07efp+1, 0, 0},
+       {0, {-0x1.a60de7f77604cp-1, -0x1.f1950ace0095ep-1}, 0x1.1c74e38f0656p+0, 0x1.cc0ddafaef89bp+1, 0x1.11bba84b001c7p+1, 0, 0}}},
+     true,
+     false},
+    {"sectors, the second's short arc piece before its loose twin, the far ends joined by a short radius piece",
+     {{{0, {-0x1.0e7c4bc4296bfp-1, -0x1.2456aa1ebc8cap-1}, 0x1.1a1739209b3f9p+1, 0x1.46ef3f4eb23b5p+1, 0x1.dd69e8dc8db72p+1, 0, 0},
+       {0, {-0x1.0e7c5b24a6856p-1, -0x1.2456ada1c45cep-1}, 0x1.1a173412b655bp+1, 0x1.46ef3509b7f4dp+1, 0x1.058325c0ca659p+2, 0, 0}}},
+     true,
      false}};
   const Geos g;
   for (const Row& row : pairs) {
     SCOPED_TRACE(row.what);
     const Case c = fromShapes(row.what, arcShape(row.shapes[0]), arcShape(row.shapes[1]), 2e-6);
-    const std::string failures = checkCase(g, 0, c, row.listForms);
+    const std::string failures = checkCase(g, 0, c, row.listForms, row.twoShapeForms);
     EXPECT_TRUE(failures.empty()) << failures;
   }
 }
