@@ -3753,9 +3753,9 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   // twin's ends, as plane segments do moved there, unless the ends pass for
   // one point already. The piece kept just before moves now, the next one
   // when it comes. Refused where a neighbour is not known to be a plane
-  // segment, where another shape's piece starts or ends at the piece's own
-  // end, where the piece kept before is refused (keptBeforeAllows) or would
-  // pass for another.
+  // segment (or, before it, the same arc cut short), where another shape's
+  // piece starts or ends at the piece's own end, where the piece kept before
+  // is refused (keptBeforeAllows) or would pass for another.
   const auto looseTwin = [&](std::size_t i, std::size_t a, std::size_t pi, std::size_t count, const Curve2D& piece,
                              const QRNReal2D& s0, const QRNReal2D& s1, bool& along, std::uint32_t (&bridges)[2]) {
     std::uint32_t found = kNoTwin;
@@ -3820,16 +3820,30 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     };
     bridges[0] = planePointsEqual(to0, s0) ? kNoTwin : along ? bridge(s0, to0) : bridge(to0, s0);
     bridges[1] = planePointsEqual(to1, s1) ? kNoTwin : along ? bridge(to1, s1) : bridge(s1, to1);
-    const bool startMeets = planePointsEqual(to0, s0) || bridges[0] != kNoTwin ||
+    const std::size_t k = result.size() - 1;
+    const bool keptBefore = !result.empty() && origins[k] == static_cast<int>(i);
+    const bool endsAtStart = keptBefore && planePointsEqual(endXY[k].second, s0);
+    // A third shape's piece starting within twice the tolerance of p.
+    const auto thirdNear = [&](const QRNReal2D& p) {
+      for (const std::uint32_t m : endIndex.near(p, p, false))
+        if (origins[m] != static_cast<int>(i) && origins[m] != origins[found] && nearPoint(endXY[m].first, p))
+          return true;
+      return false;
+    };
+    // An arc cut a tolerance or two short of the twin's start (at that start's
+    // foot on it), its piece up to the cut kept just before: the circle goes
+    // on along the twin from there, nothing moves, and the two ends are
+    // settled among the kept pieces as other ends that near are. Not where a
+    // third shape's piece starts by them: it may stand between the two.
+    const bool cutShort = pi > 0 && endsAtStart && planarCurveOf(piece).arc && !heldByOthers(s0) &&
+                          !thirdNear(s0) && !thirdNear(to0);
+    const bool startMeets = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort ||
                             (before && planeSegment(*before) && !heldByOthers(s0));
     const bool endMeets = planePointsEqual(to1, s1) || bridges[1] != kNoTwin ||
                           (after && planeSegment(*after) && !heldByOthers(s1));
     if (!startMeets || !endMeets)
       return kNoTwin;
-    const std::size_t k = result.size() - 1;
-    const bool keptBefore = !result.empty() && origins[k] == static_cast<int>(i);
-    const bool startHeld = planePointsEqual(to0, s0) || bridges[0] != kNoTwin;
-    const bool endsAtStart = keptBefore && planePointsEqual(endXY[k].second, s0);
+    const bool startHeld = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort;
     const bool longEnough = result[k].piece.length() > quasi || bridges[0] != kNoTwin;
     if (keptBefore && !keptBeforeAllows(endsAtStart, startHeld, longEnough, pi > 0))
       return kNoTwin;
@@ -3861,7 +3875,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         if (m != found && origins[m] == origins[found] && planePointsEqual(endXY[m].first, to1) &&
             result[m].piece.length() <= 10.0 * tolerance)
           return kNoTwin;
-    if (!planePointsEqual(to0, s0) && bridges[0] == kNoTwin) {
+    if (!planePointsEqual(to0, s0) && bridges[0] == kNoTwin && !cutShort) {
       if (!keptBefore || !planeSegment(result[k].piece) || planePointsEqual(endXY[k].first, to0) ||
           passesForOthers(endXY[k].first, to0))
         return kNoTwin;
