@@ -2519,7 +2519,15 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
      {{{0, {-0x1.1ec6fd0d391bp-2, 0x1.1429565c43728p+0}, 0x1.b69b95fcc65ap+1, 0x1.4cbf42b53e748p+2, 0x1.dfafc8b903663p+1, 0, 0},
        {0, {-0x1.1ec7163bb0cp-2, 0x1.142948f3168f8p+0}, 0x1.b69b9a3061fbp+1, 0x1.4cbf3e2847b25p+2, 0x1.dfb007f18e90ap+1, 0, 0}}},
      true,
-     false}};
+     false},
+    // The second's arc cut at the foot of the first's corner 1.26 tolerances
+    // from its own: the union ran from that stub of one circle into the
+    // first's arc, the two overlying past their joint, and the loop check
+    // refused the outline.
+    {"sectors, the second's short arc stub before the first's arc in the union",
+     {{{0, {-0x1.b42d70016484ep+0, -0x1.588bc8f1f0278p-1}, 0x1.808d45e6f0431p+0, 0x1.dff4f1e281c4bp+1, 0x1.00d86e3d0bb12p+2, 0, 0},
+       {0, {-0x1.b42d690eb43d4p+0, -0x1.588bad66dc9d5p-1}, 0x1.808d453caa029p+0, 0x1.dff4ed50b17fap+1, 0x1.f1eb0d8b4c8c4p-1, 0, 0}}},
+     true}};
   const Geos g;
   for (const Row& row : pairs) {
     SCOPED_TRACE(row.what);
@@ -2637,12 +2645,12 @@ TEST(BooleanDifferential, NearCoincidentArcCutsInARunOverTheTolerance)
 TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
 {
   const std::vector<std::uint64_t> open = {
-    9, 12, 15, 45, 54, 84, 87, 90, 150, 180, 201, 213, 246, 252, 261, 294, 333, 393, 399, 447, 468, 564, 636, 693,
-    729, 738, 741, 759, 762, 786, 819, 831, 849, 858, 873, 876, 888, 987, 1002, 1026, 1038, 1050, 1053, 1059, 1071,
-    1173, 1182, 1188, 1191, 1209, 1221, 1242, 1317, 1338, 1356, 1374, 1410, 1422, 1449, 1452, 1458, 1485, 1491, 1521,
-    1554, 1560, 1590, 1620, 1623, 1641, 1701, 1734, 1764, 1776, 1842, 1866, 1881, 1896, 1908, 1914, 1917, 1941,
-    1977, 2049, 2112, 2127, 2181, 2184, 2190, 2271, 2304, 2313, 2454, 2457, 2487, 2505, 2532, 2541, 2607, 2658, 2706,
-    2739, 2745, 2910, 2934, 2943, 2958, 2961, 2976, 2988, 2994};
+    9, 12, 15, 45, 54, 84, 87, 90, 150, 180, 201, 213, 246, 252, 261, 294, 333, 399, 447, 468, 564, 636, 693,
+    729, 738, 741, 759, 762, 786, 819, 831, 849, 858, 873, 888, 987, 1002, 1026, 1038, 1050, 1053, 1059, 1071,
+    1173, 1182, 1188, 1191, 1209, 1221, 1242, 1317, 1338, 1356, 1374, 1410, 1422, 1449, 1452, 1485, 1491,
+    1554, 1560, 1590, 1620, 1641, 1701, 1734, 1764, 1776, 1842, 1866, 1881, 1896, 1908, 1914, 1917, 1941,
+    1977, 2049, 2112, 2127, 2181, 2184, 2190, 2271, 2304, 2313, 2454, 2457, 2487, 2505, 2532, 2541, 2607, 2658,
+    2739, 2745, 2910, 2943, 2958, 2961, 2988, 2994};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 30; ++seed) {
