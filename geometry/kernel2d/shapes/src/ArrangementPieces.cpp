@@ -3823,20 +3823,13 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     const std::size_t k = result.size() - 1;
     const bool keptBefore = !result.empty() && origins[k] == static_cast<int>(i);
     const bool endsAtStart = keptBefore && planePointsEqual(endXY[k].second, s0);
-    // A third shape's piece starting within twice the tolerance of p.
-    const auto thirdNear = [&](const QRNReal2D& p) {
-      for (const std::uint32_t m : endIndex.near(p, p, false))
-        if (origins[m] != static_cast<int>(i) && origins[m] != origins[found] && nearPoint(endXY[m].first, p))
-          return true;
-      return false;
-    };
     // An arc cut a tolerance or two short of the twin's start (at that start's
     // foot on it), its piece up to the cut kept just before: the circle goes
     // on along the twin from there, nothing moves, and the two ends are
-    // settled among the kept pieces as other ends that near are. Not where a
-    // third shape's piece starts by them: it may stand between the two.
-    const bool cutShort = pi > 0 && endsAtStart && planarCurveOf(piece).arc && !heldByOthers(s0) &&
-                          !thirdNear(s0) && !thirdNear(to0);
+    // settled among the kept pieces as other ends that near are. Of two
+    // shapes only, as bridges: a third one's cuts may fall between the two.
+    const bool cutShort =
+      lists.size() == 2 && pi > 0 && endsAtStart && planarCurveOf(piece).arc && !heldByOthers(s0);
     const bool startMeets = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort ||
                             (before && planeSegment(*before) && !heldByOthers(s0));
     const bool endMeets = planePointsEqual(to1, s1) || bridges[1] != kNoTwin ||
