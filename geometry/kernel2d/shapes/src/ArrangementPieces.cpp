@@ -2424,10 +2424,13 @@ bool looseEnds(const Curve2D& existing, const Curve2D& piece, bool startsMeet, b
 // corner), unless the piece's start is held, the twin's start or joined to it
 // by a short piece of the twin's boundary. There the pieces between went as
 // twins up to that point and nothing moves, so the one kept before need not
-// reach it (if it does, it must still be long).
-bool keptBeforeAllows(bool endsAtStart, bool startHeld, bool longEnough)
+// reach it (if it does, it must still be long, or, where the start is held,
+// be the same curve's piece before the cut: no corner lies there). The
+// two-shape walk asks without the last: a short arc it so leaves beside the
+// twin's start can close a loop the check refuses.
+bool keptBeforeAllows(bool endsAtStart, bool startHeld, bool longEnough, bool sameCurve)
 {
-  return endsAtStart ? longEnough : startHeld;
+  return endsAtStart ? longEnough || (sameCurve && startHeld) : startHeld;
 }
 
 // Whether the piece kept just before a loose twin's arc piece stands for no
@@ -2799,7 +2802,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     // Held as the list forms hold it: the twin's start, a bridge to it, or
     // the last twin's joint.
     const bool startHeld = to0.equals(start) || startBridge != kNoPiece || joinedBefore;
-    if (keptBefore && (inSpike(k) || !keptBeforeAllows(pieces[k].endPoint().equals(start), startHeld, longEnough)))
+    if (keptBefore && (inSpike(k) || !keptBeforeAllows(pieces[k].endPoint().equals(start), startHeld, longEnough,
+                                                                                false)))
       return false;
     // At the pass's first piece, the stub is the pass's last piece, which goes
     // once the pass ends.
@@ -3955,9 +3959,9 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   // twin's ends, as plane segments do moved there, unless the ends pass for
   // one point already. The piece kept just before moves now, the next one
   // when it comes. Refused where a neighbour is not known to be a plane
-  // segment, where another shape's piece starts or ends at the piece's own
-  // end, where the piece kept before is refused (keptBeforeAllows) or would
-  // pass for another.
+  // segment (or, before it, the same arc cut short), where another shape's
+  // piece starts or ends at the piece's own end, where the piece kept before
+  // is refused (keptBeforeAllows) or would pass for another.
   const auto looseTwin = [&](std::size_t i, std::size_t a, std::size_t pi, std::size_t count, const Curve2D& piece,
                              const QRNReal2D& s0, const QRNReal2D& s1, bool& along, std::uint32_t (&bridges)[2]) {
     std::uint32_t found = kNoTwin;
@@ -4022,18 +4026,25 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     };
     bridges[0] = planePointsEqual(to0, s0) ? kNoTwin : along ? bridge(s0, to0) : bridge(to0, s0);
     bridges[1] = planePointsEqual(to1, s1) ? kNoTwin : along ? bridge(to1, s1) : bridge(s1, to1);
-    const bool startMeets = planePointsEqual(to0, s0) || bridges[0] != kNoTwin ||
+    const std::size_t k = result.size() - 1;
+    const bool keptBefore = !result.empty() && origins[k] == static_cast<int>(i);
+    const bool endsAtStart = keptBefore && planePointsEqual(endXY[k].second, s0);
+    // An arc cut a tolerance or two short of the twin's start (at that start's
+    // foot on it), its piece up to the cut kept just before: the circle goes
+    // on along the twin from there, nothing moves, and the two ends are
+    // settled among the kept pieces as other ends that near are. Of two
+    // shapes only, as bridges: a third one's cuts may fall between the two.
+    const bool cutShort =
+      lists.size() == 2 && pi > 0 && endsAtStart && planarCurveOf(piece).arc && !heldByOthers(s0);
+    const bool startMeets = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort ||
                             (before && planeSegment(*before) && !heldByOthers(s0));
     const bool endMeets = planePointsEqual(to1, s1) || bridges[1] != kNoTwin ||
                           (after && planeSegment(*after) && !heldByOthers(s1));
     if (!startMeets || !endMeets)
       return kNoTwin;
-    const std::size_t k = result.size() - 1;
-    const bool keptBefore = !result.empty() && origins[k] == static_cast<int>(i);
-    const bool startHeld = planePointsEqual(to0, s0) || bridges[0] != kNoTwin;
-    const bool endsAtStart = keptBefore && planePointsEqual(endXY[k].second, s0);
+    const bool startHeld = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort;
     const bool longEnough = result[k].piece.length() > quasi || bridges[0] != kNoTwin;
-    if (keptBefore && !keptBeforeAllows(endsAtStart, startHeld, longEnough))
+    if (keptBefore && !keptBeforeAllows(endsAtStart, startHeld, longEnough, pi > 0))
       return kNoTwin;
     // Moved to run from p to q, a segment would pass for another shape's piece.
     const auto passesForOthers = [&](const QRNReal2D& p, const QRNReal2D& q) {
@@ -4063,7 +4074,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         if (m != found && origins[m] == origins[found] && planePointsEqual(endXY[m].first, to1) &&
             result[m].piece.length() <= 10.0 * tolerance)
           return kNoTwin;
-    if (!planePointsEqual(to0, s0) && bridges[0] == kNoTwin) {
+    if (!planePointsEqual(to0, s0) && bridges[0] == kNoTwin && !cutShort) {
       if (!keptBefore || !planeSegment(result[k].piece) || planePointsEqual(endXY[k].first, to0) ||
           passesForOthers(endXY[k].first, to0))
         return kNoTwin;

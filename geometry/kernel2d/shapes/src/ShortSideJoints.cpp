@@ -342,10 +342,25 @@ const ArcEuclidean2D* shortArc(const Curve2D& c)
   return arc && arc->length() <= kShortSide * tolerance ? arc : nullptr;
 }
 
+// Whether a short arc and its neighbour, arcs of one circle within the
+// tolerance, overlie past their joint: a loop holding both is refused (their
+// crossing is asked of overlying curves), one arc in their place is not.
+bool overlieAtJoint(const ArcEuclidean2D& arc, const ArcEuclidean2D& neighbour)
+{
+  try {
+    (void)arc.intersectArc(neighbour, false);
+  } catch (const QRN::EXCEPTION::Superposition&) {
+    return true;
+  }
+  return false;
+}
+
 // The short arc piece m joined with a neighbour of its own circle, where the
 // neighbours meet each other across it (mendAt's last case): a cut near a
 // tangent joint leaves a piece of a tolerance or two between the arc and the
-// side running on from it, which stay within the tolerance of each other.
+// side running on from it, which stay within the tolerance of each other. Or
+// where the piece and that neighbour overlie past their joint: the stub of one
+// shape's arc, cut at the foot of the other's corner, before the other's arc.
 bool mendArcAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds& ends, std::size_t m)
 {
   const ArcEuclidean2D am = *shortArc(kept[m]);
@@ -363,9 +378,11 @@ bool mendArcAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEn
     into = a;
   else if (sameCircle(vc.arc))
     into = c;
-  if (into == kNone || !(va.segment || va.arc) || !(vc.segment || vc.arc) || !meetAcross(va, vc))
+  if (into == kNone || !(va.segment || va.arc) || !(vc.segment || vc.arc))
     return false;
   const ArcEuclidean2D& n = into == a ? *va.arc : *vc.arc;
+  if (!meetAcross(va, vc) && !overlieAtJoint(am, n))
+    return false;
   const PointEuclidean2D from = into == a ? n.startPoint() : j0, to = into == a ? j1 : n.endPoint();
   // Both ends on one circle about the neighbour's centre, as the arc asks.
   const PointEuclidean2D centre = n.centerPoint();

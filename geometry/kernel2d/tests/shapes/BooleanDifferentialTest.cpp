@@ -2588,7 +2588,31 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"sectors whose arcs cross, a corner a tolerance off the other arc",
      {{{0, {-0x1.483baafdeb46ap-1, 0x1.2303b68d41784p+0}, 0x1.181ffbe6bca96p+1, 0x1.9dd8eb01d2222p+1, 0x1.0ae20076c331bp+2, 0, 0},
        {0, {-0x1.483b9f7f2af6cp-1, 0x1.2303a792dd2f5p+0}, 0x1.181ff548b82f4p+1, 0x1.9dd8c186183d3p+1, 0x1.e7706fcb70f55p+1, 0, 0}}},
-     false}};
+     false},
+    // In the list forms, arcs of one circle with their starts shared, the
+    // second's arc cut there a few tolerances from its corner: the short piece
+    // kept before the loose twin is its own arc's, no corner, yet it was
+    // refused as too short. Both arcs were kept round a sliver the loop check
+    // refused as overlying.
+    {"sectors, the second's short arc piece before its loose twin, the far ends 1.4 tolerances apart",
+     {{{0, {-0x1.a60dcc58487b9p-1, -0x1.f195199c1ed76p-1}, 0x1.1c74ebc6c8d43p+0, 0x1.cc0e00580f68ep+1, 0x1.11bbcf38e07efp+1, 0, 0},
+       {0, {-0x1.a60de7f77604cp-1, -0x1.f1950ace0095ep-1}, 0x1.1c74e38f0656p+0, 0x1.cc0ddafaef89bp+1, 0x1.11bba84b001c7p+1, 0, 0}}},
+     true},
+    {"sectors, the second's short arc piece before its loose twin, the far ends joined by a short radius piece",
+     {{{0, {-0x1.0e7c4bc4296bfp-1, -0x1.2456aa1ebc8cap-1}, 0x1.1a1739209b3f9p+1, 0x1.46ef3f4eb23b5p+1, 0x1.dd69e8dc8db72p+1, 0, 0},
+       {0, {-0x1.0e7c5b24a6856p-1, -0x1.2456ada1c45cep-1}, 0x1.1a173412b655bp+1, 0x1.46ef3509b7f4dp+1, 0x1.058325c0ca659p+2, 0, 0}}},
+     true},
+    // Or the second's arc, its far end shared, is cut at the foot of the
+    // first's start 1.02 tolerances off: the twin was refused for want of a
+    // plane segment before it to move, though the circle goes on there.
+    {"sectors, the second's arc cut at the foot of the first's start, its piece before it 12 tolerances long",
+     {{{0, {0x1.bbc302183090dp+0, -0x1.a154a889db8f1p-4}, 0x1.8104780d6da04p+1, 0x1.e3834869f685dp+1, 0x1.b7ff1d4c74683p+1, 0, 0},
+       {0, {0x1.bbc2f5e2549eep+0, -0x1.a154885d5e38p-4}, 0x1.81047c55f7b7bp+1, 0x1.e3832891e29f3p+1, 0x1.b7ff1608887c3p+1, 0, 0}}},
+     true},
+    {"sectors, the second's arc cut at the foot of the first's start, its piece before it 4 tolerances long",
+     {{{0, {-0x1.1ec6fd0d391bp-2, 0x1.1429565c43728p+0}, 0x1.b69b95fcc65ap+1, 0x1.4cbf42b53e748p+2, 0x1.dfafc8b903663p+1, 0, 0},
+       {0, {-0x1.1ec7163bb0cp-2, 0x1.142948f3168f8p+0}, 0x1.b69b9a3061fbp+1, 0x1.4cbf3e2847b25p+2, 0x1.dfb007f18e90ap+1, 0, 0}}},
+     true}};
   const Geos g;
   for (const Row& row : pairs) {
     SCOPED_TRACE(row.what);
@@ -2706,12 +2730,12 @@ TEST(BooleanDifferential, NearCoincidentArcCutsInARunOverTheTolerance)
 TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
 {
   const std::vector<std::uint64_t> open = {
-    9, 12, 15, 45, 54, 84, 87, 90, 150, 180, 201, 213, 246, 252, 261, 294, 333, 393, 399, 447, 468, 564, 636, 693,
-    729, 738, 741, 759, 762, 786, 819, 831, 849, 858, 873, 876, 888, 987, 1002, 1026, 1038, 1050, 1053, 1059, 1071,
-    1173, 1182, 1188, 1191, 1209, 1221, 1242, 1317, 1338, 1356, 1374, 1410, 1422, 1449, 1452, 1458, 1485, 1491, 1521,
-    1554, 1560, 1590, 1608, 1620, 1623, 1641, 1701, 1734, 1764, 1776, 1842, 1866, 1881, 1896, 1908, 1914, 1941,
-    1977, 2049, 2112, 2127, 2181, 2184, 2190, 2271, 2304, 2313, 2454, 2457, 2487, 2505, 2532, 2541, 2607, 2658, 2706,
-    2739, 2745, 2910, 2934, 2943, 2958, 2961, 2976, 2988, 2994};
+    9, 12, 15, 45, 54, 84, 87, 90, 150, 180, 201, 213, 246, 252, 261, 294, 333, 399, 447, 468, 564, 636, 693,
+    729, 738, 741, 759, 762, 786, 819, 831, 849, 858, 873, 888, 987, 1002, 1026, 1038, 1050, 1053, 1059, 1071,
+    1173, 1182, 1188, 1191, 1209, 1221, 1242, 1317, 1338, 1356, 1374, 1410, 1422, 1449, 1452, 1485, 1491,
+    1554, 1560, 1590, 1608, 1620, 1641, 1701, 1734, 1764, 1776, 1842, 1866, 1881, 1896, 1908, 1914, 1941,
+    1977, 2049, 2112, 2127, 2181, 2184, 2190, 2271, 2304, 2313, 2454, 2457, 2487, 2505, 2532, 2541, 2607, 2658,
+    2739, 2745, 2910, 2943, 2958, 2961, 2988, 2994};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 30; ++seed) {
