@@ -16,8 +16,8 @@
 #include "BufferSteps.h"
 #include "PlanarCurves.h"
 
+#include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -62,27 +62,44 @@ Shape2D wholeCapBand(const HallWayElement& e, const Curve2D& minus, const Curve2
   }
 }
 
-// The band of a plane segment whose parallels are plane segments and whose six
-// corners follow one another without two passing for one point: the polygon
-// through the corners, whose sides are the very segments of hallWayBoundary
-// (plus, the half caps, minus reversed), checked and oriented as those curves
-// would be, without a handle a side. Empty where it does not apply.
-std::optional<std::vector<Point2D>> segmentBandCorners(const Curve2D& curve, const Curve2D& minus,
-                                                       const Curve2D& plus, const HallWayElement& e)
+// What the fallbacks make of the band's boundary list once the first
+// try has failed: the first outer shape of a multi-shape, the repair factory,
+// whole caps.
+Shape2D bandAfterFirstTry(const HallWayElement& e, const Curve2D& minus, const Curve2D& plus,
+                          const std::vector<Curve2D>& boundary)
 {
-  if (!planarCurveOf(curve).segment || !planarCurveOf(minus).segment || !planarCurveOf(plus).segment)
-    return std::nullopt;
-  std::vector<Point2D> corners = {e.startPlus, e.endPlus, curve.endPoint(), e.endMinus, e.startMinus,
-                                  curve.startPoint()};
-  for (std::size_t i = 0; i < corners.size(); ++i)
-    if (corners[i].equals(corners[(i + 1) % corners.size()]))
-      return std::nullopt;
-  return corners;
+  try {
+    return MultiShape2D(boundary).getFirstExternalShape();
+  } catch (const QRN::EXCEPTION::GeometricException&) {
+    // Tried again by the repair factory.
+  }
+  try {
+    return makeEasilySatisfiedShape(boundary);
+  } catch (const QRN::EXCEPTION::GeometricException&) {
+    // Tried again with whole caps.
+  }
+  return wholeCapBand(e, minus, plus);
 }
 
-}  // namespace
+// The band's shape from the polygon through its six corners (plus start, plus
+// end, the end, minus end, minus start, the start); where that fails, the
+// fallbacks over the boundary list the parallels' curves make.
+Shape2D cornerBandShape(const Curve2D& curve, const std::vector<Point2D>& corners, const PlanarCurveValue& minus,
+                        const PlanarCurveValue& plus)
+{
+  try {
+    return Shape2D(corners, true, false);
+  } catch (const QRN::EXCEPTION::GeometricException&) {
+    // Tried again as a multi-shape's first outer shape.
+  }
+  const HallWayElement e{curve, Shape2D(), corners[4], corners[0], corners[3], corners[1]};
+  const Curve2D minusCurve = minus.toCurve();
+  const Curve2D plusCurve = plus.toCurve();
+  return bandAfterFirstTry(e, minusCurve, plusCurve, hallWayBoundary(e, minusCurve, plusCurve));
+}
 
-HallWayElement buildHallWayElement(const Curve2D& curve, double w)
+// The band over the curves' handles.
+HallWayElement handleBand(const Curve2D& curve, double w)
 {
   HallWayElement e;
   e.curve = curve;
@@ -95,43 +112,79 @@ HallWayElement buildHallWayElement(const Curve2D& curve, double w)
   // Half caps within the tolerance of their length (a half-width at its minimum)
   // are no segments, or reach over the neighbouring half cap within the
   // tolerance: whole caps bound the same band.
-  // With corners, no half cap is degenerate: the curves are made only for the
-  // fallbacks.
-  const std::optional<std::vector<Point2D>> corners = segmentBandCorners(curve, minus, plus, e);
   std::vector<Curve2D> boundary;
   try {
-    if (!corners)
-      boundary = hallWayBoundary(e, minus, plus);
+    boundary = hallWayBoundary(e, minus, plus);
   } catch (const QRN::EXCEPTION::DegenerateGeometry&) {
     e.shape = wholeCapBand(e, minus, plus);
     return e;
   }
   try {
-    e.shape = corners ? Shape2D(*corners, true, false) : Shape2D(boundary, true, false);
+    e.shape = Shape2D(boundary, true, false);
     return e;
   } catch (const QRN::EXCEPTION::GeometricException&) {
     // Tried again as a multi-shape's first outer shape.
   }
-  if (corners)
-    boundary = hallWayBoundary(e, minus, plus);
-  try {
-    e.shape = MultiShape2D(boundary).getFirstExternalShape();
-    return e;
-  } catch (const QRN::EXCEPTION::GeometricException&) {
-    // Tried again by the repair factory.
-  }
-  try {
-    e.shape = makeEasilySatisfiedShape(boundary);
-    return e;
-  } catch (const QRN::EXCEPTION::GeometricException&) {
-    // Tried again with whole caps.
-  }
-  e.shape = wholeCapBand(e, minus, plus);
+  e.shape = bandAfterFirstTry(e, minus, plus, boundary);
   return e;
 }
 
+}  // namespace
+
+HallWayElement buildHallWayElement(const Curve2D& curve, double w)
+{
+  // A plane segment whose parallels are plane segments and whose six corners
+  // follow one another without two passing for one point: the polygon through
+  // the corners, whose sides are the very segments of hallWayBoundary (plus,
+  // the half caps, minus reversed), checked and oriented as those curves would
+  // be, without a handle a side. The parallels are taken by value, as
+  // safeParallel takes them for the handles; their curves are made only for
+  // the fallbacks.
+  if (const SegmentEuclidean2D* segment = planarCurveOf(curve).segment) {
+    const PlanarCurveValue base(*segment);
+    const PlanarCurveValue minus = steps::safeParallel(base, -w);
+    const PlanarCurveValue plus = steps::safeParallel(base, w);
+    if (minus.isSegment() && plus.isSegment()) {
+      const PointEuclidean2D ends[6] = {plus.toSegment().startPoint(),  plus.toSegment().endPoint(),
+                                        segment->endPoint(),            minus.toSegment().endPoint(),
+                                        minus.toSegment().startPoint(), segment->startPoint()};
+      bool apart = true;
+      for (std::size_t i = 0; i < 6 && apart; ++i)
+        apart = !ends[i].equals(ends[(i + 1) % 6]);
+      if (apart) {
+        std::vector<Point2D> corners;
+        corners.reserve(6);
+        for (const PointEuclidean2D& p : ends)
+          corners.emplace_back(p);
+        return HallWayElement{curve, cornerBandShape(curve, corners, minus, plus), corners[4], corners[0],
+                              corners[3], corners[1]};
+      }
+    }
+  }
+  return handleBand(curve, w);
+}
+
+namespace {
+
+// The sector about c from a counter-clockwise to b on the plane: the curves
+// the handles below make, without a handle a point.
+Shape2D planeSector(const PointEuclidean2D& c, const PointEuclidean2D& a, const PointEuclidean2D& b)
+{
+  try {
+    return Shape2D({Curve2D(makeArc(c, a, b, false)), Curve2D(SegmentEuclidean2D(b, c)),
+                    Curve2D(SegmentEuclidean2D(c, a))},
+                   true, false);
+  } catch (const QRN::EXCEPTION::GeometricException&) {
+    return Shape2D();
+  }
+}
+
+}  // namespace
+
 Shape2D makeSector(const Point2D& centre, const Point2D& a, const Point2D& b)
 {
+  if (centre.isEuclidean() && a.isEuclidean() && b.isEuclidean())
+    return planeSector(centre.toEuclidean(), a.toEuclidean(), b.toEuclidean());
   try {
     return Shape2D({Curve2D(makeArc(centre, a, b, false)), Curve2D(makeSegment(b, centre)),
                     Curve2D(makeSegment(centre, a))},
@@ -144,13 +197,54 @@ Shape2D makeSector(const Point2D& centre, const Point2D& a, const Point2D& b)
 namespace {
 
 // c.lineTo(a).angleBetween(c.lineTo(b)); on the plane without a handle a line.
+double angleAt(const PointEuclidean2D& c, const PointEuclidean2D& a, const PointEuclidean2D& b)
+{
+  return c.lineTo(a).angleBetween(c.lineTo(b));
+}
+
 double angleAt(const Point2D& c, const Point2D& a, const Point2D& b)
 {
-  if (c.isEuclidean() && a.isEuclidean() && b.isEuclidean()) {
-    const PointEuclidean2D& o = c.toEuclidean();
-    return o.lineTo(a.toEuclidean()).angleBetween(o.lineTo(b.toEuclidean()));
-  }
+  if (c.isEuclidean() && a.isEuclidean() && b.isEuclidean())
+    return angleAt(c.toEuclidean(), a.toEuclidean(), b.toEuclidean());
   return c.lineTo(a).angleBetween(c.lineTo(b));
+}
+
+// The sectors of a joint about c appended to sectors, minus side first: from the
+// current band's start to the previous band's end where that end lies
+// counter-clockwise of it, and the mirror on the plus side; each made by sector.
+template <class P, class Sector>
+void appendSectorsAt(std::vector<Shape2D>& sectors, const P& c, const P& previousMinus, const P& currentMinus,
+                     const P& previousPlus, const P& currentPlus, Sector sector)
+{
+  const auto add = [&](const Shape2D& s) {
+    if (s.isValid())
+      sectors.push_back(s);
+  };
+  if (!previousMinus.equals(currentMinus) && angleAt(c, previousMinus, currentMinus) > 0.0)
+    add(sector(c, currentMinus, previousMinus));
+  if (!previousPlus.equals(currentPlus) && angleAt(c, previousPlus, currentPlus) < 0.0)
+    add(sector(c, previousPlus, currentPlus));
+}
+
+// jointSectors of p and e appended to sectors. Between two plane segments'
+// bands with plane ends, on the points themselves, without a handle a point.
+void appendJointSectors(std::vector<Shape2D>& sectors, const HallWayElement& p, const HallWayElement& e)
+{
+  if (!p.curve.isValid() || !e.curve.isValid())
+    return;
+  const SegmentEuclidean2D* previous = planarCurveOf(p.curve).segment;
+  const SegmentEuclidean2D* current = planarCurveOf(e.curve).segment;
+  if (previous && current && p.endMinus.isEuclidean() && e.startMinus.isEuclidean() && p.endPlus.isEuclidean() &&
+      e.startPlus.isEuclidean()) {
+    const PointEuclidean2D c = previous->endPoint();
+    if (c.equals(current->startPoint()))
+      appendSectorsAt(sectors, c, p.endMinus.toEuclidean(), e.startMinus.toEuclidean(), p.endPlus.toEuclidean(),
+                      e.startPlus.toEuclidean(), planeSector);
+    return;
+  }
+  const Point2D c = p.curve.endPoint();
+  if (c.equals(e.curve.startPoint()))
+    appendSectorsAt(sectors, c, p.endMinus, e.startMinus, p.endPlus, e.startPlus, makeSector);
 }
 
 }  // namespace
@@ -158,19 +252,7 @@ double angleAt(const Point2D& c, const Point2D& a, const Point2D& b)
 std::vector<Shape2D> jointSectors(const HallWayElement& p, const HallWayElement& e)
 {
   std::vector<Shape2D> sectors;
-  if (!p.curve.isValid() || !e.curve.isValid())
-    return sectors;
-  const Point2D c = p.curve.endPoint();
-  if (!c.equals(e.curve.startPoint()))
-    return sectors;
-  const auto add = [&](const Shape2D& s) {
-    if (s.isValid())
-      sectors.push_back(s);
-  };
-  if (!p.endMinus.equals(e.startMinus) && angleAt(c, p.endMinus, e.startMinus) > 0.0)
-    add(makeSector(c, e.startMinus, p.endMinus));
-  if (!p.endPlus.equals(e.startPlus) && angleAt(c, p.endPlus, e.startPlus) < 0.0)
-    add(makeSector(c, p.endPlus, e.startPlus));
+  appendJointSectors(sectors, p, e);
   return sectors;
 }
 
@@ -178,8 +260,7 @@ HallWayElement addHallWayElement(std::vector<Shape2D>& shapes, double w, const C
                                  const HallWayElement& previous)
 {
   HallWayElement e = buildHallWayElement(curve, w);
-  const std::vector<Shape2D> sectors = jointSectors(previous, e);
-  shapes.insert(shapes.end(), sectors.begin(), sectors.end());
+  appendJointSectors(shapes, previous, e);
   if (e.shape.isValid())
     shapes.push_back(e.shape);
   return e;
@@ -225,7 +306,13 @@ CompatibleShape2D makeHallWay(const std::vector<Curve2D>& curves, double w)
   };
   for (const Curve2D& c : curves) {
     if (c.isPolyLine()) {
-      for (const Segment2D& s : c.toPolyLine().getSegments())
+      const std::vector<Segment2D> segments = c.toPolyLine().getSegments();
+      // A band and at most two sectors a segment; grown by at least half, so
+      // that many short polylines do not reallocate at each.
+      const std::size_t needed = shapes.size() + 3 * segments.size();
+      if (needed > shapes.capacity())
+        shapes.reserve(std::max(needed, shapes.capacity() + shapes.capacity() / 2));
+      for (const Segment2D& s : segments)
         add(Curve2D(s));
     } else {
       add(c);
@@ -234,8 +321,7 @@ CompatibleShape2D makeHallWay(const std::vector<Curve2D>& curves, double w)
   // Where the last curve meets the first (a closed chain) the joint is rounded like
   // every other; jointSectors gives nothing where they do not meet.
   if (bands > 1) {
-    const std::vector<Shape2D> closing = details::jointSectors(prev, first);
-    shapes.insert(shapes.end(), closing.begin(), closing.end());
+    details::appendJointSectors(shapes, prev, first);
   }
   // Every curve has a band of positive width: a corridor without one was not built.
   const MultiShape2D corridor = shapes.empty() ? MultiShape2D() : makeUnion(IShape2DList(shapes));

@@ -85,7 +85,7 @@ TEST(HallWay, Bands)
 
 // The band of a segment, made from its corners, against the band made from its
 // six curves as the corridor makes any band: the same sides in the same order,
-// or no shape from either.
+// or no shape from either; the parallels' ends as their handles give them.
 TEST(HallWay, SegmentBandAsFromItsCurves)
 {
   const auto sidesOf = [](const Curve2D& c, double w, std::string& text) {
@@ -123,7 +123,17 @@ TEST(HallWay, SegmentBandAsFromItsCurves)
     SCOPED_TRACE(r.name);
     std::string refused;
     const std::vector<Curve2D> expected = sidesOf(r.curve, r.w, refused);
-    const Shape2D band = D::buildHallWayElement(r.curve, r.w).shape;
+    const D::HallWayElement element = D::buildHallWayElement(r.curve, r.w);
+    // The parallels' ends, each in its own field.
+    const Curve2D minus = r.curve.parallel(-r.w), plus = r.curve.parallel(r.w);
+    const std::vector<std::pair<Point2D, Point2D>> ends = {{element.startMinus, minus.startPoint()},
+                                                           {element.startPlus, plus.startPoint()},
+                                                           {element.endMinus, minus.endPoint()},
+                                                           {element.endPlus, plus.endPoint()}};
+    for (const auto& [got, want] : ends)
+      for (const int k : {0, 1})
+        EXPECT_EQ(got.coord(k), want.coord(k));
+    const Shape2D& band = element.shape;
     if (expected.empty())
       continue;  // the fallbacks decide, as for any band
     ASSERT_TRUE(band.isValid()) << refused;
