@@ -11,6 +11,9 @@
 // and destruction detach every live iterator (its list becomes null); a
 // detached iterator must be attached again (`first`, `last`, `firstAfter`)
 // before any other use. Not thread-safe.
+//
+// A list that looks its elements up through a table (KeptList.h) is told of
+// every node linked and unlinked; the ring and its order are the same.
 
 #include <SkinForge/List.h>
 #include <SkinForge/ListNodePool.h>
@@ -135,6 +138,8 @@ public:
           other.m_count <= std::numeric_limits<std::uint32_t>::max() - m_count) {
         Node* const head = other.m_sentinel.next;
         Node* const tail = other.m_sentinel.previous;
+        if (other.m_kept)
+          other.droppedAll();
         head->previous = m_sentinel.previous;
         m_sentinel.previous->next = head;
         tail->next = &m_sentinel;
@@ -145,6 +150,9 @@ public:
         other.m_count = 0;
         other.m_nulls = 0;
         other.clear();
+        if (m_kept)
+          for (Node* n = head; n != &m_sentinel; n = n->next)
+            linked(n);
         return;
       }
     }
@@ -165,6 +173,30 @@ public:
   Node* sentinel() { return &m_sentinel; }
   std::size_t liveIteratorCount() const { return (m_one ? 1 : 0) + m_others.size(); }
 
+protected:
+  // For a list with a lookup table: it is told of each node after it is
+  // linked and before it is unlinked, and of all of them going at once;
+  // `located` answers the node of an element's first occurrence, the
+  // sentinel when there is none, or null when the ring must be walked.
+  void keepPositions() { m_kept = 1; }
+  void stopKeeping() { m_kept = 0; }
+  virtual void linked(Node*) {}
+  virtual void unlinked(Node*) {}
+  virtual void droppedAll() {}
+  virtual Node* located(T) const { return nullptr; }
+  void copyFrom(const ListImpl& other)
+  {
+    for (const Node* n = other.m_sentinel.next; n != &other.m_sentinel; n = n->next)
+      pushBack(n->element);
+  }
+  Node* walkTo(T element) const
+  {
+    Node* n = m_sentinel.next;
+    while (n != &m_sentinel && !(n->element == element))
+      n = n->next;
+    return n;
+  }
+
 private:
   friend class ListIteratorImpl<T>;
 
@@ -178,6 +210,8 @@ private:
   }
   T unlink(Node* node)
   {
+    if (m_kept)
+      unlinked(node);
     const T element = node->element;
     node->previous->next = node->next;
     node->next->previous = node->previous;
@@ -189,10 +223,10 @@ private:
   }
   Node* find(T element) const
   {
-    Node* n = m_sentinel.next;
-    while (n != &m_sentinel && !(n->element == element))
-      n = n->next;
-    return n;
+    if (m_kept)
+      if (Node* n = located(element))
+        return n;
+    return walkTo(element);
   }
   void insertBefore(Node* position, T element)
   {
@@ -208,15 +242,14 @@ private:
     ++m_count;
     if (element == T())
       ++m_nulls;
-  }
-  void copyFrom(const ListImpl& other)
-  {
-    for (const Node* n = other.m_sentinel.next; n != &other.m_sentinel; n = n->next)
-      pushBack(n->element);
+    if (m_kept)
+      linked(node);
   }
   void release(Node* node) { QRN::CompGeom::Utility::releaseListNode(reinterpret_cast<QRN::CompGeom::Utility::ListNodeBlock*>(node)); }
   void freeNodes()
   {
+    if (m_kept)
+      droppedAll();
     Node* n = m_sentinel.next;
     while (n != &m_sentinel) {
       Node* next = n->next;
@@ -238,7 +271,10 @@ private:
   Iterator* m_one = nullptr;
   std::set<Iterator*> m_others;
   // Live iterators walking backward: while there is one, erasure is refused.
-  std::size_t m_backward = 0;
+  std::uint32_t m_backward = 0;
+  // Whether the hooks above are called (one word beside the count keeps the
+  // list's size, and so the entities' that hold lists).
+  std::uint32_t m_kept = 0;
 };
 
 template <typename T>
