@@ -35,12 +35,13 @@ public:
 protected:
   void linked(Node* node) override
   {
-    if (m_table.mapped() && node->element != T())
+    if (node->element != T())
       try {
         m_table.add(node->element, node);
       } catch (const std::bad_alloc&) {
         // No room for the table: the list walks again, as before it was filled.
         m_table.release();
+        this->tableFilled(false);
       }
   }
   void unlinked(Node* node) override
@@ -54,9 +55,6 @@ protected:
     if (element == T())
       return nullptr;
     if (!m_table.mapped()) {
-      // A short list is walked as fast as it is looked up.
-      if (this->size() < kTableFrom)
-        return nullptr;
       try {
         for (Node* n = const_cast<Node*>(this->sentinel())->next; n != this->sentinel(); n = n->next)
           if (n->element != T())
@@ -67,6 +65,7 @@ protected:
       }
       if (!m_table.mapped())
         return nullptr;
+      this->tableFilled(true);
     }
     const auto* slot = m_table.lookup(element);
     if (!slot)
@@ -75,7 +74,6 @@ protected:
   }
 
 private:
-  static constexpr unsigned kTableFrom = 32;
   // Filled at the first lookup in a long list, then kept with every change.
   mutable QRN::CompGeom::Utility::PositionTable m_table;
 };

@@ -138,7 +138,7 @@ public:
           other.m_count <= std::numeric_limits<std::uint32_t>::max() - m_count) {
         Node* const head = other.m_sentinel.next;
         Node* const tail = other.m_sentinel.previous;
-        if (other.m_kept)
+        if (other.m_kept == kTableFilled)
           other.droppedAll();
         head->previous = m_sentinel.previous;
         m_sentinel.previous->next = head;
@@ -150,7 +150,7 @@ public:
         other.m_count = 0;
         other.m_nulls = 0;
         other.clear();
-        if (m_kept)
+        if (m_kept == kTableFilled)
           for (Node* n = head; n != &m_sentinel; n = n->next)
             linked(n);
         return;
@@ -174,11 +174,15 @@ public:
   std::size_t liveIteratorCount() const { return (m_one ? 1 : 0) + m_others.size(); }
 
 protected:
-  // For a list with a lookup table: it is told of each node after it is
-  // linked and before it is unlinked, and of all of them going at once;
-  // `located` answers the node of an element's first occurrence, the
-  // sentinel when there is none, or null when the ring must be walked.
-  void keepPositions() { m_kept = 1; }
+  // For a list with a lookup table: once the table is filled, it is told of
+  // each node after it is linked and before it is unlinked, and of all of
+  // them going at once; `located` (asked from `kTableFrom` elements, or
+  // while the table is filled) answers the node of an element's first
+  // occurrence, the sentinel when there is none, or null when the ring must
+  // be walked. A short list is walked without a call.
+  static constexpr std::uint32_t kTableFrom = 32;
+  void keepPositions() { m_kept = kKeeping; }
+  void tableFilled(bool filled) const { m_kept = filled ? kTableFilled : kKeeping; }
   void stopKeeping() { m_kept = 0; }
   virtual void linked(Node*) {}
   virtual void unlinked(Node*) {}
@@ -210,7 +214,7 @@ private:
   }
   T unlink(Node* node)
   {
-    if (m_kept)
+    if (m_kept == kTableFilled)
       unlinked(node);
     const T element = node->element;
     node->previous->next = node->next;
@@ -223,7 +227,7 @@ private:
   }
   Node* find(T element) const
   {
-    if (m_kept)
+    if (m_kept == kTableFilled || (m_kept && m_count >= kTableFrom))
       if (Node* n = located(element))
         return n;
     return walkTo(element);
@@ -242,13 +246,13 @@ private:
     ++m_count;
     if (element == T())
       ++m_nulls;
-    if (m_kept)
+    if (m_kept == kTableFilled)
       linked(node);
   }
   void release(Node* node) { QRN::CompGeom::Utility::releaseListNode(reinterpret_cast<QRN::CompGeom::Utility::ListNodeBlock*>(node)); }
   void freeNodes()
   {
-    if (m_kept)
+    if (m_kept == kTableFilled)
       droppedAll();
     Node* n = m_sentinel.next;
     while (n != &m_sentinel) {
@@ -274,7 +278,9 @@ private:
   std::uint32_t m_backward = 0;
   // Whether the hooks above are called (one word beside the count keeps the
   // list's size, and so the entities' that hold lists).
-  std::uint32_t m_kept = 0;
+  // A lookup may fill the table.
+  static constexpr std::uint32_t kKeeping = 1, kTableFilled = 2;
+  mutable std::uint32_t m_kept = 0;
 };
 
 template <typename T>
