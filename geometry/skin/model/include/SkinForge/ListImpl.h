@@ -227,7 +227,14 @@ private:
   }
   Node* find(T element) const
   {
-    if (m_kept == kTableFilled || (m_kept && m_count >= kTableFrom))
+    if (m_kept)
+      return keptFind(element);
+    return walkTo(element);
+  }
+  // Apart, so that a plain list's lookup stays the walk it was.
+  [[gnu::noinline]] Node* keptFind(T element) const
+  {
+    if (m_kept == kTableFilled || m_count >= kTableFrom)
       if (Node* n = located(element))
         return n;
     return walkTo(element);
