@@ -247,14 +247,18 @@ public:
         push(heads[static_cast<std::size_t>(group)]);
         return;
       }
-      const std::vector<int>& members = found->second;
+      std::vector<int>& members = found->second;
       auto it = std::upper_bound(members.begin(), members.end(), key, [&](long long k, int other) {
         return k < all[static_cast<std::size_t>(other)].key;
       });
-      // Members put out of the walks (split edges) are passed over at once:
-      // a walk would only step through them one by one.
-      while (it != members.end() && !all[static_cast<std::size_t>(*it)].alive)
-        ++it;
+      // Members put out of the walks (split edges) never come back: the run
+      // passed over here leaves the group, so no later visit steps through
+      // it again (each split would add one to every later visit's run).
+      auto live = it;
+      while (live != members.end() && !all[static_cast<std::size_t>(*live)].alive)
+        ++live;
+      if (live != it)
+        it = members.erase(it, live);
       if (it != members.end())
         push(*it);
     };

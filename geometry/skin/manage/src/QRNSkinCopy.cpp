@@ -16,7 +16,8 @@
 QRNSkin::QRNSkin(const QRNSkin& other)
     : QRN::CompGeom::Mesher::Skin(other), QRNSkinParameters(other), cadSkin(other.cadSkin),
       ppIntersections(other.ppIntersections), peIntersections(other.peIntersections),
-      eeIntersections(other.eeIntersections), shortEdgeFactor(other.shortEdgeFactor),
+      eeIntersections(other.eeIntersections), sideSmoothing(other.sideSmoothing),
+      shortEdgeFactor(other.shortEdgeFactor),
       longEdgeFactor(other.longEdgeFactor), cleanUpFactor(other.cleanUpFactor), nodeList(other.nodeList),
       tempNodeList(other.tempNodeList), cellNodeList(other.cellNodeList), edgeList(other.edgeList),
       tempEdgeList(other.tempEdgeList), patchList(other.patchList), tempPatchList(other.tempPatchList),
@@ -25,7 +26,7 @@ QRNSkin::QRNSkin(const QRNSkin& other)
       harnesses(other.harnesses), groupList(other.groupList), groupMap(other.groupMap),
       meshWedges(other.meshWedges), volumeTable(other.volumeTable), box(other.box),
       checksPassed(other.checksPassed), checksToRun(other.checksToRun), cellGrid(other.cellGrid),
-      bucketGrid(other.bucketGrid), sideSmoothing(other.sideSmoothing), shared(other.shared)
+      bucketGrid(other.bucketGrid), shared(other.shared)
 {
   // Only a skin never copied has a part of its own: it is the one whose
   // record the entities point to.

@@ -35,7 +35,7 @@ QRNNode::QRNNode(QRNSkinParameters* record, double x, double y, double z)
 QRNNode::QRNNode(const QRNNode& other)
     : QRN::CompGeom::Utility::Object(other), QRN::CompGeom::Mesher::Node(other), QRNTopologicalObject(other),
       coord(other.coord), incEdges(other.incEdges), incPatches(other.incPatches), id(other.id),
-      suppressed(other.suppressed), mark(other.mark), update(other.update), mustDraw(other.mustDraw), celles(other.celles)
+      mark(other.mark), suppressed(other.suppressed), update(other.update), mustDraw(other.mustDraw), celles(other.celles)
 {
 }
 

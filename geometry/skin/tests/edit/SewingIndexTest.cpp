@@ -619,6 +619,54 @@ TEST(SewingIndex, KeptIndexAnswersAsOneBuiltNow)
   }
 }
 
+// Twins put out of the walks one by one (split edges), at the front, in
+// the middle and all of them, with new twins coming at the front: a visit
+// meets the live ones in key order from where it starts, as the group's
+// members were before any left.
+TEST(SewingIndex, TwinsPutOutOfTheWalksLeaveTheRestInOrder)
+{
+  std::vector<Boxed> items(10, Boxed{QRNBox(P(0, 0, 0), P(1, 0, 0)), "t"});
+  ListImpl<Boxed*> list;
+  for (int k = 0; k < 6; ++k)
+    list.pushBack(&items[static_cast<std::size_t>(k)]);
+  SkinSewing::BoxIndex<Boxed*> index(SkinSewing::boxedItems(list), 0.01, [](Boxed* b) { return b->text; });
+  // The live items from the key on, in key order, each visited in turn (no
+  // pair parks the group).
+  const auto met = [&](long long from) {
+    std::vector<int> ids;
+    index.visit(QRNBox(P(0.5, 0, 0), P(0.5, 0, 0)), from, SkinSewing::kAnyKey, [&](int id) {
+      ids.push_back(id);
+      return SkinSewing::Pair::NoneOther;
+    });
+    return ids;
+  };
+  const auto out = [&](std::initializer_list<int> ids) {
+    for (int id : ids)
+      index.item(id).alive = false;
+  };
+  const struct
+  {
+    const char* what;
+    std::function<void()> change;
+    long long from;
+    std::vector<int> expected;
+  } cases[] = {
+      {"all six", [] {}, 0, {0, 1, 2, 3, 4, 5}},
+      {"the first two out", [&] { out({0, 1}); }, 0, {2, 3, 4, 5}},
+      {"one in the middle out", [&] { out({3}); }, 0, {2, 4, 5}},
+      {"from the middle", [] {}, 3, {4, 5}},
+      {"a twin at the front", [&] { index.add(&items[6], items[6].box, -1); }, -1, {6, 2, 4, 5}},
+      {"all out", [&] { out({2, 4, 5, 6}); }, -5, {}},
+      {"a twin after all went", [&] { index.add(&items[7], items[7].box, -2); }, -5, {7}},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    EXPECT_EQ(met(c.from), c.expected) << c.what;
+    // A second visit meets the same.
+    EXPECT_EQ(met(c.from), c.expected) << c.what << ", again";
+  }
+}
+
 namespace {
 
 // Its node part does not start the object.

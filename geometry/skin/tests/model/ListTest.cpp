@@ -1,3 +1,4 @@
+#include <SkinForge/KeptList.h>
 #include <SkinForge/ListImpl.h>
 #include <SkinForge/PtrList.h>
 
@@ -637,5 +638,86 @@ TEST(ListTest, SeveralLiveIteratorsFollowAReferenceModel)
       it.first(list);
     EXPECT_EQ(list.liveIteratorCount(), count);
     EXPECT_EQ(other.liveIteratorCount(), 0u);
+  }
+}
+
+// A kept list answers every lookup as the walk does, through the ways in and
+// out of a list, against a plain list given the same calls: short and past
+// the length where its table is filled, with elements listed twice and
+// nulls, its ring handed to and taken from other lists, cleared, copied and
+// assigned; `remove` takes the same (first) occurrence, so the two rings
+// stay alike in order.
+TEST(ListTest, KeptListLooksUpAsTheWalkFinds)
+{
+  static int distinct[300];
+  const auto pick = [](std::mt19937& random) -> int* {
+    const unsigned r = random() % 301;
+    return r == 300 ? nullptr : &distinct[r];
+  };
+  for (unsigned seed = 0; seed < 40; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    KeptList<int*> kept;
+    ListImpl<int*> plain;
+    // Lists the rings pass through: a kept one and a plain one each.
+    KeptList<int*> keptOther;
+    ListImpl<int*> plainOther;
+    const unsigned grow = 1 + random() % 3;  // later seeds reach longer lists
+    for (int step = 0; step < 1500; ++step) {
+      const unsigned op = random() % (12 + 4 * grow);
+      int* const e = pick(random);
+      if (op < 3 || op >= 12) {
+        if (random() % 2) {
+          kept.pushFront(e);
+          plain.pushFront(e);
+        } else {
+          kept.pushBack(e);
+          plain.pushBack(e);
+        }
+      } else if (op < 6) {
+        ASSERT_EQ(kept.remove(e), plain.remove(e)) << step;
+      } else if (op == 6) {
+        ASSERT_EQ(kept.popFront(), plain.popFront());
+        ASSERT_EQ(kept.popBack(), plain.popBack());
+      } else if (op == 7) {  // an erasing walk over every third element
+        ListIteratorImpl<int*> a, b;
+        a.first(kept);
+        b.first(plain);
+        for (unsigned k = 0; !a.isEnd(); ++k) {
+          if (k % 3 == 0) {
+            ASSERT_EQ(kept.eraseAt(a), plain.eraseAt(b));
+          }
+          a.advance();
+          b.advance();
+        }
+      } else if (op == 8) {  // the ring out to a kept or a plain list, which held three, and back
+        ListImpl<int*>& other = random() % 2 ? static_cast<ListImpl<int*>&>(keptOther) : plainOther;
+        int* const three[] = {pick(random), pick(random), pick(random)};
+        for (int* x : three)
+          other.pushBack(x);
+        other.appendFrom(kept);
+        ASSERT_TRUE(kept.isEmpty());
+        ASSERT_EQ(other.contains(e), plain.contains(e) || e == three[0] || e == three[1] || e == three[2]);
+        kept.appendFrom(other);
+        for (int k = 2; k >= 0; --k)
+          plain.pushFront(three[k]);
+      } else if (op == 9 && random() % 8 == 0) {
+        kept.clear();
+        plain.clear();
+      } else if (op == 10) {  // a copy looks up as its source
+        KeptList<int*> copy(kept);
+        ASSERT_EQ(copy.contains(e), plain.contains(e));
+        ASSERT_EQ(copy.remove(e), e && plain.contains(e) ? e : nullptr);
+        KeptList<int*> assigned;
+        assigned.pushBack(&distinct[0]);
+        assigned = copy;
+        ASSERT_EQ(contents(assigned), contents(copy));
+        ASSERT_EQ(assigned.contains(e), copy.contains(e));
+      }
+      ASSERT_EQ(kept.contains(e), plain.contains(e)) << step;
+      ASSERT_EQ(contents(kept), contents(plain)) << step;
+    }
+    for (int i = 0; i < 300; ++i)
+      ASSERT_EQ(kept.contains(&distinct[i]), plain.contains(&distinct[i])) << i;
   }
 }

@@ -9,6 +9,7 @@
 // time.
 
 #include <SkinForge/CheckCategories.h>
+#include <SkinForge/KeptList.h>
 #include <SkinForge/ListImpl.h>
 #include <SkinForge/MesherInterfaces.h>
 #include <SkinForge/QRNHarness.h>
@@ -1554,6 +1555,10 @@ private:
   bool ppIntersections = true;
   bool peIntersections = true;
   bool eeIntersections = true;
+  // Beside the other flags: the edge lists' tables then fit the skin's
+  // heap block as it was.
+  bool groundFlag = true;
+  bool sideSmoothing = false;
   double shortEdgeFactor = 0.2;
   double longEdgeFactor = 1.08;
   // The smoothing factor of the type-'M' refinement sequence.
@@ -1562,8 +1567,10 @@ private:
   // The new-entity lists: inserted since the last sewing.
   ListImpl<QRN::CompGeom::Mesher::Node*> tempNodeList;
   ListImpl<QRN::CompGeom::Mesher::Node*> cellNodeList;
-  ListImpl<QRNEdge*> edgeList;
-  ListImpl<QRNEdge*> tempEdgeList;
+  // Splits drop edges out of these by the thousand: they look edges up
+  // through a table rather than walk to them.
+  KeptList<QRNEdge*> edgeList;
+  KeptList<QRNEdge*> tempEdgeList;
   ListImpl<QRNPatch*> patchList;
   ListImpl<QRNPatch*> tempPatchList;
   ListImpl<QRN::CompGeom::Utility::Object*> solidList;
@@ -1588,7 +1595,6 @@ private:
   std::vector<QRNMeshWedge> meshWedges;
   std::vector<QRNMeshVertex*> meshVertexes;
   QRNVolumeTable volumeTable;
-  bool groundFlag = true;
   double groundHeight = 0.0;
   QRNBox box;
   // The model's named key/value sections.
@@ -1607,7 +1613,6 @@ private:
   Skin_Topology_Impl* topologyImpl = nullptr;
   Skin_Mesh_Impl* meshImpl = nullptr;
   QRN::CompGeom::Mesher::AntennaImpl* antennaImpl = nullptr;
-  bool sideSmoothing = false;
 
   // Beyond those: the STL readers' offset, what a copy family shares, the
   // periodic cell transform and the roots of the parent chains being meshed

@@ -11,6 +11,9 @@
 // and destruction detach every live iterator (its list becomes null); a
 // detached iterator must be attached again (`first`, `last`, `firstAfter`)
 // before any other use. Not thread-safe.
+//
+// A list that looks its elements up through a table (KeptList.h) is told of
+// every node linked and unlinked; the ring and its order are the same.
 
 #include <SkinForge/List.h>
 #include <SkinForge/ListNodePool.h>
@@ -135,6 +138,8 @@ public:
           other.m_count <= std::numeric_limits<std::uint32_t>::max() - m_count) {
         Node* const head = other.m_sentinel.next;
         Node* const tail = other.m_sentinel.previous;
+        if (other.m_kept == kTableFilled)
+          other.droppedAll();
         head->previous = m_sentinel.previous;
         m_sentinel.previous->next = head;
         tail->next = &m_sentinel;
@@ -145,6 +150,9 @@ public:
         other.m_count = 0;
         other.m_nulls = 0;
         other.clear();
+        if (m_kept == kTableFilled)
+          for (Node* n = head; n != &m_sentinel; n = n->next)
+            linked(n);
         return;
       }
     }
@@ -165,6 +173,34 @@ public:
   Node* sentinel() { return &m_sentinel; }
   std::size_t liveIteratorCount() const { return (m_one ? 1 : 0) + m_others.size(); }
 
+protected:
+  // For a list with a lookup table: once the table is filled, it is told of
+  // each node after it is linked and before it is unlinked, and of all of
+  // them going at once; `located` (asked from `kTableFrom` elements, or
+  // while the table is filled) answers the node of an element's first
+  // occurrence, the sentinel when there is none, or null when the ring must
+  // be walked. A short list is walked without a call.
+  static constexpr std::uint32_t kTableFrom = 32;
+  void keepPositions() { m_kept = kKeeping; }
+  void tableFilled(bool filled) const { m_kept = filled ? kTableFilled : kKeeping; }
+  void stopKeeping() { m_kept = 0; }
+  virtual void linked(Node*) {}
+  virtual void unlinked(Node*) {}
+  virtual void droppedAll() {}
+  virtual Node* located(T) const { return nullptr; }
+  void copyFrom(const ListImpl& other)
+  {
+    for (const Node* n = other.m_sentinel.next; n != &other.m_sentinel; n = n->next)
+      pushBack(n->element);
+  }
+  Node* walkTo(T element) const
+  {
+    Node* n = m_sentinel.next;
+    while (n != &m_sentinel && !(n->element == element))
+      n = n->next;
+    return n;
+  }
+
 private:
   friend class ListIteratorImpl<T>;
 
@@ -178,6 +214,8 @@ private:
   }
   T unlink(Node* node)
   {
+    if (m_kept == kTableFilled)
+      unlinked(node);
     const T element = node->element;
     node->previous->next = node->next;
     node->next->previous = node->previous;
@@ -189,10 +227,17 @@ private:
   }
   Node* find(T element) const
   {
-    Node* n = m_sentinel.next;
-    while (n != &m_sentinel && !(n->element == element))
-      n = n->next;
-    return n;
+    if (m_kept)
+      return keptFind(element);
+    return walkTo(element);
+  }
+  // Apart, so that a plain list's lookup stays the walk it was.
+  [[gnu::noinline]] Node* keptFind(T element) const
+  {
+    if (m_kept == kTableFilled || m_count >= kTableFrom)
+      if (Node* n = located(element))
+        return n;
+    return walkTo(element);
   }
   void insertBefore(Node* position, T element)
   {
@@ -208,15 +253,14 @@ private:
     ++m_count;
     if (element == T())
       ++m_nulls;
-  }
-  void copyFrom(const ListImpl& other)
-  {
-    for (const Node* n = other.m_sentinel.next; n != &other.m_sentinel; n = n->next)
-      pushBack(n->element);
+    if (m_kept == kTableFilled)
+      linked(node);
   }
   void release(Node* node) { QRN::CompGeom::Utility::releaseListNode(reinterpret_cast<QRN::CompGeom::Utility::ListNodeBlock*>(node)); }
   void freeNodes()
   {
+    if (m_kept == kTableFilled)
+      droppedAll();
     Node* n = m_sentinel.next;
     while (n != &m_sentinel) {
       Node* next = n->next;
@@ -238,7 +282,12 @@ private:
   Iterator* m_one = nullptr;
   std::set<Iterator*> m_others;
   // Live iterators walking backward: while there is one, erasure is refused.
-  std::size_t m_backward = 0;
+  std::uint32_t m_backward = 0;
+  // Whether the hooks above are called (one word beside the count keeps the
+  // list's size, and so the entities' that hold lists).
+  // A lookup may fill the table.
+  static constexpr std::uint32_t kKeeping = 1, kTableFilled = 2;
+  mutable std::uint32_t m_kept = 0;
 };
 
 template <typename T>

@@ -6,6 +6,7 @@
 // share a bucket). Created and owned by the skin.
 
 #include <SurfKit/PainterHook.h>
+#include <SkinForge/KeptList.h>
 #include <SkinForge/ListImpl.h>
 #include <SkinForge/MesherInterfaces.h>
 #include <SkinForge/QRNTopologicalObject.h>
@@ -89,14 +90,17 @@ public:
   bool getNodesOfCell(std::vector<QRNNode*>& out, bool temporary, double distance);
 
   QRNReal3D coord;
-  ListImpl<QRNEdge*> incEdges;
+  // Many copies of one line end on one node: its edges are looked up, not walked to.
+  KeptList<QRNEdge*> incEdges;
   ListImpl<QRNPatch*> incPatches;
   // Scratch of QRNSkin::check: the position in its registry.
   std::int32_t checkIndex = 0;
   std::int32_t id = 0;
-  bool suppressed = false;
   // Topological mark: 3 for a node of a uniform-subdivision cell.
   std::int32_t mark = 0;
+  // The flags after the numbers: the edge table's pointer fits in the
+  // padding they left, and a node takes the heap block it always took.
+  bool suppressed = false;
   bool update = true;
   bool mustDraw = true;
   std::vector<std::int32_t> celles;
