@@ -468,7 +468,8 @@ bool planePointsEqual(const QRNReal2D& p, const QRNReal2D& q)
   return dx * dx + dy * dy < t * t;
 }
 
-std::vector<int> ascending(std::vector<int> v)
+template <class Indices>
+Indices ascending(Indices v)
 {
   // Most lists come strictly ascending already: one look tells.
   if (std::adjacent_find(v.begin(), v.end(), std::greater_equal<int>()) == v.end())
@@ -952,7 +953,8 @@ bool closedSameWay(const Curve2D& a, const Curve2D& b)
 
 // The ray tests of both sides of a piece against one shape, where the prepared
 // test could not place the piece.
-void raySides(const Curve2D& piece, const IShape2D& shape, int k, std::vector<int>& left, std::vector<int>& right)
+template <class Indices>
+void raySides(const Curve2D& piece, const IShape2D& shape, int k, Indices& left, Indices& right)
 {
   const double tol = metricTolerance(piece);
   // Neither side of a piece away from the shape's box lies inside the shape.
@@ -1136,8 +1138,8 @@ private:
 bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& lo, const QRNReal2D& hi,
                 ShapeCandidates& candidates,
                 const std::vector<RegionLocator>& locators, int ownIndex, bool outer, SideQuestion question,
-                std::vector<signed char>& carried, bool keep, std::vector<std::uint32_t>& kept, std::vector<int>& left,
-                std::vector<int>& right, std::vector<int>& undecided, int& witness, int hint)
+                std::vector<signed char>& carried, bool keep, std::vector<std::uint32_t>& kept, ShapeIndices& left,
+                ShapeIndices& right, std::vector<int>& undecided, int& witness, int hint)
 {
   // The intersection asks a piece it keeps of every shape: the piece's middle
   // is found once for all of them.
@@ -1221,15 +1223,15 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
     return false;
   // The own side takes the shapes holding both sides and the own one: its
   // room for both at once.
-  std::vector<int>& own = outer ? left : right;
+  ShapeIndices& own = outer ? left : right;
   own.reserve(own.size() + inside.size() + 1);
   // The walk went round from a shape: its shapes in ascending order again, the
   // own one in its place (ascending then has nothing to sort). Most pieces lie
   // in no other shape: nothing to insert.
   if (!inside.empty()) {
     std::rotate(inside.begin(), std::is_sorted_until(inside.begin(), inside.end()), inside.end());
-    left.insert(left.end(), inside.begin(), inside.end());
-    right.insert(right.end(), inside.begin(), inside.end());
+    left.insert(left.end(), inside.data(), inside.data() + inside.size());
+    right.insert(right.end(), inside.data(), inside.data() + inside.size());
   }
   if (!open.empty())
     undecided.insert(undecided.end(), open.begin(), open.end());
@@ -3920,7 +3922,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       return;
     }
     ArrangementPiece& e = result[k];
-    for (std::vector<int>* side : {&e.leftShapes, &e.rightShapes})
+    for (ShapeIndices* side : {&e.leftShapes, &e.rightShapes})
       side->erase(std::remove(side->begin(), side->end(), shape), side->end());
     (onLeft ? e.leftShapes : e.rightShapes).push_back(shape);
     settled[k].push_back(shape);
@@ -3936,7 +3938,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   // Each curve's pieces in turn.
   std::vector<Curve2D> curvePieces;
   const auto markSpike = [&](std::size_t k, int shape, bool onLeft) {
-    const std::vector<int>& side = onLeft ? result[k].leftShapes : result[k].rightShapes;
+    const ShapeIndices& side = onLeft ? result[k].leftShapes : result[k].rightShapes;
     if (std::find(side.begin(), side.end(), shape) == side.end())
       spikes.push_back(k);
   };
@@ -4333,7 +4335,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
                result[k].rightShapes);
     }
     // A list of one shape or none is ascending as it stands.
-    for (std::vector<int>* side : {&result[k].leftShapes, &result[k].rightShapes})
+    for (ShapeIndices* side : {&result[k].leftShapes, &result[k].rightShapes})
       if (side->size() > 1)
         *side = ascending(std::move(*side));
   }
@@ -4343,8 +4345,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
                               : Curve2D(SegmentEuclidean2D(PointEuclidean2D(m.to), segment.endPoint()));
   }
   for (const std::size_t k : spikes) {
-    std::vector<int>& left = result[k].leftShapes;
-    std::vector<int>& right = result[k].rightShapes;
+    ShapeIndices& left = result[k].leftShapes;
+    ShapeIndices& right = result[k].rightShapes;
     left.insert(left.end(), right.begin(), right.end());
     left = ascending(std::move(left));
     right = left;

@@ -10,6 +10,8 @@
 #include <ShapeKernel/PointEuclidean2D.h>
 #include <ShapeKernel/Shape2D.h>
 
+#include "ShapeIndices.h"
+
 #include <map>
 #include <utility>
 #include <vector>
@@ -21,8 +23,8 @@ namespace ShapeKernel {
 struct ArrangementPiece
 {
   Curve2D piece;
-  std::vector<int> leftShapes;
-  std::vector<int> rightShapes;
+  ShapeIndices leftShapes;
+  ShapeIndices rightShapes;
 };
 
 namespace details {

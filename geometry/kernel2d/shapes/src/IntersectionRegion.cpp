@@ -17,7 +17,8 @@ namespace ShapeKernel {
 
 namespace {
 
-bool sameRegionKey(const std::vector<std::int32_t>& x, const std::vector<std::int32_t>& y)
+template <class Indices>
+bool sameRegionKey(const Indices& x, const std::vector<std::int32_t>& y)
 {
   if (x.size() != y.size())
     return false;
@@ -143,9 +144,9 @@ std::vector<IntersectionRegion> getIntersectionRegions(const IShape2DList& shape
     }
     // Sides covered by no shape form no region.
     if (!leftFound && !p.leftShapes.empty())
-      groups.push_back({p.leftShapes, {p.piece}});
+      groups.push_back({{p.leftShapes.begin(), p.leftShapes.end()}, {p.piece}});
     if (!rightFound && !p.rightShapes.empty())
-      groups.push_back({p.rightShapes, {turned()}});
+      groups.push_back({{p.rightShapes.begin(), p.rightShapes.end()}, {turned()}});
   }
   std::vector<IntersectionRegion> regions;
   for (Group& g : groups) {

@@ -185,7 +185,7 @@ public:
     discs.reserve(m_loops.size());
     for (const std::vector<Curve2D>& loop : m_loops)
       discs.push_back(makeEasilySatisfiedShape(loop));
-    const auto inside = [&](const std::vector<int>& discsHere) {
+    const auto inside = [&](const ShapeIndices& discsHere) {
       int count = 0;
       for (const int i : discsHere)
         count += m_counts[static_cast<std::size_t>(i)];
@@ -361,7 +361,7 @@ MultiShape2D makeDifference(const IShape2D& a, const IShape2D& b)
 {
   const std::vector<MultiShape2D> pair = {a.toMultiShape2D(), b.toMultiShape2D()};
   // The set {0}.
-  const auto first = [](const std::vector<int>& side) { return side.size() == 1 && side.front() == 0; };
+  const auto first = [](const ShapeIndices& side) { return side.size() == 1 && side.front() == 0; };
   return keptPieces(details::decidedArrangement(IShape2DList(pair), details::SideQuestion::Sets),
                     [&](const ArrangementPiece& p) {
     return oneSide(first(p.leftShapes), first(p.rightShapes));

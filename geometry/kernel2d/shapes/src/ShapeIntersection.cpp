@@ -18,7 +18,8 @@ namespace ShapeKernel {
 
 namespace {
 
-bool holdsIndex(const std::vector<int>& list, int value)
+template <class Indices>
+bool holdsIndex(const Indices& list, int value)
 {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -42,9 +43,9 @@ void writeIndexLine(std::ostream& out, const char* word, const std::vector<int>&
   out << '\n';
 }
 
-}  // namespace
-
-bool sameIndexSet(const std::vector<int>& x, const std::vector<int>& y)
+// The piece's side sets are asked as they stand, not copied into vectors.
+template <class X, class Y>
+bool sameIndices(const X& x, const Y& y)
 {
   if (x.size() != y.size())
     return false;
@@ -52,6 +53,13 @@ bool sameIndexSet(const std::vector<int>& x, const std::vector<int>& y)
     if (!holdsIndex(x, v))
       return false;
   return true;
+}
+
+}  // namespace
+
+bool sameIndexSet(const std::vector<int>& x, const std::vector<int>& y)
+{
+  return sameIndices(x, y);
 }
 
 ShapeIntersection::ShapeIntersection(const Shape2D& shape, const std::vector<int>& contained)
@@ -219,13 +227,13 @@ std::vector<ShapeIntersection> fullIntersection(const std::vector<Shape2D>& shap
     return {};
   const std::vector<ArrangementPiece> arrangement = details::boundaryArrangement(IShape2DList(shapes));
   std::vector<std::vector<int>> keys;
-  const auto collect = [&keys](const std::vector<int>& key) {
+  const auto collect = [&keys](const ShapeIndices& key) {
     if (key.empty())
       return;
     for (const std::vector<int>& k : keys)
-      if (sameIndexSet(k, key))
+      if (sameIndices(k, key))
         return;
-    keys.push_back(key);
+    keys.emplace_back(key.begin(), key.end());
   };
   for (const ArrangementPiece& p : arrangement) {
     collect(p.leftShapes);
@@ -235,7 +243,7 @@ std::vector<ShapeIntersection> fullIntersection(const std::vector<Shape2D>& shap
   for (const std::vector<int>& key : keys) {
     std::vector<Curve2D> pieces;
     for (const ArrangementPiece& p : arrangement)
-      if (sameIndexSet(p.leftShapes, key) || sameIndexSet(p.rightShapes, key))
+      if (sameIndices(p.leftShapes, key) || sameIndices(p.rightShapes, key))
         pieces.push_back(p.piece);
     const std::vector<Shape2D> loops = reconstructBoundaries(pieces, true);
     std::vector<bool> kept(loops.size(), true);
