@@ -97,6 +97,10 @@ private:
   // A planar piece whose middle lies on the boundary: undecided along an outer
   // side, else from its twentieths.
   Status besideTheMiddle(const Curve2D& piece, const PlanarCurve& view) const;
+  // The same for a segment, where a first twentieth off the boundary lies within
+  // the tolerance of an end: the middle's side where the middle lies more than
+  // half the tolerance off the boundary.
+  Status segmentSamplesStatus(const SegmentEuclidean2D& segment) const;
   // The status of the piece's middle, within `near` of the boundary undecided.
   Status middleStatus(const Curve2D& piece, const PlanarCurve& view, double near) const;
 

@@ -1392,7 +1392,11 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 // corner of that one which it holds, its own end just before the crossing
 // outside the other shape, more than a tolerance off the other's side: the
 // crossing was taken for the corner, the pieces across were each found inside
-// the other shape, and the n-ary union kept a gap of four tolerances.
+// the other shape, and the n-ary union kept a gap of four tolerances. Or a
+// side cut at a meeting merged from beyond another shape's band ran across
+// that shape's corner: the twentieths beside the stray end placed it outside
+// the shape its middle lies in, and the n-ary intersection kept a gap of five
+// tolerances.
 TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 {
   struct Row
@@ -2174,6 +2178,39 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {-0x1.9038c01c3f662p-2, 0x1.93ed516e72e7p-3}, {-0x1.27205af3b774dp-1, -0x1.0e31cb8224128p-4},
        {-0x1.5a335b4d2e69dp-1, -0x1.7d198912cb828p-2}, {-0x1.5ccb9ba9e0e8bp-1, -0x1.636a2b9426314p-1},
        {-0x1.2eae167ebea5bp-1, -0x1.00dc25f91abe6p+0}}}},
+    {"four polygons at a corner, a side cut across another's corner at a meeting merged from beyond its band",
+     false,
+     {{{-0x1.61b58d2641c08p+1, 0x1.017c0b3724aap-1}, {-0x1.6490974633caep+1, 0x1.bba98a14a6bd6p-4},
+       {-0x1.55f9523685e0cp+1, -0x1.149580d04c8b2p-2}, {-0x1.37b2454d8c586p+1, -0x1.2c654d8eb9307p-1},
+       {-0x1.0d6254a8c7c4dp+1, -0x1.9b4d1fba72d0ap-1}, {-0x1.b847fc615561bp+0, -0x1.c9a1bded1fa6ep-1},
+       {-0x1.53cf891b93344p+0, -0x1.b1cc975d8b3c4p-1}, {-0x1.f2f327244bf14p-1, -0x1.56ad8f94b50a3p-1},
+       {-0x1.6856e1828f49bp-1, -0x1.868478394d872p-2}, {-0x1.18822e9af1108p-1, -0x1.2a510ccfedb1p-6},
+       {-0x1.0d16061b28e72p-1, 0x1.8168a31c20ca1p-2}, {-0x1.47731a59e08f8p-1, 0x1.82744338cb81fp-1},
+       {-0x1.c08f4dfdc6b0ep-1, 0x1.1247682faf367p+0}, {-0x1.34e788486c7fap+0, 0x1.49bb51458c069p+0},
+       {-0x1.97643538a6a78p+0, 0x1.60e5a05ee271bp+0}, {-0x1.fbdca87e68d4fp+0, 0x1.54fb0d17183c6p+0},
+       {-0x1.2b194f03eb085p+1, 0x1.276b8932ad236p+0}, {-0x1.4dc0606c5a323p+1, 0x1.bb6bbeed4c001p-1}},
+      {{-0x1.61b59c0a62cb2p+1, 0x1.017b1cb0b8f3dp-1}, {-0x1.4094a5529dadbp+1, -0x1.d27bea1bd79aap-4},
+       {-0x1.1f73ae9ad8902p+1, -0x1.761a1737aeda8p-1}, {-0x1.9442e619cf386p+0, -0x1.59a853378d32ap-1},
+       {-0x1.d33cddfbdaa11p-1, -0x1.3d368f376b8aap-1}, {-0x1.84d3c0e29242cp-1, 0x1.0286bac5b28c4p-5},
+       {-0x1.366aa3c949e48p-1, 0x1.5d87669021dc3p-1}, {-0x1.2d9eda16d973dp+0, 0x1.078f3fa9f7e17p+0},
+       {-0x1.c00862490df56p+0, 0x1.605acc0bded4cp+0}, {-0x1.20dce69774e3p+1, 0x1.e1185a643b4e7p-1}},
+      {{-0x1.61b5a15d8e6b2p+1, 0x1.017b1b611178ep-1}, {-0x1.5f63594f59711p+1, -0x1.5fcadfbe550ap-4},
+       {-0x1.37b220b3e2c5p+1, -0x1.2c661ccdf6fdap-1}, {-0x1.ea8950e045679p+0, -0x1.bb15b1b8f867ep-1},
+       {-0x1.53cf1533d75aap+0, -0x1.b1cc9180247f8p-1}, {-0x1.a73169918258dp-1, -0x1.1307af1249cf4p-1},
+       {-0x1.1881d4a680eeap-1, -0x1.2a39c069314cp-6}, {-0x1.21caf4df54d7p-1, 0x1.2422a955928f8p-1},
+       {-0x1.c08fd74d2f86cp-1, 0x1.1247b515df75cp+0}, {-0x1.6522dc2e17e6p+0, 0x1.599f7f8b602b1p+0},
+       {-0x1.fbdd17da85f2fp+0, 0x1.54faef6ef636ep+0}, {-0x1.3e09bc22ce108p+1, 0x1.05987e3808dfp+0}},
+      {{-0x1.61b593f865318p+1, 0x1.017c05adadec6p-1}, {-0x1.653d81bb0f152p+1, 0x1.5188460bbb78ep-3},
+       {-0x1.5bdbd5aeeb604p+1, -0x1.54c390d8294d2p-3}, {-0x1.4665f5ff887acp+1, -0x1.d85734c854f6ap-2},
+       {-0x1.26c40a4d79888p+1, -0x1.6323c7fb0fc99p-1}, {-0x1.ff8b3784905c6p+0, -0x1.af8742b835c4dp-1},
+       {-0x1.a9c34bf71f0a2p+0, -0x1.ca8c7386702a5p-1}, {-0x1.53cf8e2d75c86p+0, -0x1.b1ccbaf98f00fp-1},
+       {-0x1.05531f2c83618p+0, -0x1.677b0df5b0338p-1}, {-0x1.8a8e97f829b11p-1, -0x1.e463e0885e52ap-2},
+       {-0x1.32b9d7cfcd2fap-1, -0x1.7174fb9e0376p-3}, {-0x1.0af5dc4752008p-1, 0x1.32cb742bd908bp-3},
+       {-0x1.16cb2e9e20ed8p-1, 0x1.f3f185cd8a51bp-2}, {-0x1.552ca3b001cbp-1, 0x1.9c0f0dd60ad3fp-1},
+       {-0x1.c08f46a8cc25ep-1, 0x1.12476552b6becp+0}, {-0x1.27b436d004b24p+0, 0x1.43ab88e626df6p+0},
+       {-0x1.7a836218baa55p+0, 0x1.5dd074e9e2f2ep+0}, {-0x1.d159818baeb12p+0, 0x1.5e6377529be0cp+0},
+       {-0x1.123fab5a05167p+1, 0x1.45578024d2f82p+0}, {-0x1.3648c54f82b58p+1, 0x1.14e64a957e82cp+0},
+       {-0x1.51945dd1c3276p+1, 0x1.a2bb7b09f1bf6p-1}}}},
   };
   const Geos g;
   for (const Row& row : lists) {
