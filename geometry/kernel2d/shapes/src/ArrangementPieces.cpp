@@ -3773,19 +3773,28 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     if constexpr (std::is_same_v<Point, PointEuclidean2D>)
       if (pa.arc && pb.arc && oneCircle(*pa.arc, *pb.arc)) {
         // Each arc cut where the other ends off it (oneCircleEnds): the foot
-        // lies on its own arc alone.
+        // lies on its own arc alone. Where each ends off the other, no end of
+        // one meets the other's and their pieces pass for no twins: both are
+        // also cut where they cross (oneCircleCrossings), where they meet.
+        // Where an end lies on the other arc, the pieces from there are loose
+        // twins, which a cut between would part.
         oneCircleArcs = true;
-        for (const auto& [k, c, own, other, by] :
-             {std::tuple(i, a, pa.arc, pb.arc, j), std::tuple(j, b, pb.arc, pa.arc, i)}) {
-          std::vector<Point2D> feet;
-          oneCircleEnds(*own, *other, feet);
-          for (const Point2D& f : feet) {
+        std::vector<Point2D> feet[2];
+        oneCircleEnds(*pa.arc, *pb.arc, feet[0]);
+        oneCircleEnds(*pb.arc, *pa.arc, feet[1]);
+        if (!feet[0].empty() && !feet[1].empty()) {
+          std::vector<Point2D> crossings;
+          oneCircleCrossings(*pa.arc, *pb.arc, crossings);
+          for (std::vector<Point2D>& own : feet)
+            own.insert(own.end(), crossings.begin(), crossings.end());
+        }
+        for (const auto& [k, c, own, by] : {std::tuple(i, a, &feet[0], j), std::tuple(j, b, &feet[1], i)})
+          for (const Point2D& f : *own) {
             points[k][c].push_back(f.toEuclidean());
             metBy[k][c].push_back(static_cast<int>(by));
             if (outside)
               cutsOut[k][c].push_back((*outside)(f.coord()) ? 1 : 0);
           }
-        }
       }
     if constexpr (std::is_same_v<Point, PointEuclidean2D>) {
       if (!found.empty() && pa.segment && pb.segment)

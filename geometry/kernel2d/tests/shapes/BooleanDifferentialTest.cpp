@@ -2622,10 +2622,11 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
      false},
     // The arcs cross where the offset of one from the other turns: a corner of
     // one lies 1.15 tolerances outside the other's arc, cut at its foot.
+    // The list forms cut them there too.
     {"sectors whose arcs cross, a corner a tolerance off the other arc",
      {{{0, {-0x1.483baafdeb46ap-1, 0x1.2303b68d41784p+0}, 0x1.181ffbe6bca96p+1, 0x1.9dd8eb01d2222p+1, 0x1.0ae20076c331bp+2, 0, 0},
        {0, {-0x1.483b9f7f2af6cp-1, 0x1.2303a792dd2f5p+0}, 0x1.181ff548b82f4p+1, 0x1.9dd8c186183d3p+1, 0x1.e7706fcb70f55p+1, 0, 0}}},
-     false},
+     true},
     // In the list forms, arcs of one circle with their starts shared, the
     // second's arc cut there a few tolerances from its corner: the short piece
     // kept before the loose twin is its own arc's, no corner, yet it was
