@@ -2419,6 +2419,21 @@ bool looseEnds(const Curve2D& existing, const Curve2D& piece, bool startsMeet, b
   return off <= 2.0 * tolerance && piece.length() > 10.0 * tolerance;
 }
 
+// Whether an existing plane segment with no pair of ends passing for one point
+// may be the loose twin of a segment: both pairs within twice the tolerance,
+// the corners at both ends a tolerance or so either side of the ones both
+// stand for (neither cut there, the crossings beside them fall on the ends).
+// Along: start beside start; otherwise the piece runs back along it.
+bool looseAtBothEnds(const Curve2D& existing, const Curve2D& piece, bool& along)
+{
+  if (piece.length() <= 10.0 * tolerance || !planeSegment(existing))
+    return false;
+  const auto near = [](const Point2D& p, const Point2D& q) { return p.distance(q) <= 2.0 * tolerance; };
+  const Point2D s = piece.startPoint(), e = piece.endPoint();
+  along = near(s, existing.startPoint()) && near(e, existing.endPoint());
+  return along || (near(s, existing.endPoint()) && near(e, existing.startPoint()));
+}
+
 // Whether the piece kept just before a loose twin's piece lets the twin go:
 // it must end where the piece starts and be long (stand for more than a
 // corner), unless the piece's start is held, the twin's start or joined to it
@@ -2997,6 +3012,9 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                   loose = i;
                   looseAlong = startsMeet || endsMeet;
                 }
+              } else if (loose == kNoPiece && !(startsMeet || endsMeet || endStart) && i >= ownStart &&
+                         i < passStart && view.segment && looseAtBothEnds(existing, piece, looseAlong)) {
+                loose = i;
               }
             }
             if (dropped)
