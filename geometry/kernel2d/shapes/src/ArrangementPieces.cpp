@@ -443,6 +443,15 @@ bool planarBoxesApart(const MaybeBox& a, const MaybeBox& b)
            b.box.y0 <= a.box.y1 + e);
 }
 
+// Whether two boxes may be those of curves whose ends pair off within e: plane
+// boxes with every side within e of the other's (others cannot be told apart).
+bool boxesAlike(const MaybeBox& a, const MaybeBox& b, double e)
+{
+  return !a.plane || !b.plane ||
+         (std::fabs(a.box.x0 - b.box.x0) <= e && std::fabs(a.box.x1 - b.box.x1) <= e &&
+          std::fabs(a.box.y0 - b.box.y0) <= e && std::fabs(a.box.y1 - b.box.y1) <= e);
+}
+
 // Plane boxes within e of each other (a Box2D's overlaps at tolerance e / 2).
 bool planeBoxesMeet(const PlaneBox& a, const PlaneBox& b, double e)
 {
@@ -3013,7 +3022,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                   looseAlong = startsMeet || endsMeet;
                 }
               } else if (loose == kNoPiece && !(startsMeet || endsMeet || endStart) && i >= ownStart &&
-                         i < passStart && view.segment && looseAtBothEnds(existing, piece, looseAlong)) {
+                         i < passStart && view.segment && boxesAlike(pieceBoxes[i], pieceBox, 2.0 * tolerance) &&
+                         looseAtBothEnds(existing, piece, looseAlong)) {
                 loose = i;
               }
             }
