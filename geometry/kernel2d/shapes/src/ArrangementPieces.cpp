@@ -443,6 +443,15 @@ bool planarBoxesApart(const MaybeBox& a, const MaybeBox& b)
            b.box.y0 <= a.box.y1 + e);
 }
 
+// Whether two boxes may be those of curves whose ends pair off within e: plane
+// boxes with every side within e of the other's (others cannot be told apart).
+bool boxesAlike(const MaybeBox& a, const MaybeBox& b, double e)
+{
+  return !a.plane || !b.plane ||
+         (std::fabs(a.box.x0 - b.box.x0) <= e && std::fabs(a.box.x1 - b.box.x1) <= e &&
+          std::fabs(a.box.y0 - b.box.y0) <= e && std::fabs(a.box.y1 - b.box.y1) <= e);
+}
+
 // Plane boxes within e of each other (a Box2D's overlaps at tolerance e / 2).
 bool planeBoxesMeet(const PlaneBox& a, const PlaneBox& b, double e)
 {
@@ -2421,6 +2430,21 @@ bool looseEnds(const Curve2D& existing, const Curve2D& piece, bool startsMeet, b
   return off <= 2.0 * tolerance && piece.length() > 10.0 * tolerance;
 }
 
+// Whether an existing plane segment with no pair of ends passing for one point
+// may be the loose twin of a segment: both pairs within twice the tolerance,
+// the corners at both ends a tolerance or so either side of the ones both
+// stand for (neither cut there, the crossings beside them fall on the ends).
+// Along: start beside start; otherwise the piece runs back along it.
+bool looseAtBothEnds(const Curve2D& existing, const Curve2D& piece, bool& along)
+{
+  if (piece.length() <= 10.0 * tolerance || !planeSegment(existing))
+    return false;
+  const auto near = [](const Point2D& p, const Point2D& q) { return p.distance(q) <= 2.0 * tolerance; };
+  const Point2D s = piece.startPoint(), e = piece.endPoint();
+  along = near(s, existing.startPoint()) && near(e, existing.endPoint());
+  return along || (near(s, existing.endPoint()) && near(e, existing.startPoint()));
+}
+
 // Whether the piece kept just before a loose twin's piece lets the twin go:
 // it must end where the piece starts and be long (stand for more than a
 // corner), unless the piece's start is held, the twin's start or joined to it
@@ -2999,6 +3023,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                   loose = i;
                   looseAlong = startsMeet || endsMeet;
                 }
+              } else if (loose == kNoPiece && !(startsMeet || endsMeet || endStart) && i >= ownStart &&
+                         i < passStart && view.segment && boxesAlike(pieceBoxes[i], pieceBox, 2.0 * tolerance) &&
+                         looseAtBothEnds(existing, piece, looseAlong)) {
+                loose = i;
               }
             }
             if (dropped)

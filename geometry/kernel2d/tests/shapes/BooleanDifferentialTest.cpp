@@ -2650,7 +2650,17 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"sectors, the second's arc cut at the foot of the first's start, its piece before it 4 tolerances long",
      {{{0, {-0x1.1ec6fd0d391bp-2, 0x1.1429565c43728p+0}, 0x1.b69b95fcc65ap+1, 0x1.4cbf42b53e748p+2, 0x1.dfafc8b903663p+1, 0, 0},
        {0, {-0x1.1ec7163bb0cp-2, 0x1.142948f3168f8p+0}, 0x1.b69b9a3061fbp+1, 0x1.4cbf3e2847b25p+2, 0x1.dfb007f18e90ap+1, 0, 0}}},
-     true}};
+     true},
+    // A side of each whose corners lie 1.004 and 1.23 tolerances from the
+    // other's at its two ends, neither side cut (the crossings beside the
+    // corners fall on their ends): no pair of ends passed for one point, so
+    // no twin was asked, and both sides were kept overlying.
+    {"rounded rectangles, sides whose ends are both a tolerance or so apart",
+     {{{2, {0x1.c031df5076654p-1, -0x1.7fa4d5c24b3d2p-1}, 0x1.945824688d37ap+0, 0x1.6c3f808b16ee5p+1, 0, 0x1.5cfba490c357p+1,
+        0x1.7419340521b14p+1},
+       {2, {0x1.c032008026e2p-1, -0x1.7fa4c2218f2b4p-1}, 0x1.945820d721d7dp+0, 0x1.6c3f8055a4127p+1, 0, 0x1.5cfba490c357p+1,
+        0x1.7419340521b14p+1}}},
+     false}};
   const Geos g;
   for (const Row& row : pairs) {
     SCOPED_TRACE(row.what);
