@@ -2735,6 +2735,21 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     return (s1.distance(t1) <= 2.0 * tolerance && bridged(s0, t0)) ||
            (s0.distance(t0) <= 2.0 * tolerance && bridged(t1, s1));
   };
+  // Whether `existing`, of the first boundary, with one pair of ends passing
+  // for one point, may be the loose twin of `piece` running its way where the
+  // other pair is farther apart than looseEnds allows: a short piece of the
+  // first boundary joins them (a bridge). A third curve crossing near a
+  // corner the two stand for cuts one of them there, a tolerance or two from
+  // the corner.
+  const auto bridgedEnds = [&](std::size_t existing, const Curve2D& piece, bool startsMeet, std::size_t passStart) {
+    if (piece.length() <= 10.0 * tolerance)
+      return false;
+    const Curve2D& twin = pieces[existing];
+    const Point2D from = startsMeet ? twin.endPoint() : piece.startPoint();
+    const Point2D to = startsMeet ? piece.endPoint() : twin.startPoint();
+    return firstPieceNear(from, passStart, existing, [&](const Curve2D& c) { return isStub(c, from, to); }) !=
+           kNoPiece;
+  };
   // The first piece of the first boundary that is bridgedTwinOf an arc
   // piece with no twin by its ends; kNoPiece where none is.
   const auto bridgedTwin = [&](const Curve2D& piece, const MaybeBox& box, std::size_t passStart) {
@@ -2752,6 +2767,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     }
     return kNoPiece;
   };
+  // A piece's candidates for bridgedEnds (each with whether the starts meet),
+  // and the bridges loose twins took (each with the way the second boundary ran).
+  std::vector<std::pair<std::size_t, bool>> bridgeable;
+  std::vector<std::pair<std::size_t, bool>> bridges;
   // Whether the second boundary's piece (ci, pi) of `count` goes as the loose
   // twin of `loose`. The neighbours of the piece on its boundary must reach
   // the twin's ends, as a plane segment does moved there, unless the ends
@@ -2882,8 +2901,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     const std::pair<int, int> twinLabels = along ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
     labels[loose] = twinLabels;
     for (const std::size_t b : {startBridge, endBridge, jointBridge})
-      if (b != kNoPiece)
+      if (b != kNoPiece) {
         labels[b] = twinLabels;
+        bridges.emplace_back(b, along);
+      }
     if (stubBefore) {
       spike.resize(expected, 0);
       spike[k] = 1;
@@ -2978,6 +2999,9 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
           // do not show. Taken only where no twin is found by its ends.
           std::size_t loose = kNoPiece;
           bool looseAlong = false;
+          // Pieces with one pair of ends meeting whose other pair looseEnds
+          // refuses: asked for a bridge once the index's answer is read.
+          bridgeable.clear();
           for (const std::uint32_t i : index.near(pieceBox)) {
             const Curve2D& existing = pieces[i];
             if (planarBoxesApart(pieceBoxes[i], pieceBox) || inSpike(i))
@@ -2997,7 +3021,13 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                   piece.startPoint().equals(existing.startPoint()) && piece.endPoint().equals(existing.endPoint());
                 const bool back =
                   piece.startPoint().equals(existing.endPoint()) && piece.endPoint().equals(existing.startPoint());
-                labels[i] = runSameWay(existing, piece, along, back) ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
+                const bool sameWay = runSameWay(existing, piece, along, back);
+                labels[i] = sameWay ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
+                // A bridge the second boundary ran the other way: out and
+                // back along it, that boundary bounds nothing there.
+                for (const auto& [b, bridgeAlong] : bridges)
+                  if (b == i && bridgeAlong != sameWay)
+                    labels[i] = {1, 0};
               }
               dropped = true;
             } else if (lengthsClose(existing, piece)) {
@@ -3022,6 +3052,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                 if (looseEnds(existing, piece, startsMeet, endsMeet)) {
                   loose = i;
                   looseAlong = startsMeet || endsMeet;
+                } else if (startsMeet != endsMeet) {
+                  bridgeable.push_back({i, startsMeet});
                 }
               } else if (loose == kNoPiece && !(startsMeet || endsMeet || endStart) && i >= ownStart &&
                          i < passStart && view.segment && boxesAlike(pieceBoxes[i], pieceBox, 2.0 * tolerance) &&
@@ -3032,6 +3064,11 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
             if (dropped)
               break;
           }
+          for (std::size_t b = 0; b < bridgeable.size() && !dropped && loose == kNoPiece; ++b)
+            if (bridgedEnds(bridgeable[b].first, piece, bridgeable[b].second, passStart)) {
+              loose = bridgeable[b].first;
+              looseAlong = true;
+            }
           if (!dropped && loose == kNoPiece && view.arc) {
             loose = bridgedTwin(piece, pieceBox, passStart);
             looseAlong = true;
