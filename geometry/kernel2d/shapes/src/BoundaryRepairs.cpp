@@ -216,7 +216,9 @@ void checkJoints(const std::vector<Curve2D>* curves, const std::vector<PlanarCur
     if (!views[i].straight() || !views[next].straight()) {
       if (exactJoints)
         *exactJoints = false;
-      jointTurn(access, i, next);
+      // Tangents far from folding back need no turn (its angles are the cost).
+      if (mayFoldBack(access.tangent(i, 1.0).direction(), access.tangent(next, 0.0).direction()))
+        jointTurn(access, i, next);
       continue;
     }
     QRNReal2D a0, a1, b0, b1;
