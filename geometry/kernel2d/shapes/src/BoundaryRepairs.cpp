@@ -135,7 +135,7 @@ namespace {
 
 // Whether the joint of sides along u then v may fold back: a turn below 120
 // degrees is far from it whatever the rounding.
-bool mayFoldBack(const QRNReal2D& u, const QRNReal2D& v)
+inline bool mayFoldBack(const QRNReal2D& u, const QRNReal2D& v)
 {
   const double dot = u.x * v.x + u.y * v.y;
   return !(dot > 0.0 || (dot > -1e150 && 4.0 * dot * dot < (u.x * u.x + u.y * u.y) * (v.x * v.x + v.y * v.y)));
