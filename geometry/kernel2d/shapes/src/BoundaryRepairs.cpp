@@ -26,13 +26,14 @@ namespace {
 // lines: the handles, or the plane's concrete classes read through the
 // curves' concrete objects (no handle per point). `turn(a, point)` gets every
 // joint's and polyline vertex's turn in the order of the walk.
-// The turn at the joint of curve i and the next: where the two fold back on
-// each other, from points moved away from the joint until they do not.
-template <class Access>
-double jointTurn(const Access& access, std::size_t i, std::size_t next)
+// The turn at the joint of curve i and the next, from their tangents at the
+// very joint (`out` of i, `in` of the next): where the two fold back on each
+// other, from points moved away from the joint until they do not.
+template <class Access, class Line>
+double jointTurnFrom(const Access& access, std::size_t i, std::size_t next, const Line& out, const Line& in)
 {
   double te = 1.0, tp = 0.0;
-  double a = access.tangent(i, te).angleBetween(access.tangent(next, tp));
+  double a = out.angleBetween(in);
   double step = 1e-8;
   while (std::fabs(a - 180.0) < 1e-8 || std::fabs(a + 180.0) < 1e-8) {
     te -= step;
@@ -43,6 +44,12 @@ double jointTurn(const Access& access, std::size_t i, std::size_t next)
     step *= 2.0;
   }
   return a;
+}
+
+template <class Access>
+double jointTurn(const Access& access, std::size_t i, std::size_t next)
+{
+  return jointTurnFrom(access, i, next, access.tangent(i, 1.0), access.tangent(next, 0.0));
 }
 
 template <class Access, class Turn>
@@ -128,7 +135,7 @@ namespace {
 
 // Whether the joint of sides along u then v may fold back: a turn below 120
 // degrees is far from it whatever the rounding.
-bool mayFoldBack(const QRNReal2D& u, const QRNReal2D& v)
+inline bool mayFoldBack(const QRNReal2D& u, const QRNReal2D& v)
 {
   const double dot = u.x * v.x + u.y * v.y;
   return !(dot > 0.0 || (dot > -1e150 && 4.0 * dot * dot < (u.x * u.x + u.y * u.y) * (v.x * v.x + v.y * v.y)));
@@ -216,7 +223,10 @@ void checkJoints(const std::vector<Curve2D>* curves, const std::vector<PlanarCur
     if (!views[i].straight() || !views[next].straight()) {
       if (exactJoints)
         *exactJoints = false;
-      jointTurn(access, i, next);
+      // Tangents far from folding back need no turn (its angles are the cost).
+      const LineEuclidean2D out = access.tangent(i, 1.0), in = access.tangent(next, 0.0);
+      if (mayFoldBack(out.direction(), in.direction()))
+        jointTurnFrom(access, i, next, out, in);
       continue;
     }
     QRNReal2D a0, a1, b0, b1;

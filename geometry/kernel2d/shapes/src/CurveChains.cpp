@@ -35,8 +35,7 @@ void OpenCurvesOf<P>::reserve(std::size_t n)
   m_starts.reserve(n);
   m_ends.reserve(n);
   m_alive.reserve(n);
-  m_startBuckets.reserve(n);
-  m_endBuckets.reserve(n);
+  m_buckets.reserve(2 * n);
 }
 
 template <class P>
@@ -51,8 +50,8 @@ void OpenCurvesOf<P>::add(const Curve2D& c, const P& start, const P& end)
   const bool plane = chainEndIsPlane(start) && chainEndIsPlane(end);
   m_planar = m_planar && plane;
   if (plane) {
-    m_startBuckets.add(id, chainPlaneEnd(start));
-    m_endBuckets.add(id, chainPlaneEnd(end));
+    m_buckets.add(id, chainPlaneEnd(start));
+    m_buckets.add(id, chainPlaneEnd(end));
   }
 }
 
@@ -77,8 +76,7 @@ void OpenCurvesOf<P>::meeting(const P& E, bool both, std::vector<std::pair<std::
   out.clear();
   if (m_planar && chainEndIsPlane(E)) {
     m_found.clear();
-    m_startBuckets.equalTo(chainPlaneEnd(E), m_found);
-    m_endBuckets.equalTo(chainPlaneEnd(E), m_found);
+    m_buckets.equalTo(chainPlaneEnd(E), m_found);
     // Mostly one curve, or two: no sort for those.
     if (m_found.size() == 2) {
       if (m_found[1] < m_found[0])

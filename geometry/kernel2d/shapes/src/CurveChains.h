@@ -51,7 +51,9 @@ private:
   std::vector<char> m_alive;
   std::size_t m_first = 0, m_left = 0;
   bool m_planar = true;
-  PointBuckets m_startBuckets, m_endBuckets;
+  // Both ends of each curve under its index: one look-up finds the curves
+  // starting or ending at a point.
+  PointBuckets m_buckets;
   std::vector<std::uint32_t> m_found;
 };
 

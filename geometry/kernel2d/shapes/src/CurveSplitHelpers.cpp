@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -113,6 +114,26 @@ std::size_t sharedEnds(const Curve2D& c1, const PlanarCurve& v1, const Curve2D& 
   return count;
 }
 
+// The points equal to one of the shared ends taken out, in their order.
+const PointEuclidean2D& planeOf(const PointEuclidean2D& p)
+{
+  return p;
+}
+const PointEuclidean2D& planeOf(const Point2D& p)
+{
+  return p.toEuclidean();
+}
+template <class P>
+void dropSharedEnds(std::vector<P>& points, const PointEuclidean2D (&shared)[8], std::size_t count)
+{
+  points.erase(std::remove_if(points.begin(), points.end(),
+                              [&](const P& p) {
+    const PointEuclidean2D& q = planeOf(p);
+    return std::any_of(shared, shared + count, [&](const PointEuclidean2D& s) { return s.equals(q); });
+  }),
+               points.end());
+}
+
 // Whether the crossing of two plane polylines (c1.intersect(c2), c2's chain
 // asking) leaves nothing once the points equal to their shared ends are taken
 // out, told without the chains' trees where it can be.
@@ -200,13 +221,24 @@ std::vector<Point2D> curveIntersectionPoints(const Curve2D& c1, const Curve2D& c
       return points;
     }
   } else {
+    std::optional<std::vector<PointEuclidean2D>> planar;
     try {
-      if (const auto planar = segmentOrArcCrossings(v1, v2))
-        points.assign(planar->begin(), planar->end());
-      else if (!(v1.polyline && v2.polyline && meetOnlyAtSharedEnds(c1, v1, c2, v2)))
+      planar = segmentOrArcCrossings(v1, v2);
+      if (!planar && !(v1.polyline && v2.polyline && meetOnlyAtSharedEnds(c1, v1, c2, v2)))
         points = c1.intersect(c2, false);
     } catch (const QRN::EXCEPTION::Superposition&) {
       overlapping = true;
+    }
+    // Segments and arcs: the points at shared ends go before a handle is made
+    // for the rest (most pairs of a loop meet only at their joint).
+    if (planar) {
+      if (!planar->empty()) {
+        PointEuclidean2D shared[8];
+        const std::size_t count = sharedEnds(c1, v1, c2, v2, shared);
+        dropSharedEnds(*planar, shared, count);
+      }
+      points.assign(planar->begin(), planar->end());
+      return points;
     }
   }
   if (overlapping) {
@@ -222,14 +254,7 @@ std::vector<Point2D> curveIntersectionPoints(const Curve2D& c1, const Curve2D& c
   if (v1.planar && v2.planar && (v1.segment || v1.polyline || v1.arc) && (v2.segment || v2.polyline || v2.arc)) {
     PointEuclidean2D shared[8];
     const std::size_t count = sharedEnds(c1, v1, c2, v2, shared);
-    if (count == 0)
-      return points;
-    points.erase(std::remove_if(points.begin(), points.end(),
-                                [&](const Point2D& p) {
-      const PointEuclidean2D& q = p.toEuclidean();
-      return std::any_of(shared, shared + count, [&](const PointEuclidean2D& s) { return s.equals(q); });
-    }),
-                 points.end());
+    dropSharedEnds(points, shared, count);
     return points;
   }
   std::vector<Point2D> shared;
