@@ -2430,6 +2430,17 @@ bool looseEnds(const Curve2D& existing, const Curve2D& piece, bool startsMeet, b
   return off <= 2.0 * tolerance && piece.length() > 10.0 * tolerance;
 }
 
+// The ends a bridge must join where one pair of a loose twin's ends passes
+// for one point (the starts where startsMeet, else the ends) and looseEnds
+// refuses the other: the twin's end to the piece's, or the piece's start to
+// the twin's, the way the twin's boundary runs.
+template <class P>
+std::pair<P, P> bridgeSpan(const P& pieceStart, const P& pieceEnd, const P& twinStart, const P& twinEnd,
+                           bool startsMeet)
+{
+  return startsMeet ? std::pair<P, P>{twinEnd, pieceEnd} : std::pair<P, P>{pieceStart, twinStart};
+}
+
 // Whether an existing plane segment with no pair of ends passing for one point
 // may be the loose twin of a segment: both pairs within twice the tolerance,
 // the corners at both ends a tolerance or so either side of the ones both
@@ -2745,8 +2756,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     if (piece.length() <= 10.0 * tolerance)
       return false;
     const Curve2D& twin = pieces[existing];
-    const Point2D from = startsMeet ? twin.endPoint() : piece.startPoint();
-    const Point2D to = startsMeet ? piece.endPoint() : twin.startPoint();
+    const auto [from, to] =
+      bridgeSpan(piece.startPoint(), piece.endPoint(), twin.startPoint(), twin.endPoint(), startsMeet);
     return firstPieceNear(from, passStart, existing, [&](const Curve2D& c) { return isStub(c, from, to); }) !=
            kNoPiece;
   };
@@ -4029,6 +4040,17 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     bool end;
   };
   std::vector<MovedEnd> movedEnds;
+  // The short piece of twin k's shape from `from` to `to`, its own way; kNoTwin
+  // where there is none. Of two shapes only: a third one's pieces, made later,
+  // may start between its ends, a corner of that shape too.
+  const auto bridgeOf = [&](std::uint32_t k, const QRNReal2D& from, const QRNReal2D& to) {
+    if (lists.size() == 2)
+      for (const std::uint32_t m : endIndex.near(from, from, false))
+        if (m != k && origins[m] == origins[k] && whole[m] && planePointsEqual(endXY[m].first, from) &&
+            planePointsEqual(endXY[m].second, to) && result[m].piece.length() <= 10.0 * tolerance)
+          return m;
+    return kNoTwin;
+  };
   // The earlier piece of another shape that piece (pi of count of curve a of
   // shape i, ends s0 to s1) is the loose twin of (looseEnds), as in the
   // two-shape classification: its neighbours on its loop must reach the
@@ -4041,6 +4063,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   const auto looseTwin = [&](std::size_t i, std::size_t a, std::size_t pi, std::size_t count, const Curve2D& piece,
                              const QRNReal2D& s0, const QRNReal2D& s1, bool& along, std::uint32_t (&bridges)[2]) {
     std::uint32_t found = kNoTwin;
+    // Pieces with one pair of ends passing for one point whose other pair
+    // looseEnds refuses (each with whether the starts meet): asked for a
+    // bridge once the index's answer is read, where no loose twin is.
+    std::vector<std::pair<std::uint32_t, bool>> bridgeable;
     // Not a piece whose walk stopped short: the operation leaves it out, and
     // neighbours moved onto its ends would miss the pieces kept beside it.
     for (const std::uint32_t k : endIndex.near(s0, s1, false)) {
@@ -4052,10 +4078,23 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       if ((startsMeet && endsMeet) || !(startsMeet || endsMeet || planePointsEqual(s1, e0)))
         continue;
       const Curve2D& existing = result[k].piece;
-      if (lengthsClose(existing, piece) && looseEnds(existing, piece, startsMeet, endsMeet) &&
-          existing.quasiEquals(piece, quasi)) {
+      if (!lengthsClose(existing, piece))
+        continue;
+      if (looseEnds(existing, piece, startsMeet, endsMeet)) {
+        if (existing.quasiEquals(piece, quasi)) {
+          found = k;
+          along = startsMeet || endsMeet;
+        }
+      } else if (startsMeet != endsMeet && piece.length() > 10.0 * tolerance &&
+                 existing.quasiEquals(piece, quasi)) {
+        bridgeable.emplace_back(k, startsMeet);
+      }
+    }
+    for (const auto& [k, startsMeet] : bridgeable) {
+      const auto [from, to] = bridgeSpan(s0, s1, endXY[k].first, endXY[k].second, startsMeet);
+      if (found == kNoTwin && bridgeOf(k, from, to) != kNoTwin) {
         found = k;
-        along = startsMeet || endsMeet;
+        along = true;
       }
     }
     if (found == kNoTwin)
@@ -4087,19 +4126,9 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           return true;
       return false;
     };
-    // The twin's shape's short piece from `from` to `to`, its own way: where
-    // it joins the piece's end to the twin's, the piece runs along it as along
-    // the twin, and nothing need move. Of two shapes only: a third one's
-    // pieces, made later, may start between its ends, a corner of that shape
-    // too.
-    const auto bridge = [&](const QRNReal2D& from, const QRNReal2D& to) {
-      if (lists.size() == 2)
-        for (const std::uint32_t m : endIndex.near(from, from, false))
-          if (m != found && origins[m] == origins[found] && whole[m] && planePointsEqual(endXY[m].first, from) &&
-              planePointsEqual(endXY[m].second, to) && result[m].piece.length() <= 10.0 * tolerance)
-            return m;
-      return kNoTwin;
-    };
+    // Where a bridge joins the piece's end to the twin's, the piece runs
+    // along it as along the twin, and nothing need move.
+    const auto bridge = [&](const QRNReal2D& from, const QRNReal2D& to) { return bridgeOf(found, from, to); };
     bridges[0] = planePointsEqual(to0, s0) ? kNoTwin : along ? bridge(s0, to0) : bridge(to0, s0);
     bridges[1] = planePointsEqual(to1, s1) ? kNoTwin : along ? bridge(to1, s1) : bridge(s1, to1);
     const std::size_t k = result.size() - 1;

@@ -2565,7 +2565,7 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"sectors, radii along each other, their near ends joined by a short radius piece",
      {{{0, {0x1.7fa2403f557a4p-1, 0x1.1918d158d9c42p+0}, 0x1.cbf96e9c16035p+1, 0x1.048163793456fp+1, 0x1.cab5ad41c1333p+1, 0, 0},
        {0, {0x1.7fa259deb47e1p-1, 0x1.1918d4264926ep+0}, 0x1.cbf976a7625e8p+1, 0x1.0481af19b4fddp+1, 0x1.3d5c8d8c69a31p-2, 0, 0}}},
-     false},
+     true},
     {"a disc and a square on its tangent, their pieces meeting tangent at the touching point",
      {{{1, {0x1.f12666c1bf1p-2, 0x1.93b954be0487ep+0}, 0x1.a0259bae4475ep+1, 0x1.914c116572d69p-2, 0, 0, 0},
        {3, {0x1.f1266f084984cp-2, 0x1.93b96302a074cp+0}, 0x1.a0259b41387b1p+1, 0x1.646abae907dcep+2, 0x1.3d3c1713c17a4p-3,
