@@ -4060,13 +4060,20 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   // segment (or, before it, the same arc cut short), where another shape's
   // piece starts or ends at the piece's own end, where the piece kept before
   // is refused (keptBeforeAllows) or would pass for another.
+  // A plane segment with no pair of ends meeting may pass for the twin of
+  // another by both ends (looseAtBothEnds) where the twin's shape joins this
+  // one's on at both: the piece before went as the twin of the one ending at
+  // the twin's start (`previous`), and the twin's shape goes on from a point
+  // both the twin's end and the piece's pass for. Nothing moves there.
   const auto looseTwin = [&](std::size_t i, std::size_t a, std::size_t pi, std::size_t count, const Curve2D& piece,
+                             const PlanarCurve& pieceView, const MaybeBox& pieceBox, std::uint32_t previous,
                              const QRNReal2D& s0, const QRNReal2D& s1, bool& along, std::uint32_t (&bridges)[2]) {
     std::uint32_t found = kNoTwin;
     // Pieces with one pair of ends passing for one point whose other pair
     // looseEnds refuses (each with whether the starts meet): asked for a
     // bridge once the index's answer is read, where no loose twin is.
     std::vector<std::pair<std::uint32_t, bool>> bridgeable;
+    bool byBothEnds = false;
     // Not a piece whose walk stopped short: the operation leaves it out, and
     // neighbours moved onto its ends would miss the pieces kept beside it.
     for (const std::uint32_t k : endIndex.near(s0, s1, false)) {
@@ -4075,15 +4082,19 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       const QRNReal2D& e0 = endXY[k].first;
       const QRNReal2D& e1 = endXY[k].second;
       const bool startsMeet = planePointsEqual(s0, e0), endsMeet = planePointsEqual(s1, e1);
-      if ((startsMeet && endsMeet) || !(startsMeet || endsMeet || planePointsEqual(s1, e0)))
+      const bool oneMeets = startsMeet || endsMeet || planePointsEqual(s1, e0);
+      if ((startsMeet && endsMeet) ||
+          (!oneMeets && !(pieceView.segment && boxesAlike(boxes[k], pieceBox, 2.0 * tolerance))))
         continue;
       const Curve2D& existing = result[k].piece;
       if (!lengthsClose(existing, piece))
         continue;
-      if (looseEnds(existing, piece, startsMeet, endsMeet)) {
+      bool looseAlong = startsMeet || endsMeet;
+      if (oneMeets ? looseEnds(existing, piece, startsMeet, endsMeet) : looseAtBothEnds(existing, piece, looseAlong)) {
         if (existing.quasiEquals(piece, quasi)) {
           found = k;
-          along = startsMeet || endsMeet;
+          along = looseAlong;
+          byBothEnds = !oneMeets;
         }
       } else if (startsMeet != endsMeet && piece.length() > 10.0 * tolerance &&
                  existing.quasiEquals(piece, quasi)) {
@@ -4141,6 +4152,26 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     // shapes only, as bridges: a third one's cuts may fall between the two.
     const bool cutShort =
       lists.size() == 2 && pi > 0 && endsAtStart && planarCurveOf(piece).arc && !heldByOthers(s0);
+    const bool joinedAtStart = byBothEnds && along && previous != kNoTwin && origins[previous] == origins[found] &&
+                               planePointsEqual(endXY[previous].second, to0);
+    // The twin's shape goes on from a point the twin's end passes for, and
+    // the piece's end too, or this shape's next curve is cut at such a point.
+    const auto twinGoesOnFrom = [&](const QRNReal2D& p) {
+      for (const std::uint32_t m : endIndex.near(p, p, false))
+        if (m != found && origins[m] == origins[found] && whole[m] && planePointsEqual(endXY[m].first, p) &&
+            planePointsEqual(endXY[m].first, to1))
+          return true;
+      return false;
+    };
+    const std::size_t afterCurve = !after || pi + 1 < count              ? list.size()
+                                   : a + 1 < list.size() && after == &list[a + 1] ? a + 1
+                                                                                  : loopStart;
+    bool joinedAtEnd = joinedAtStart && twinGoesOnFrom(s1);
+    if (joinedAtStart && !joinedAtEnd && afterCurve < list.size() && twinGoesOnFrom(to1))
+      for (const auto& q : points[i][afterCurve])
+        joinedAtEnd = joinedAtEnd || (planePointsEqual(q.coord(), s1) && planePointsEqual(q.coord(), to1));
+    if (joinedAtStart && joinedAtEnd)
+      return found;
     const bool startMeets = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort ||
                             (before && planeSegment(*before) && !heldByOthers(s0));
     const bool endMeets = planePointsEqual(to1, s1) || bridges[1] != kNoTwin ||
@@ -4344,7 +4375,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           }
         if (twin == kNoTwin && (oneCircleArcs || (pieceView.arc && !arcPairs.empty())) && byEndsOnly && endsTell) {
           const auto pi = static_cast<std::size_t>(&cut - curvePieces.data());
-          twin = looseTwin(i, a, pi, curvePieces.size(), piece, s0, s1, twinSameWay, bridges);
+          twin = looseTwin(i, a, pi, curvePieces.size(), piece, pieceView, box, previousTwin, s0, s1, twinSameWay, bridges);
           twinOtherWay = !twinSameWay;
         }
         if (twin == kNoTwin && previousTwin != kNoTwin && standsForCorner(previousTwin, piece, s0, s1))

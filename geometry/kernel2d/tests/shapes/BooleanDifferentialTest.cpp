@@ -2669,7 +2669,7 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.7419340521b14p+1},
        {2, {0x1.c032008026e2p-1, -0x1.7fa4c2218f2b4p-1}, 0x1.945820d721d7dp+0, 0x1.6c3f8055a4127p+1, 0, 0x1.5cfba490c357p+1,
         0x1.7419340521b14p+1}}},
-     false}};
+     true}};
   const Geos g;
   for (const Row& row : pairs) {
     SCOPED_TRACE(row.what);
