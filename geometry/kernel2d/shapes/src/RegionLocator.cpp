@@ -232,29 +232,21 @@ RegionLocator::Status RegionLocator::besideTheMiddle(const Curve2D& piece, const
   // A stretch shared with this boundary (a twin's) leaves every twentieth on it.
   if (alongOuterSide(view))
     return Undecided;
-  if (view.segment)
-    return segmentSamplesStatus(*view.segment);
-  return samplesStatus([&](double t) { return planarPointAt(piece, view, t); });
-}
-
-RegionLocator::Status RegionLocator::segmentSamplesStatus(const SegmentEuclidean2D& segment) const
-{
-  const double length = segment.length();
-  for (const int i : samplesFromTheMiddle()) {
-    const double t = i / 21.0;
-    const Status s = status(segment.evaluateAt(t).coord());
-    if (s == Undecided)
-      continue;
-    if (t * length >= tolerance && (1.0 - t) * length >= tolerance)
-      return s;
-    // Within the tolerance of an end a twentieth tells where that end lies. An
-    // end merged with a meeting nearby may lie past the band of the boundary
-    // it was cut at, and a piece across that boundary's corner then takes the
-    // end's stray side: the middle, well inside the band on its side, tells.
-    const Status middle = status(segment.evaluateAt(0.5).coord(), 0.5 * tolerance);
-    return middle != Undecided ? middle : s;
-  }
-  return Undecided;
+  const auto at = [&](double t) { return planarPointAt(piece, view, t); };
+  if (!view.segment)
+    return samplesStatus(at);
+  double t = 0.0;
+  const Status s = samplesStatus(at, &t);
+  const double length = view.segment->length();
+  if (s == Undecided || (t * length >= tolerance && (1.0 - t) * length >= tolerance))
+    return s;
+  // Within the tolerance of an end a twentieth tells where that end lies. An
+  // end merged with a meeting nearby may lie past the band of the boundary it
+  // was cut at, and a piece across that boundary's corner then takes the end's
+  // stray side: the middle, more than half the tolerance inside the band on its
+  // side, tells.
+  const Status middle = status(at(0.5), 0.5 * tolerance);
+  return middle != Undecided ? middle : s;
 }
 
 bool RegionLocator::alongOuterSide(const PlanarCurve& view) const

@@ -80,14 +80,19 @@ public:
 private:
   // Twentieths of a piece, nearest the middle first.
   static const std::array<int, 20>& samplesFromTheMiddle();
-  // The first of the twentieths off the boundary.
+  // The first of the twentieths off the boundary; decidedAt, when given, gets
+  // its parameter.
   template <class PointAt>
-  Status samplesStatus(const PointAt& pointAt) const
+  Status samplesStatus(const PointAt& pointAt, double* decidedAt = nullptr) const
   {
     for (const int i : samplesFromTheMiddle()) {
-      const Status s = status(pointAt(i / 21.0));
-      if (s != Undecided)
+      const double t = i / 21.0;
+      const Status s = status(pointAt(t));
+      if (s != Undecided) {
+        if (decidedAt)
+          *decidedAt = t;
         return s;
+      }
     }
     return Undecided;
   }
@@ -95,12 +100,10 @@ private:
   // half the tolerance: every twentieth then lies on the boundary.
   bool alongOuterSide(const PlanarCurve& view) const;
   // A planar piece whose middle lies on the boundary: undecided along an outer
-  // side, else from its twentieths.
+  // side, else from its twentieths; for a segment whose first twentieth off the
+  // boundary lies within the tolerance of an end, from the middle where it lies
+  // more than half the tolerance off the boundary.
   Status besideTheMiddle(const Curve2D& piece, const PlanarCurve& view) const;
-  // The same for a segment, where a first twentieth off the boundary lies within
-  // the tolerance of an end: the middle's side where the middle lies more than
-  // half the tolerance off the boundary.
-  Status segmentSamplesStatus(const SegmentEuclidean2D& segment) const;
   // The status of the piece's middle, within `near` of the boundary undecided.
   Status middleStatus(const Curve2D& piece, const PlanarCurve& view, double near) const;
 
