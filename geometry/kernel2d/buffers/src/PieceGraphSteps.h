@@ -923,9 +923,9 @@ inline SegmentEuclidean2D segmentPart(const SegmentEuclidean2D& s, const PointEu
   Cut cuts[4];
   std::size_t n = 0;
   for (const PointEuclidean2D* p : {&p0, &p1}) {
-    if (!s.contains(*p))
+    double t = 0.0;
+    if (!s.containsAt(*p, t))
       throw QRN::EXCEPTION::InvalidGeometry();
-    const double t = s.parameterAt(*p);
     if (t > 0.0 && t < 1.0)
       cuts[n++] = {t, *p};
   }
