@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <type_traits>
 
 namespace QRN {
@@ -141,7 +142,11 @@ void registerPiece(GraphPiece<C>* piece)
 inline void sortOnce(std::vector<std::uint32_t>& ids)
 {
   // The answers are mostly a few ids in ascending runs (one a grid cell), often
-  // one run: sorted in place by hand, not by shifts through memmove.
+  // one run: sorted in place by hand, not by shifts through memmove. A list
+  // already rising strictly (the grids never give an id twice in a row) has
+  // nothing to move or drop.
+  if (std::adjacent_find(ids.begin(), ids.end(), std::greater_equal<std::uint32_t>()) == ids.end())
+    return;
   if (std::is_sorted(ids.begin(), ids.end())) {
     // Nothing to move.
   } else if (ids.size() <= 32) {
@@ -923,9 +928,9 @@ inline SegmentEuclidean2D segmentPart(const SegmentEuclidean2D& s, const PointEu
   Cut cuts[4];
   std::size_t n = 0;
   for (const PointEuclidean2D* p : {&p0, &p1}) {
-    if (!s.contains(*p))
+    double t = 0.0;
+    if (!s.containsAt(*p, t))
       throw QRN::EXCEPTION::InvalidGeometry();
-    const double t = s.parameterAt(*p);
     if (t > 0.0 && t < 1.0)
       cuts[n++] = {t, *p};
   }

@@ -105,8 +105,8 @@ bool PlanarCurveValue::containsAt(const Point& p, double& t) const
   if (isPolyLine())
     return toPolyLine().containsAt(p, t);
   // Many vertices a graph edge is asked about lie well off its line.
-  if (isSegment() && surelyOffCarrier(toSegment(), p.coord()))
-    return false;
+  if (isSegment())
+    return !surelyOffCarrier(toSegment(), p.coord()) && toSegment().containsAt(p, t);
   if (!SK_VISIT(c.contains(p)))
     return false;
   t = SK_VISIT(c.parameterAt(p));

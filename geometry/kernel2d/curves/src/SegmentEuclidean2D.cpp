@@ -123,6 +123,21 @@ bool SegmentEuclidean2D::contains(const PointEuclidean2D& p) const
   return d >= -tolerance && d <= m_length + tolerance;
 }
 
+bool SegmentEuclidean2D::containsAt(const PointEuclidean2D& p, double& t) const
+{
+  // As contains (isOnLineEuclidean) and parameterAt measure it, each of which
+  // made the direction unit on its own.
+  const QRNReal2D w = p.coord() - m_start.coord();
+  const QRNReal2D u = (m_end.coord() - m_start.coord()).normalized();
+  if (std::fabs(w.x * u.y - w.y * u.x) > tolerance)
+    return false;
+  const double d = w.x * u.x + w.y * u.y;
+  if (!(d >= -tolerance && d <= m_length + tolerance))
+    return false;
+  t = d < tolerance ? 0.0 : (d > m_length - tolerance ? 1.0 : d / m_length);
+  return true;
+}
+
 bool SegmentEuclidean2D::isLyingOn(const LineEuclidean2D& line) const
 {
   // Both ends within the tolerance of the line, as isOnLineEuclidean tests each,

@@ -466,8 +466,18 @@ void buildNodes(const Box& box, int node, const std::vector<Box>& items, const s
   Box rightBox = T::pointBox(items[first[left]]);
   for (int k = left; k < count; ++k)
     T::extend(rightBox, items[first[k]]);
-  buildNodes(leftBox, 2 * node + 1, items, keys, order, start, left, nodes, leaves);
-  buildNodes(rightBox, 2 * node + 2, items, keys, order, start + left, right, nodes, leaves);
+  // A child of one item is its leaf, set here rather than by a call of its own
+  // (half the nodes are leaves).
+  const auto child = [&](const Box& childBox, int c, int from, int size) {
+    if (size == 1) {
+      nodes[c] = childBox;
+      leaves[c - (n - 1)] = order[from];
+    } else {
+      buildNodes(childBox, c, items, keys, order, from, size, nodes, leaves);
+    }
+  };
+  child(leftBox, 2 * node + 1, start, left);
+  child(rightBox, 2 * node + 2, start + left, right);
 }
 
 }  // namespace

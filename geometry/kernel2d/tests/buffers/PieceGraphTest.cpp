@@ -358,6 +358,32 @@ TEST(PieceGraph, ChainsInOneListMatchTheReferenceWalk)
   }
 }
 
+// The searches' answers come as runs a grid cell: each is left ascending with
+// every id once, whether already so, in runs, or repeated apart or in a row.
+TEST(PieceGraph, SearchAnswersSortedOnce)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<std::uint32_t> ids, sorted;
+  };
+  const Case cases[] = {
+    {"none", {}, {}},
+    {"one", {4}, {4}},
+    {"rising", {1, 2, 5}, {1, 2, 5}},
+    {"repeat in a row", {1, 1, 2}, {1, 2}},
+    {"rising then a repeat", {1, 2, 2, 3}, {1, 2, 3}},
+    {"two runs", {5, 7, 1, 2}, {1, 2, 5, 7}},
+    {"two runs sharing ids", {2, 3, 1, 2, 3}, {1, 2, 3}},
+    {"falling", {9, 4, 3}, {3, 4, 9}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint32_t> ids = c.ids;
+    D::steps::sortOnce(ids);
+    EXPECT_EQ(ids, c.sorted) << c.name;
+  }
+}
+
 // buildEdges sets up grids that spare the vertex and crossing searches the far
 // records; addEdge on its own scans everything. Both must build the same graph,
 // vertex for vertex and piece for piece, in the same order. The graph over

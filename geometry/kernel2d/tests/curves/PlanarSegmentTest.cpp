@@ -12,6 +12,7 @@
 #include <ShapeKernel/Segment2D.h>
 #include <ShapeKernel/SegmentEllipsoidic2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
+#include <ShapeKernel/Settings.h>
 
 #include <ShapeKernel/ArcEllipsoidic2D.h>
 #include <ShapeKernel/ArcEuclidean2D.h>
@@ -336,6 +337,72 @@ TEST(SegmentSupport, EveryPartnerKindInBothMetrics)
   EXPECT_EQ(outcomeOf([&] { geodesicBuffer.projectOnCurve(geodesic, a, b); }), "IncompatibleGeometry");
   EXPECT_EQ(outcomeOf([&] { geodesicBuffer.projectCurve(geodesic, a, b); }), "IncompatibleGeometry");
   EXPECT_EQ(outcomeOf([&] { planar.nearestPoint(geodesicBuffer, q); }), "IncompatibleGeometry");
+}
+
+// containsAt answers as contains and then parameterAt: the same holding and the
+// same parameter to the bit, on the rules' points about the tolerance bands and
+// on points strewn about random sides at a few tolerances.
+TEST(PlanarSegment, ContainsAtIsContainsThenParameterAt)
+{
+  const S side(P(1.0, 2.0), P(5.0, 5.0));  // length 5, unit (0.8, 0.6), normal (-0.6, 0.8)
+  const auto at = [&](double along, double off) {
+    return P(1.0 + 0.8 * along - 0.6 * off, 2.0 + 0.6 * along + 0.8 * off);
+  };
+  const double tol = tolerance;
+  struct Case
+  {
+    const char* name;
+    P p;
+    bool holds;
+    double t;
+  };
+  const Case cases[] = {
+    {"middle", at(2.5, 0.0), true, 0.5},
+    {"off within the tolerance", at(1.0, 0.5 * tol), true, 0.2},
+    {"off past the tolerance", at(1.0, 2.0 * tol), false, 0.0},
+    {"before the start within it: snapped to 0", at(-0.5 * tol, 0.0), true, 0.0},
+    {"past the start beyond it", at(-2.0 * tol, 0.0), false, 0.0},
+    {"inside the start's band: snapped to 0", at(0.5 * tol, 0.0), true, 0.0},
+    {"inside the end's band: snapped to 1", at(5.0 - 0.5 * tol, 0.0), true, 1.0},
+    {"past the end within it: snapped to 1", at(5.0 + 0.5 * tol, 0.0), true, 1.0},
+    {"past the end beyond it", at(5.0 + 2.0 * tol, 0.0), false, 0.0},
+  };
+  for (const Case& c : cases) {
+    double t = -1.0;
+    ASSERT_EQ(side.containsAt(c.p, t), c.holds) << c.name;
+    EXPECT_EQ(side.contains(c.p), c.holds) << c.name;
+    if (c.holds) {
+      EXPECT_EQ(t, side.parameterAt(c.p)) << c.name;
+      EXPECT_NEAR(t, c.t, 1e-9) << c.name;
+    }
+  }
+
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> coord(-1e3, 1e3), unit(-1.0, 1.0), along(-0.01, 1.01);
+  int held = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const P a(coord(random), coord(random));
+    const P b(a.x() + 10.0 * unit(random), a.y() + 10.0 * unit(random));
+    if (a.equals(b))
+      continue;
+    const S s(a, b);
+    const QRNReal2D u = (b.coord() - a.coord()).normalized();
+    // A third each about the start's band, the end's and along the side.
+    const double band = 3.0 * tol / s.length();
+    const double f = i % 3 == 0 ? band * unit(random) : i % 3 == 1 ? 1.0 + band * unit(random) : along(random);
+    const double off = 3.0 * tol * unit(random);
+    const P q(a.x() + (b.x() - a.x()) * f - u.y * off, a.y() + (b.y() - a.y()) * f + u.x * off);
+    double t = -1.0;
+    const bool holds = s.containsAt(q, t);
+    ASSERT_EQ(holds, s.contains(q)) << i;
+    if (holds) {
+      ASSERT_EQ(t, s.parameterAt(q)) << i;
+      ++held;
+    }
+  }
+  // Both sides of the bands are met.
+  EXPECT_GT(held, 5000);
+  EXPECT_LT(held, 15000);
 }
 
 TEST(PlanarSegment, AgreesWithGeosThroughOgr)

@@ -47,6 +47,9 @@ public:
   // Snapped: 0 within tolerance of the start (and before it), 1 near the end.
   double parameterAt(const PointEuclidean2D& p) const;
   bool contains(const PointEuclidean2D& p) const;
+  // contains(p), and where it holds parameterAt(p) in t: the same measures from
+  // one unit direction.
+  bool containsAt(const PointEuclidean2D& p, double& t) const;
   bool isLyingOn(const LineEuclidean2D& line) const;
   // The unclamped foot and its parameter.
   PointEuclidean2D projectPoint(const PointEuclidean2D& p, double& t) const;
