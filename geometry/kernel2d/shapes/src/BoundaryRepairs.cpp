@@ -428,9 +428,10 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
       for (std::size_t i = s; i < end; ++i)
         segments.push_back(views[i].segment);
       PolyLineEuclidean2D merged(segments, true);
-      // Moved into its handle: Curve2D of the concrete polyline would copy it.
+      // Moved into its handle either way: Curve2D or PolyLine2D of the
+      // concrete polyline would copy it.
       pieces = jointsChecked ? std::vector<Curve2D>{Curve2D(PolyLine2D(std::move(merged)))}
-                             : selfSplitPieces(PolyLine2D(merged));
+                             : selfSplitPieces(PolyLine2D(std::move(merged)));
     } else if (std::all_of(views.begin() + static_cast<std::ptrdiff_t>(s), views.begin() + static_cast<std::ptrdiff_t>(end),
                            [](const PlanarCurve& v) { return v.straight(); })) {
       std::vector<PolyLineEuclidean2D::Part> parts;

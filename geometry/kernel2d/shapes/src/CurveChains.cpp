@@ -71,25 +71,41 @@ void OpenCurvesOf<P>::take(std::size_t i)
 }
 
 template <class P>
-void OpenCurvesOf<P>::meeting(const P& E, bool both, std::vector<std::pair<std::size_t, bool>>& out)
+bool OpenCurvesOf<P>::endsAt(const P& E, std::vector<std::uint32_t>& ids) const
+{
+  if (!m_planar || !chainEndIsPlane(E))
+    return false;
+  ids.clear();
+  m_buckets.equalTo(chainPlaneEnd(E), ids);
+  // Mostly one curve, or two: no sort for those.
+  if (ids.size() == 2) {
+    if (ids[1] < ids[0])
+      std::swap(ids[0], ids[1]);
+  } else if (ids.size() > 2) {
+    std::sort(ids.begin(), ids.end());
+  }
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  return true;
+}
+
+template <class P>
+void OpenCurvesOf<P>::meetingAmong(const std::vector<std::uint32_t>& ids, const P& E, bool both,
+                                   std::vector<std::pair<std::size_t, bool>>& out) const
 {
   out.clear();
-  if (m_planar && chainEndIsPlane(E)) {
-    m_found.clear();
-    m_buckets.equalTo(chainPlaneEnd(E), m_found);
-    // Mostly one curve, or two: no sort for those.
-    if (m_found.size() == 2) {
-      if (m_found[1] < m_found[0])
-        std::swap(m_found[0], m_found[1]);
-    } else if (m_found.size() > 2) {
-      std::sort(m_found.begin(), m_found.end());
-    }
-    m_found.erase(std::unique(m_found.begin(), m_found.end()), m_found.end());
-    for (const std::uint32_t i : m_found)
-      if (m_alive[i])
-        offer(i, E, both, out);
+  for (const std::uint32_t i : ids)
+    if (m_alive[i])
+      offer(i, E, both, out);
+}
+
+template <class P>
+void OpenCurvesOf<P>::meeting(const P& E, bool both, std::vector<std::pair<std::size_t, bool>>& out)
+{
+  if (endsAt(E, m_found)) {
+    meetingAmong(m_found, E, both, out);
     return;
   }
+  out.clear();
   for (std::size_t i = m_curves.empty() ? 0 : first(); i < m_curves.size(); ++i)
     if (m_alive[i])
       offer(i, E, both, out);
@@ -112,7 +128,7 @@ void CurveChainOf<P>::reserve(std::size_t n)
   m_starts.reserve(n);
   m_serials.reserve(n);
   m_positionOf.reserve(n);
-  m_buckets.reserve(n);
+  m_heldAt.reserve(n);
 }
 
 template <class P>
@@ -122,11 +138,32 @@ void CurveChainOf<P>::push(const Curve2D& c, const P& start)
   m_curves.push_back(c);
   m_starts.push_back(start);
   m_serials.push_back(serial);
+  m_heldAt.push_back(kNotHeld);
   m_positionOf.push_back(static_cast<std::uint32_t>(m_curves.size() - 1));
-  if (chainEndIsPlane(start))
+  if (chainEndIsPlane(start)) {
     m_buckets.add(serial, chainPlaneEnd(start));
-  else
+    m_anyInBuckets = true;
+  } else {
     m_planar = false;
+  }
+}
+
+template <class P>
+void CurveChainOf<P>::pushHeld(const Curve2D& c, const P& start, std::uint32_t held)
+{
+  const std::uint32_t position = static_cast<std::uint32_t>(m_curves.size());
+  m_curves.push_back(c);
+  m_starts.push_back(start);
+  m_serials.push_back(m_serial);
+  // The serial stays unused (no bucket holds it).
+  m_positionOf.push_back(position);
+  ++m_serial;
+  m_heldAt.push_back(held);
+  if (m_positionOfHeld.size() <= held)
+    m_positionOfHeld.resize(std::max<std::size_t>(held + 1, 2 * m_positionOfHeld.size()), kNotHeld);
+  m_positionOfHeld[held] = position;
+  m_anyHeld = true;
+  m_planar = m_planar && chainEndIsPlane(start);
 }
 
 template <class P>
@@ -135,6 +172,7 @@ void CurveChainOf<P>::cut(std::size_t h)
   m_curves.resize(h);
   m_starts.resize(h);
   m_serials.resize(h);
+  m_heldAt.resize(h);
 }
 
 template <class P>
@@ -144,17 +182,26 @@ std::vector<Curve2D> CurveChainOf<P>::from(std::size_t h) const
 }
 
 template <class P>
-void CurveChainOf<P>::startingAt(const P& E, std::vector<std::size_t>& out)
+void CurveChainOf<P>::startingAt(const P& E, std::vector<std::size_t>& out, const std::vector<std::uint32_t>* held)
 {
   out.clear();
-  if (m_planar && chainEndIsPlane(E)) {
+  if (m_planar && chainEndIsPlane(E) && (held || !m_anyHeld)) {
     m_found.clear();
-    m_buckets.equalTo(chainPlaneEnd(E), m_found);
+    if (m_anyInBuckets)
+      m_buckets.equalTo(chainPlaneEnd(E), m_found);
     for (const std::uint32_t serial : m_found) {
       const std::size_t at = m_positionOf[serial];
       if (at < m_curves.size() && m_serials[at] == serial)
         out.push_back(at);
     }
+    // A held start equal to E is one of its curve's ends, which the open
+    // curves found equal to E.
+    if (held)
+      for (const std::uint32_t i : *held) {
+        const std::size_t at = i < m_positionOfHeld.size() ? m_positionOfHeld[i] : kNotHeld;
+        if (at < m_curves.size() && m_heldAt[at] == i && chainPlaneEnd(m_starts[at]).equals(chainPlaneEnd(E)))
+          out.push_back(at);
+      }
     if (out.size() > 1)
       std::sort(out.rbegin(), out.rend());
     return;

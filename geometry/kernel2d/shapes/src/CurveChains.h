@@ -4,7 +4,8 @@
 // start or end at a point. Ends of the plane sit in point buckets; others are
 // compared one by one. The ends are handles (Point2D), or for curves all of the
 // plane their plane points (PointEuclidean2D): the same answers without a
-// handle an end.
+// handle an end. A chain start that is one of the open curves' ends to the bit
+// is answered by their look-up at the same point, which the walk asks anyway.
 
 #include <ShapeKernel/ShapeKernelExport.h>
 
@@ -42,6 +43,13 @@ public:
   // (index, false) for one ending there. both: a curve may come twice (it
   // starts and ends at E); otherwise its end counts only when its start does not.
   void meeting(const P& E, bool both, std::vector<std::pair<std::size_t, bool>>& out);
+  // Every curve, taken or not, with an end equal to E, ascending, from the
+  // buckets; false (ids untouched) where E or an end is not of the plane.
+  bool endsAt(const P& E, std::vector<std::uint32_t>& ids) const;
+  // meeting(E, both, out) for ids = endsAt(E): one look-up serves the pool and
+  // the chain at the same point.
+  void meetingAmong(const std::vector<std::uint32_t>& ids, const P& E, bool both,
+                    std::vector<std::pair<std::size_t, bool>>& out) const;
 
 private:
   void offer(std::size_t i, const P& E, bool both, std::vector<std::pair<std::size_t, bool>>& out) const;
@@ -73,19 +81,28 @@ public:
   // Room for n curves (a hint).
   void reserve(std::size_t n);
   void push(const Curve2D& c, const P& start);
+  // push for the open curves' curve `held` whose start is, to the bit, one of
+  // the ends that list's buckets hold: those buckets answer for it
+  // (startingAt's held), so it goes into none here.
+  void pushHeld(const Curve2D& c, const P& start, std::uint32_t held);
   // Positions 0 .. h - 1 stay.
   void cut(std::size_t h);
   std::vector<Curve2D> from(std::size_t h) const;
-  // The positions whose start equals E, from the last down.
-  void startingAt(const P& E, std::vector<std::size_t>& out);
+  // The positions whose start equals E, from the last down. held: the open
+  // curves' endsAt(E), needed once a curve was pushed held.
+  void startingAt(const P& E, std::vector<std::size_t>& out, const std::vector<std::uint32_t>* held = nullptr);
 
 private:
   std::vector<Curve2D> m_curves;
   std::vector<P> m_starts;
   std::vector<std::uint32_t> m_serials;
   std::vector<std::uint32_t> m_positionOf;  // by serial
+  // The held curve at each position (kNotHeld for the others), and the
+  // position of each held curve.
+  static constexpr std::uint32_t kNotHeld = ~0u;
+  std::vector<std::uint32_t> m_heldAt, m_positionOfHeld;
   std::uint32_t m_serial = 0;
-  bool m_planar = true;
+  bool m_planar = true, m_anyHeld = false, m_anyInBuckets = false;
   PointBuckets m_buckets;
   std::vector<std::uint32_t> m_found;
 };

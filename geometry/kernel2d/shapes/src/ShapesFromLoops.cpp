@@ -117,6 +117,16 @@ struct PlaneEnds
   }
 };
 
+// Whether two ends are the same plane point to the bit (as numbers compare).
+bool samePlanePoint(const PointEuclidean2D& a, const PointEuclidean2D& b)
+{
+  return a.x() == b.x() && a.y() == b.y();
+}
+bool samePlanePoint(const Point2D& a, const Point2D& b)
+{
+  return a.isEuclidean() && b.isEuclidean() && samePlanePoint(a.toEuclidean(), b.toEuclidean());
+}
+
 // The loops of the curves: the path grows by the leftmost curve meeting its
 // end and gives up a loop where its new end meets an earlier start.
 template <class Ends>
@@ -137,27 +147,49 @@ std::vector<std::vector<Curve2D>> extractLoopsWith(const std::vector<Curve2D>& c
   std::vector<std::pair<std::size_t, bool>> meeting;
   std::vector<std::size_t> closing;
   std::vector<Candidate> candidates;
+  // The pool's curves with an end equal to the path's end, asked once there:
+  // they answer which curves go on from it and, for the starts the pool
+  // holds, which curves of the path start at it.
+  std::vector<std::uint32_t> ends;
+  bool endsFresh = false;
   while (!pool.empty()) {
     Candidate chosen;
     if (path.empty()) {
       const std::size_t i = pool.first();
       chosen = {pool.curve(i), i, true};
     } else {
-      pool.meeting(pathEnds.back(), true, meeting);
+      if (endsFresh)
+        pool.meetingAmong(ends, pathEnds.back(), true, meeting);
+      else
+        pool.meeting(pathEnds.back(), true, meeting);
       candidates.clear();
       for (const auto& m : meeting)
         candidates.push_back({m.second ? pool.curve(m.first) : pool.curve(m.first).inverse(), m.first, m.second});
       chosen = chooseCandidate(candidates, path.back());
     }
     const Curve2D& c = chosen.curve;
-    path.push(c, chosen.forward ? pool.start(chosen.index) : Ends::start(c));
-    pathEnds.push_back(chosen.forward ? pool.end(chosen.index) : Ends::end(c));
+    const std::uint32_t index = static_cast<std::uint32_t>(chosen.index);
+    if (chosen.forward) {
+      path.pushHeld(c, pool.start(chosen.index), index);
+      pathEnds.push_back(pool.end(chosen.index));
+    } else {
+      // A turned curve's ends as it gives them, held where they are the
+      // pool's to the bit.
+      const P start = Ends::start(c);
+      if (samePlanePoint(start, pool.end(chosen.index)))
+        path.pushHeld(c, start, index);
+      else
+        path.push(c, start);
+      pathEnds.push_back(Ends::end(c));
+    }
     pool.take(chosen.index);
-    path.startingAt(pathEnds.back(), closing);
+    endsFresh = pool.endsAt(pathEnds.back(), ends);
+    path.startingAt(pathEnds.back(), closing, endsFresh ? &ends : nullptr);
     if (!closing.empty()) {
       loops.push_back(path.from(closing.front()));
       path.cut(closing.front());
       pathEnds.resize(closing.front());
+      endsFresh = false;
     }
   }
   if (!path.empty())
