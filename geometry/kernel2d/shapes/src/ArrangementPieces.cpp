@@ -335,6 +335,13 @@ void oneCircleCrossings(const ArcEuclidean2D& c, const ArcEuclidean2D& d, std::v
   }
 }
 
+// Two plane arcs whose circles lie within twice the tolerance of each other.
+bool nearCircles(const ArcEuclidean2D& c, const ArcEuclidean2D& d)
+{
+  return c.centerPoint().distance(d.centerPoint()) <= 2.0 * tolerance &&
+         std::fabs(c.radius() - d.radius()) <= 2.0 * tolerance;
+}
+
 // Two plane arcs the arc routine takes for one circle.
 bool oneCircle(const ArcEuclidean2D& c, const ArcEuclidean2D& d)
 {
@@ -4152,6 +4159,21 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     // shapes only, as bridges: a third one's cuts may fall between the two.
     const bool cutShort =
       lists.size() == 2 && pi > 0 && endsAtStart && planarCurveOf(piece).arc && !heldByOthers(s0);
+    // A side starting where its own arc ends, its twin where an arc of a
+    // nearby circle ends a tolerance or two away: both arcs run on to their
+    // corners, no segment before can move, and the kept pieces settle the two
+    // ends as they do cutShort's. Of two shapes only, as cutShort.
+    const auto arcEndsBeside = [&]() {
+      const ArcEuclidean2D* own = before && pi == 0 && along ? planarCurveOf(*before).arc : nullptr;
+      if (lists.size() != 2 || !own || !endsAtStart || !pieceView.segment || found == 0)
+        return false;
+      // The twin's shape's piece just before it.
+      const std::uint32_t m = found - 1;
+      const ArcEuclidean2D* twinArc = planarCurveOf(result[m].piece).arc;
+      return origins[m] == origins[found] && planePointsEqual(endXY[m].second, to0) && twinArc &&
+             nearCircles(*own, *twinArc);
+    };
+    const bool arcBeside = !planePointsEqual(to0, s0) && arcEndsBeside();
     const bool joinedAtStart = byBothEnds && along && previous != kNoTwin && origins[previous] == origins[found] &&
                                planePointsEqual(endXY[previous].second, to0);
     // The twin's shape goes on from a point the twin's end passes for, and
@@ -4172,13 +4194,13 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         joinedAtEnd = joinedAtEnd || (planePointsEqual(q.coord(), s1) && planePointsEqual(q.coord(), to1));
     if (joinedAtStart && joinedAtEnd)
       return found;
-    const bool startMeets = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort ||
+    const bool startMeets = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort || arcBeside ||
                             (before && planeSegment(*before) && !heldByOthers(s0));
     const bool endMeets = planePointsEqual(to1, s1) || bridges[1] != kNoTwin ||
                           (after && planeSegment(*after) && !heldByOthers(s1));
     if (!startMeets || !endMeets)
       return kNoTwin;
-    const bool startHeld = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort;
+    const bool startHeld = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort || arcBeside;
     const bool longEnough = result[k].piece.length() > quasi || bridges[0] != kNoTwin;
     if (keptBefore && !keptBeforeAllows(endsAtStart, startHeld, longEnough, pi > 0))
       return kNoTwin;
@@ -4210,7 +4232,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         if (m != found && origins[m] == origins[found] && planePointsEqual(endXY[m].first, to1) &&
             result[m].piece.length() <= 10.0 * tolerance)
           return kNoTwin;
-    if (!planePointsEqual(to0, s0) && bridges[0] == kNoTwin && !cutShort) {
+    if (!planePointsEqual(to0, s0) && bridges[0] == kNoTwin && !cutShort && !arcBeside) {
       if (!keptBefore || !planeSegment(result[k].piece) || planePointsEqual(endXY[k].first, to0) ||
           passesForOthers(endXY[k].first, to0))
         return kNoTwin;
@@ -4373,8 +4395,12 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
               break;
             }
           }
-        if (twin == kNoTwin && (oneCircleArcs || (pieceView.arc && !arcPairs.empty())) && byEndsOnly && endsTell) {
-          const auto pi = static_cast<std::size_t>(&cut - curvePieces.data());
+        const auto pi = static_cast<std::size_t>(&cut - curvePieces.data());
+        // A side running on from its own arc where arcs of nearby circles met:
+        // its twin may run on from the other arc (arcEndsBeside).
+        const bool afterArc = pieceView.segment && pi == 0 && a > 0 && views[i][a - 1].arc;
+        if (twin == kNoTwin && (oneCircleArcs || ((pieceView.arc || afterArc) && !arcPairs.empty())) && byEndsOnly &&
+            endsTell) {
           twin = looseTwin(i, a, pi, curvePieces.size(), piece, pieceView, box, previousTwin, s0, s1, twinSameWay, bridges);
           twinOtherWay = !twinSameWay;
         }
