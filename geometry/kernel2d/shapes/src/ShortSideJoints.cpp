@@ -513,11 +513,53 @@ bool pointArc(const ArcEuclidean2D* arc)
          arc->startPoint().equals(arc->endPoint());
 }
 
+// Where the kept pieces ending at point arc m's start and starting at its end
+// do not meet each other (each within the tolerance of one end, the two a
+// little more apart), the plane segment among them takes the other's end, so
+// that the loop closes without the arc.
+void joinAcrossPointArc(std::vector<Curve2D>& kept, LoopOrigins* origins, std::size_t m)
+{
+  const Point2D s = kept[m].startPoint(), e = kept[m].endPoint();
+  // The one piece each way, or none where two or more pass.
+  constexpr std::uint32_t kMany = kNone - 1;
+  std::uint32_t into = kNone, outOf = kNone;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (i == m)
+      continue;
+    if (kept[i].endPoint().equals(s))
+      into = into == kNone ? static_cast<std::uint32_t>(i) : kMany;
+    if (kept[i].startPoint().equals(e))
+      outOf = outOf == kNone ? static_cast<std::uint32_t>(i) : kMany;
+  }
+  if (into >= kMany || outOf >= kMany || into == outOf)
+    return;
+  const Point2D p = kept[into].endPoint(), q = kept[outOf].startPoint();
+  if (p.equals(q) || !p.isEuclidean() || !q.isEuclidean())
+    return;
+  const SegmentEuclidean2D* after = segmentOf(kept[outOf]);
+  const SegmentEuclidean2D* before = segmentOf(kept[into]);
+  if (after && !p.equals(after->endPoint())) {
+    kept[outOf] = Curve2D(SegmentEuclidean2D(p.toEuclidean(), after->endPoint()));
+    if (origins)
+      forget(*origins, outOf);
+  } else if (before && !q.equals(before->startPoint())) {
+    kept[into] = Curve2D(SegmentEuclidean2D(before->startPoint(), q.toEuclidean()));
+    if (origins)
+      forget(*origins, into);
+  }
+}
+
 void dropPointArcs(std::vector<Curve2D>& kept, LoopOrigins* origins)
 {
+  const auto dropped = [&](std::size_t i) {
+    return (!origins || origins->code[i] == 0) && pointArc(planarCurveOf(kept[i]).arc);
+  };
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    if (dropped(i))
+      joinAcrossPointArc(kept, origins, i);
   std::size_t to = 0;
   for (std::size_t i = 0; i < kept.size(); ++i) {
-    if ((!origins || origins->code[i] == 0) && pointArc(planarCurveOf(kept[i]).arc))
+    if (dropped(i))
       continue;
     if (to != i) {
       kept[to] = std::move(kept[i]);

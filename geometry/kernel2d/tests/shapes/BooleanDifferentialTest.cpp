@@ -2664,6 +2664,15 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     // other's at its two ends, neither side cut (the crossings beside the
     // corners fall on their ends): no pair of ends passed for one point, so
     // no twin was asked, and both sides were kept overlying.
+    // Sectors whose apexes lie 1.17 tolerances apart, the arcs' far ends 1.04
+    // apart: the list forms refused the closing radii as loose twins, the
+    // piece before each being its own arc; the two-shape union dropped the
+    // first arc's stub there as a point, leaving the second's arc end 1.04
+    // tolerances from the radius it joins.
+    {"sectors, the arcs' far ends 1.04 tolerances apart before the closing radii",
+     {{{0, {-0x1.f720c7f0f4d4ep+0, 0x1.de07c91ef649ep+0}, 0x1.2bbfe166cb929p+0, 0x1.63c43286ca19ap+1, 0x1.074bfeb5c3c5cp+1, 0, 0},
+       {0, {-0x1.f720d88ebe8c7p+0, 0x1.de07be92656adp+0}, 0x1.2bbfe973d5776p+0, 0x1.63c3ec49c8cf4p+1, 0x1.074c4a0ef428bp+1, 0, 0}}},
+     true},
     {"rounded rectangles, sides whose ends are both a tolerance or so apart",
      {{{2, {0x1.c031df5076654p-1, -0x1.7fa4d5c24b3d2p-1}, 0x1.945824688d37ap+0, 0x1.6c3f808b16ee5p+1, 0, 0x1.5cfba490c357p+1,
         0x1.7419340521b14p+1},
