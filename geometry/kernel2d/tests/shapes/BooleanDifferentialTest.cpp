@@ -2673,6 +2673,15 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
      {{{0, {-0x1.f720c7f0f4d4ep+0, 0x1.de07c91ef649ep+0}, 0x1.2bbfe166cb929p+0, 0x1.63c43286ca19ap+1, 0x1.074bfeb5c3c5cp+1, 0, 0},
        {0, {-0x1.f720d88ebe8c7p+0, 0x1.de07be92656adp+0}, 0x1.2bbfe973d5776p+0, 0x1.63c3ec49c8cf4p+1, 0x1.074c4a0ef428bp+1, 0, 0}}},
      true},
+    // Sectors whose apexes lie 0.89 tolerances apart, the first's start radius
+    // crossing the second's end radius 2.8 tolerances out: the difference ran
+    // in to the apex along one radius and back out along the other, 0.3
+    // radians apart, to the crossing, a tip 0.85 tolerances wide that the loop
+    // check refused as overlying sides.
+    {"sectors, the difference's tip at the apexes narrower than the tolerance",
+     {{{0, {-0x1.d2a777230cdc8p-1, 0x1.692a3f905bbccp+0}, 0x1.a3229cf7a77ddp+0, 0x1.425e09366740ep-1, 0x1.3aa4ed91296bep-2, 0, 0},
+       {0, {-0x1.d2a75a9e442e2p-1, 0x1.692a3ae3226dcp+0}, 0x1.a322a8fdb2294p+0, 0x1.425dc7dfef40ap-1, 0x1.3aa2607b609e1p-2, 0, 0}}},
+     true},
     {"rounded rectangles, sides whose ends are both a tolerance or so apart",
      {{{2, {0x1.c031df5076654p-1, -0x1.7fa4d5c24b3d2p-1}, 0x1.945824688d37ap+0, 0x1.6c3f808b16ee5p+1, 0, 0x1.5cfba490c357p+1,
         0x1.7419340521b14p+1},
