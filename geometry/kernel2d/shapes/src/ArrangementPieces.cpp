@@ -4395,12 +4395,15 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
               break;
             }
           }
-        const auto pi = static_cast<std::size_t>(&cut - curvePieces.data());
-        // A side running on from its own arc where arcs of nearby circles met:
-        // its twin may run on from the other arc (arcEndsBeside).
-        const bool afterArc = pieceView.segment && pi == 0 && a > 0 && views[i][a - 1].arc;
-        if (twin == kNoTwin && (oneCircleArcs || ((pieceView.arc || afterArc) && !arcPairs.empty())) && byEndsOnly &&
-            endsTell) {
+        // Where arcs of nearby circles met, an arc piece, or a side running on
+        // from its own arc: its twin may run on from the other arc
+        // (arcEndsBeside).
+        if (twin == kNoTwin &&
+            (oneCircleArcs ||
+             (!arcPairs.empty() &&
+              (pieceView.arc || (pieceView.segment && &cut == curvePieces.data() && a > 0 && views[i][a - 1].arc)))) &&
+            byEndsOnly && endsTell) {
+          const auto pi = static_cast<std::size_t>(&cut - curvePieces.data());
           twin = looseTwin(i, a, pi, curvePieces.size(), piece, pieceView, box, previousTwin, s0, s1, twinSameWay, bridges);
           twinOtherWay = !twinSameWay;
         }
