@@ -292,13 +292,15 @@ std::vector<Point> straightMeetings(const PlanarCurve& pc, const PlanarCurve& pd
 // one off the other by more than the tolerance still ends a stretch of that
 // circle. The other is cut at its own point there, radially, where that falls
 // inside it; the point is off the first arc, which is not cut at it. A whole
-// circle's ends are no corner: they cut nothing.
-void oneCircleEnds(const ArcEuclidean2D& c, const ArcEuclidean2D& d, std::vector<Point2D>& points)
+// circle's ends are no corner: they cut nothing. Reach: how far off c's circle
+// an end may lie.
+void oneCircleEnds(const ArcEuclidean2D& c, const ArcEuclidean2D& d, std::vector<Point2D>& points,
+                   double reach = HUGE_VAL)
 {
   if (d.isCircle())
     return;
   for (const PointEuclidean2D& p : {d.startPoint(), d.endPoint()}) {
-    if (c.contains(p) || p.equals(c.centerPoint()))
+    if (c.contains(p) || p.equals(c.centerPoint()) || std::fabs(p.distance(c.centerPoint()) - c.radius()) > reach)
       continue;
     double t = 0.0;
     const PointEuclidean2D q = c.projectPoint(p, t);
@@ -348,6 +350,16 @@ bool oneCircle(const ArcEuclidean2D& c, const ArcEuclidean2D& d)
   return c.centerPoint().equals(d.centerPoint()) && std::fabs(c.radius() - d.radius()) < tolerance;
 }
 
+// A whole circle and an arc of a nearby circle that met: the circle is cut at
+// the feet of the arc's ends within twice the tolerance of it, from where the
+// two may run within the tolerance of each other to where they met, loose
+// twins.
+void circleAtNearArcEnds(const ArcEuclidean2D& c, const ArcEuclidean2D& d, std::vector<Point2D>& points)
+{
+  if (c.isCircle() && !oneCircle(c, d) && nearCircles(c, d))
+    oneCircleEnds(c, d, points, 2.0 * tolerance);
+}
+
 // Where c meets d: their intersection, or on an overlap the vertices of a
 // polyline d lying on c; then d's ends lying on c; with both, c's ends lying on
 // d too, so that d is cut where c ends on it (a T-touch, a shared stretch).
@@ -392,6 +404,8 @@ std::vector<Point2D> meetingPoints(const Curve2D& c, const Curve2D& d, bool both
     if (d.contains(ce))
       points.push_back(ce);
   }
+  if (both && pc.arc && pd.arc && !points.empty())
+    circleAtNearArcEnds(*pc.arc, *pd.arc, points);
   return points;
 }
 
@@ -3854,18 +3868,25 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       metBy[j][b].push_back(static_cast<int>(i));
     }
     if constexpr (std::is_same_v<Point, PointEuclidean2D>)
-      if (pa.arc && pb.arc && oneCircle(*pa.arc, *pb.arc)) {
+      if (pa.arc && pb.arc && (oneCircle(*pa.arc, *pb.arc) || (!found.empty() && nearCircles(*pa.arc, *pb.arc)))) {
         // Each arc cut where the other ends off it (oneCircleEnds): the foot
         // lies on its own arc alone. Where each ends off the other, no end of
         // one meets the other's and their pieces pass for no twins: both are
         // also cut where they cross (oneCircleCrossings), where they meet.
         // Where an end lies on the other arc, the pieces from there are loose
-        // twins, which a cut between would part.
-        oneCircleArcs = true;
+        // twins, which a cut between would part. A whole circle and an arc of
+        // a nearby one that met: circleAtNearArcEnds.
+        const bool one = oneCircle(*pa.arc, *pb.arc);
+        oneCircleArcs = oneCircleArcs || one;
         std::vector<Point2D> feet[2];
-        oneCircleEnds(*pa.arc, *pb.arc, feet[0]);
-        oneCircleEnds(*pb.arc, *pa.arc, feet[1]);
-        if (!feet[0].empty() && !feet[1].empty()) {
+        if (one) {
+          oneCircleEnds(*pa.arc, *pb.arc, feet[0]);
+          oneCircleEnds(*pb.arc, *pa.arc, feet[1]);
+        } else {
+          circleAtNearArcEnds(*pa.arc, *pb.arc, feet[0]);
+          circleAtNearArcEnds(*pb.arc, *pa.arc, feet[1]);
+        }
+        if (one && !feet[0].empty() && !feet[1].empty()) {
           std::vector<Point2D> crossings;
           oneCircleCrossings(*pa.arc, *pb.arc, crossings);
           for (std::vector<Point2D>& own : feet)

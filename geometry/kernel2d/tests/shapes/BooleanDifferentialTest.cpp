@@ -2682,6 +2682,15 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
      {{{0, {-0x1.d2a777230cdc8p-1, 0x1.692a3f905bbccp+0}, 0x1.a3229cf7a77ddp+0, 0x1.425e09366740ep-1, 0x1.3aa4ed91296bep-2, 0, 0},
        {0, {-0x1.d2a75a9e442e2p-1, 0x1.692a3ae3226dcp+0}, 0x1.a322a8fdb2294p+0, 0x1.425dc7dfef40ap-1, 0x1.3aa2607b609e1p-2, 0, 0}}},
      true},
+    // A sector inside a disc whose circle, 1.03 tolerances off, crosses the
+    // arc at its end and lies 1.38 tolerances outside its start: the circle
+    // was cut at the crossing alone, so its piece along the arc was no twin,
+    // and the difference of the two kept both round a crescent, a hole the
+    // nesting refused where it runs within the tolerance of the outline.
+    {"a sector and a disc of nearby circles, the arc inside the circle",
+     {{{0, {0x1.0d1914a053e1ep+0, -0x1.0a91883365668p-2}, 0x1.e9320ccf32becp+0, 0x1.1f9f7eb571905p+2, 0x1.73f95112aa8cbp+0, 0, 0},
+       {1, {0x1.0d19056bfa12cp+0, -0x1.0a91a96ce46c8p-2}, 0x1.e932187b5c383p+0, 0x1.1f9f69cc32099p+2, 0x1.51c7b34434c7ep+1, 0, 0}}},
+     true},
     {"rounded rectangles, sides whose ends are both a tolerance or so apart",
      {{{2, {0x1.c031df5076654p-1, -0x1.7fa4d5c24b3d2p-1}, 0x1.945824688d37ap+0, 0x1.6c3f808b16ee5p+1, 0, 0x1.5cfba490c357p+1,
         0x1.7419340521b14p+1},
