@@ -292,13 +292,15 @@ std::vector<Point> straightMeetings(const PlanarCurve& pc, const PlanarCurve& pd
 // one off the other by more than the tolerance still ends a stretch of that
 // circle. The other is cut at its own point there, radially, where that falls
 // inside it; the point is off the first arc, which is not cut at it. A whole
-// circle's ends are no corner: they cut nothing.
-void oneCircleEnds(const ArcEuclidean2D& c, const ArcEuclidean2D& d, std::vector<Point2D>& points)
+// circle's ends are no corner: they cut nothing. Reach: how far off c's circle
+// an end may lie.
+void oneCircleEnds(const ArcEuclidean2D& c, const ArcEuclidean2D& d, std::vector<Point2D>& points,
+                   double reach = HUGE_VAL)
 {
   if (d.isCircle())
     return;
   for (const PointEuclidean2D& p : {d.startPoint(), d.endPoint()}) {
-    if (c.contains(p) || p.equals(c.centerPoint()))
+    if (c.contains(p) || p.equals(c.centerPoint()) || std::fabs(p.distance(c.centerPoint()) - c.radius()) > reach)
       continue;
     double t = 0.0;
     const PointEuclidean2D q = c.projectPoint(p, t);
@@ -335,10 +337,27 @@ void oneCircleCrossings(const ArcEuclidean2D& c, const ArcEuclidean2D& d, std::v
   }
 }
 
+// Two plane arcs whose circles lie within twice the tolerance of each other.
+bool nearCircles(const ArcEuclidean2D& c, const ArcEuclidean2D& d)
+{
+  return c.centerPoint().distance(d.centerPoint()) <= 2.0 * tolerance &&
+         std::fabs(c.radius() - d.radius()) <= 2.0 * tolerance;
+}
+
 // Two plane arcs the arc routine takes for one circle.
 bool oneCircle(const ArcEuclidean2D& c, const ArcEuclidean2D& d)
 {
   return c.centerPoint().equals(d.centerPoint()) && std::fabs(c.radius() - d.radius()) < tolerance;
+}
+
+// A whole circle and an arc of a nearby circle that met: the circle is cut at
+// the feet of the arc's ends within twice the tolerance of it, from where the
+// two may run within the tolerance of each other to where they met, loose
+// twins.
+void circleAtNearArcEnds(const ArcEuclidean2D& c, const ArcEuclidean2D& d, std::vector<Point2D>& points)
+{
+  if (c.isCircle() && !oneCircle(c, d) && nearCircles(c, d))
+    oneCircleEnds(c, d, points, 2.0 * tolerance);
 }
 
 // Where c meets d: their intersection, or on an overlap the vertices of a
@@ -385,6 +404,8 @@ std::vector<Point2D> meetingPoints(const Curve2D& c, const Curve2D& d, bool both
     if (d.contains(ce))
       points.push_back(ce);
   }
+  if (both && pc.arc && pd.arc && !points.empty())
+    circleAtNearArcEnds(*pc.arc, *pd.arc, points);
   return points;
 }
 
@@ -3847,18 +3868,25 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       metBy[j][b].push_back(static_cast<int>(i));
     }
     if constexpr (std::is_same_v<Point, PointEuclidean2D>)
-      if (pa.arc && pb.arc && oneCircle(*pa.arc, *pb.arc)) {
+      if (pa.arc && pb.arc && (oneCircle(*pa.arc, *pb.arc) || (!found.empty() && nearCircles(*pa.arc, *pb.arc)))) {
         // Each arc cut where the other ends off it (oneCircleEnds): the foot
         // lies on its own arc alone. Where each ends off the other, no end of
         // one meets the other's and their pieces pass for no twins: both are
         // also cut where they cross (oneCircleCrossings), where they meet.
         // Where an end lies on the other arc, the pieces from there are loose
-        // twins, which a cut between would part.
-        oneCircleArcs = true;
+        // twins, which a cut between would part. A whole circle and an arc of
+        // a nearby one that met: circleAtNearArcEnds.
+        const bool one = oneCircle(*pa.arc, *pb.arc);
+        oneCircleArcs = oneCircleArcs || one;
         std::vector<Point2D> feet[2];
-        oneCircleEnds(*pa.arc, *pb.arc, feet[0]);
-        oneCircleEnds(*pb.arc, *pa.arc, feet[1]);
-        if (!feet[0].empty() && !feet[1].empty()) {
+        if (one) {
+          oneCircleEnds(*pa.arc, *pb.arc, feet[0]);
+          oneCircleEnds(*pb.arc, *pa.arc, feet[1]);
+        } else {
+          circleAtNearArcEnds(*pa.arc, *pb.arc, feet[0]);
+          circleAtNearArcEnds(*pb.arc, *pa.arc, feet[1]);
+        }
+        if (one && !feet[0].empty() && !feet[1].empty()) {
           std::vector<Point2D> crossings;
           oneCircleCrossings(*pa.arc, *pb.arc, crossings);
           for (std::vector<Point2D>& own : feet)
@@ -4152,6 +4180,21 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     // shapes only, as bridges: a third one's cuts may fall between the two.
     const bool cutShort =
       lists.size() == 2 && pi > 0 && endsAtStart && planarCurveOf(piece).arc && !heldByOthers(s0);
+    // A side starting where its own arc ends, its twin where an arc of a
+    // nearby circle ends a tolerance or two away: both arcs run on to their
+    // corners, no segment before can move, and the kept pieces settle the two
+    // ends as they do cutShort's. Of two shapes only, as cutShort.
+    const auto arcEndsBeside = [&]() {
+      const ArcEuclidean2D* own = before && pi == 0 && along ? planarCurveOf(*before).arc : nullptr;
+      if (lists.size() != 2 || !own || !endsAtStart || !pieceView.segment || found == 0)
+        return false;
+      // The twin's shape's piece just before it.
+      const std::uint32_t m = found - 1;
+      const ArcEuclidean2D* twinArc = planarCurveOf(result[m].piece).arc;
+      return origins[m] == origins[found] && planePointsEqual(endXY[m].second, to0) && twinArc &&
+             nearCircles(*own, *twinArc);
+    };
+    const bool arcBeside = !planePointsEqual(to0, s0) && arcEndsBeside();
     const bool joinedAtStart = byBothEnds && along && previous != kNoTwin && origins[previous] == origins[found] &&
                                planePointsEqual(endXY[previous].second, to0);
     // The twin's shape goes on from a point the twin's end passes for, and
@@ -4172,13 +4215,13 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         joinedAtEnd = joinedAtEnd || (planePointsEqual(q.coord(), s1) && planePointsEqual(q.coord(), to1));
     if (joinedAtStart && joinedAtEnd)
       return found;
-    const bool startMeets = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort ||
+    const bool startMeets = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort || arcBeside ||
                             (before && planeSegment(*before) && !heldByOthers(s0));
     const bool endMeets = planePointsEqual(to1, s1) || bridges[1] != kNoTwin ||
                           (after && planeSegment(*after) && !heldByOthers(s1));
     if (!startMeets || !endMeets)
       return kNoTwin;
-    const bool startHeld = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort;
+    const bool startHeld = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort || arcBeside;
     const bool longEnough = result[k].piece.length() > quasi || bridges[0] != kNoTwin;
     if (keptBefore && !keptBeforeAllows(endsAtStart, startHeld, longEnough, pi > 0))
       return kNoTwin;
@@ -4210,7 +4253,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         if (m != found && origins[m] == origins[found] && planePointsEqual(endXY[m].first, to1) &&
             result[m].piece.length() <= 10.0 * tolerance)
           return kNoTwin;
-    if (!planePointsEqual(to0, s0) && bridges[0] == kNoTwin && !cutShort) {
+    if (!planePointsEqual(to0, s0) && bridges[0] == kNoTwin && !cutShort && !arcBeside) {
       if (!keptBefore || !planeSegment(result[k].piece) || planePointsEqual(endXY[k].first, to0) ||
           passesForOthers(endXY[k].first, to0))
         return kNoTwin;
@@ -4373,7 +4416,14 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
               break;
             }
           }
-        if (twin == kNoTwin && (oneCircleArcs || (pieceView.arc && !arcPairs.empty())) && byEndsOnly && endsTell) {
+        // Where arcs of nearby circles met, an arc piece, or a side running on
+        // from its own arc: its twin may run on from the other arc
+        // (arcEndsBeside).
+        if (twin == kNoTwin &&
+            (oneCircleArcs ||
+             (!arcPairs.empty() &&
+              (pieceView.arc || (pieceView.segment && &cut == curvePieces.data() && a > 0 && views[i][a - 1].arc)))) &&
+            byEndsOnly && endsTell) {
           const auto pi = static_cast<std::size_t>(&cut - curvePieces.data());
           twin = looseTwin(i, a, pi, curvePieces.size(), piece, pieceView, box, previousTwin, s0, s1, twinSameWay, bridges);
           twinOtherWay = !twinSameWay;

@@ -184,6 +184,13 @@ bool overlie(const SegmentEuclidean2D& a, const SegmentEuclidean2D& b)
   return overlapping;
 }
 
+// Whether p lies within the tolerance of s's line.
+bool onLineOf(const SegmentEuclidean2D& s, const PointEuclidean2D& p)
+{
+  double along = 0.0;
+  return isOnLineEuclidean(p.coord(), s.startPoint().coord(), s.endPoint().coord() - s.startPoint().coord(), along);
+}
+
 // from -> joint -> to as the one segment from -> to, where the joint lies on it.
 bool joined(const PointEuclidean2D& from, const PointEuclidean2D& joint, const PointEuclidean2D& to, Curve2D& into)
 {
@@ -199,11 +206,17 @@ bool joined(const PointEuclidean2D& from, const PointEuclidean2D& joint, const P
 // from -> joint -> to as the one segment from -> to, where the two sides at the
 // joint are short and overlie each other: the loop runs out to the joint and
 // back within the tolerance, a tip no wider than the tolerance that the loop
-// check refuses, even where the joint lies a little off the chord.
+// check refuses, even where the joint lies a little off the chord. Or where
+// one side is long and the short one runs back along it: the joint lies past
+// the chord's end, within the tolerance of its line.
 bool tipCut(const SegmentEuclidean2D& first, const SegmentEuclidean2D& second, Curve2D& into)
 {
   const PointEuclidean2D from = first.startPoint(), to = second.endPoint();
-  if (first.length() > kShortSide * tolerance || second.length() > kShortSide * tolerance || from.equals(to))
+  const bool shortFirst = first.length() <= kShortSide * tolerance;
+  const bool shortSecond = second.length() <= kShortSide * tolerance;
+  if (!(shortFirst || shortSecond) || from.equals(to))
+    return false;
+  if (!(shortFirst && shortSecond) && !onLineOf(SegmentEuclidean2D(from, to), first.endPoint()))
     return false;
   into = Curve2D(SegmentEuclidean2D(from, to));
   return true;
@@ -233,13 +246,6 @@ Across meetAcross(const SegmentEuclidean2D& a, const SegmentEuclidean2D& c)
   if (overlapping || crossings > 0)
     return Across::Meet;
   return a.contains(c.startPoint()) || c.contains(a.endPoint()) ? Across::Corner : Across::Apart;
-}
-
-// Whether p lies within the tolerance of s's line.
-bool onLineOf(const SegmentEuclidean2D& s, const PointEuclidean2D& p)
-{
-  double along = 0.0;
-  return isOnLineEuclidean(p.coord(), s.startPoint().coord(), s.endPoint().coord() - s.startPoint().coord(), along);
 }
 
 // meetAcross where one of the two is a plane arc: a side running on from a
@@ -513,11 +519,53 @@ bool pointArc(const ArcEuclidean2D* arc)
          arc->startPoint().equals(arc->endPoint());
 }
 
+// Where the kept pieces ending at point arc m's start and starting at its end
+// do not meet each other (each within the tolerance of one end, the two a
+// little more apart), the plane segment among them takes the other's end, so
+// that the loop closes without the arc.
+void joinAcrossPointArc(std::vector<Curve2D>& kept, LoopOrigins* origins, std::size_t m)
+{
+  const Point2D s = kept[m].startPoint(), e = kept[m].endPoint();
+  // The one piece each way, or none where two or more pass.
+  constexpr std::uint32_t kMany = kNone - 1;
+  std::uint32_t into = kNone, outOf = kNone;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (i == m)
+      continue;
+    if (kept[i].endPoint().equals(s))
+      into = into == kNone ? static_cast<std::uint32_t>(i) : kMany;
+    if (kept[i].startPoint().equals(e))
+      outOf = outOf == kNone ? static_cast<std::uint32_t>(i) : kMany;
+  }
+  if (into >= kMany || outOf >= kMany || into == outOf)
+    return;
+  const Point2D p = kept[into].endPoint(), q = kept[outOf].startPoint();
+  if (p.equals(q) || !p.isEuclidean() || !q.isEuclidean())
+    return;
+  const SegmentEuclidean2D* after = segmentOf(kept[outOf]);
+  const SegmentEuclidean2D* before = segmentOf(kept[into]);
+  if (after && !p.equals(after->endPoint())) {
+    kept[outOf] = Curve2D(SegmentEuclidean2D(p.toEuclidean(), after->endPoint()));
+    if (origins)
+      forget(*origins, outOf);
+  } else if (before && !q.equals(before->startPoint())) {
+    kept[into] = Curve2D(SegmentEuclidean2D(before->startPoint(), q.toEuclidean()));
+    if (origins)
+      forget(*origins, into);
+  }
+}
+
 void dropPointArcs(std::vector<Curve2D>& kept, LoopOrigins* origins)
 {
+  const auto dropped = [&](std::size_t i) {
+    return (!origins || origins->code[i] == 0) && pointArc(planarCurveOf(kept[i]).arc);
+  };
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    if (dropped(i))
+      joinAcrossPointArc(kept, origins, i);
   std::size_t to = 0;
   for (std::size_t i = 0; i < kept.size(); ++i) {
-    if ((!origins || origins->code[i] == 0) && pointArc(planarCurveOf(kept[i]).arc))
+    if (dropped(i))
       continue;
     if (to != i) {
       kept[to] = std::move(kept[i]);

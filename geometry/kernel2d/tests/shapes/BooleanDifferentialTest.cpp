@@ -2664,6 +2664,33 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     // other's at its two ends, neither side cut (the crossings beside the
     // corners fall on their ends): no pair of ends passed for one point, so
     // no twin was asked, and both sides were kept overlying.
+    // Sectors whose apexes lie 1.17 tolerances apart, the arcs' far ends 1.04
+    // apart: the list forms refused the closing radii as loose twins, the
+    // piece before each being its own arc; the two-shape union dropped the
+    // first arc's stub there as a point, leaving the second's arc end 1.04
+    // tolerances from the radius it joins.
+    {"sectors, the arcs' far ends 1.04 tolerances apart before the closing radii",
+     {{{0, {-0x1.f720c7f0f4d4ep+0, 0x1.de07c91ef649ep+0}, 0x1.2bbfe166cb929p+0, 0x1.63c43286ca19ap+1, 0x1.074bfeb5c3c5cp+1, 0, 0},
+       {0, {-0x1.f720d88ebe8c7p+0, 0x1.de07be92656adp+0}, 0x1.2bbfe973d5776p+0, 0x1.63c3ec49c8cf4p+1, 0x1.074c4a0ef428bp+1, 0, 0}}},
+     true},
+    // Sectors whose apexes lie 0.89 tolerances apart, the first's start radius
+    // crossing the second's end radius 2.8 tolerances out: the difference ran
+    // in to the apex along one radius and back out along the other, 0.3
+    // radians apart, to the crossing, a tip 0.85 tolerances wide that the loop
+    // check refused as overlying sides.
+    {"sectors, the difference's tip at the apexes narrower than the tolerance",
+     {{{0, {-0x1.d2a777230cdc8p-1, 0x1.692a3f905bbccp+0}, 0x1.a3229cf7a77ddp+0, 0x1.425e09366740ep-1, 0x1.3aa4ed91296bep-2, 0, 0},
+       {0, {-0x1.d2a75a9e442e2p-1, 0x1.692a3ae3226dcp+0}, 0x1.a322a8fdb2294p+0, 0x1.425dc7dfef40ap-1, 0x1.3aa2607b609e1p-2, 0, 0}}},
+     true},
+    // A sector inside a disc whose circle, 1.03 tolerances off, crosses the
+    // arc at its end and lies 1.38 tolerances outside its start: the circle
+    // was cut at the crossing alone, so its piece along the arc was no twin,
+    // and the difference of the two kept both round a crescent, a hole the
+    // nesting refused where it runs within the tolerance of the outline.
+    {"a sector and a disc of nearby circles, the arc inside the circle",
+     {{{0, {0x1.0d1914a053e1ep+0, -0x1.0a91883365668p-2}, 0x1.e9320ccf32becp+0, 0x1.1f9f7eb571905p+2, 0x1.73f95112aa8cbp+0, 0, 0},
+       {1, {0x1.0d19056bfa12cp+0, -0x1.0a91a96ce46c8p-2}, 0x1.e932187b5c383p+0, 0x1.1f9f69cc32099p+2, 0x1.51c7b34434c7ep+1, 0, 0}}},
+     true},
     {"rounded rectangles, sides whose ends are both a tolerance or so apart",
      {{{2, {0x1.c031df5076654p-1, -0x1.7fa4d5c24b3d2p-1}, 0x1.945824688d37ap+0, 0x1.6c3f808b16ee5p+1, 0, 0x1.5cfba490c357p+1,
         0x1.7419340521b14p+1},
@@ -2787,7 +2814,7 @@ TEST(BooleanDifferential, NearCoincidentArcCutsInARunOverTheTolerance)
 TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
 {
   const std::vector<std::uint64_t> open = {
-    9, 12, 15, 45, 84, 87, 90, 150, 201, 213, 246, 252, 261, 294, 333, 447, 468, 564, 636, 693, 729, 738, 741,
+    9, 12, 15, 45, 84, 90, 150, 201, 213, 246, 252, 261, 294, 333, 447, 468, 564, 636, 693, 729, 738, 741,
     762, 786, 819, 831, 849, 858, 873, 888, 987, 1002, 1026, 1038, 1050, 1053, 1059, 1071, 1173, 1188, 1191, 1209,
     1221, 1242, 1317, 1338, 1356, 1374, 1410, 1422, 1449, 1452, 1485, 1491, 1554, 1560, 1590, 1608, 1620, 1641,
     1701, 1734, 1764, 1776, 1866, 1881, 1896, 1914, 1941, 2049, 2112, 2181, 2184, 2190, 2271, 2304, 2313, 2454,
