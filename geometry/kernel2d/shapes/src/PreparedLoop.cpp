@@ -365,16 +365,7 @@ bool PreparedLoop::straightEdgeAlong(const QRNReal2D& a, const QRNReal2D& b, dou
     return false;
   std::int64_t band = 0, same = 0;
   bandsOf(y, y, band, same);
-  for (std::uint32_t k = m_offsets[static_cast<std::size_t>(band)]; k < m_offsets[static_cast<std::size_t>(band) + 1];
-       ++k)
-    if (along(m_entries[k]))
-      return true;
-  for (std::int64_t node = band + m_treeSize; node >= 1; node /= 2)
-    for (std::uint32_t k = m_nodeOffsets[static_cast<std::size_t>(node)];
-         k < m_nodeOffsets[static_cast<std::size_t>(node) + 1]; ++k)
-      if (along(m_nodeEntries[k]))
-        return true;
-  return false;
+  return anyInBand(band, along);
 }
 
 PreparedLoop::Place PreparedLoop::locate(const QRNReal2D& p, double near) const
@@ -450,15 +441,8 @@ PreparedLoop::Place PreparedLoop::placeOf(const QRNReal2D& p, double near, bool 
   }
   std::int64_t band = 0, same = 0;
   bandsOf(p.y, p.y, band, same);
-  for (std::uint32_t k = m_offsets[static_cast<std::size_t>(band)]; k < m_offsets[static_cast<std::size_t>(band) + 1];
-       ++k)
-    if (visit(m_entries[k]))
-      return Place::Near;
-  for (std::int64_t node = band + m_treeSize; node >= 1; node /= 2)
-    for (std::uint32_t k = m_nodeOffsets[static_cast<std::size_t>(node)];
-         k < m_nodeOffsets[static_cast<std::size_t>(node) + 1]; ++k)
-      if (visit(m_nodeEntries[k]))
-        return Place::Near;
+  if (anyInBand(band, visit))
+    return Place::Near;
   if (unknown)
     return Place::Unknown;
   return winding != 0 ? Place::Enclosed : Place::Outside;
