@@ -10,6 +10,7 @@
 #include "PlanarCurves.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -283,10 +284,17 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
     m_treeSize *= 2;
   std::vector<std::uint32_t> bandCounts(static_cast<std::size_t>(m_bands) + 1, 0);
   std::vector<std::uint32_t> nodeCounts(static_cast<std::size_t>(2 * m_treeSize) + 1, 0);
+  // Each edge's bands, found for the count and read again for the filling
+  // (at most 2^20 bands: they fit in 32 bits).
+  std::vector<std::array<std::uint32_t, 2>> spans(m_edges.size());
+  for (std::size_t i = 0; i < m_edges.size(); ++i) {
+    std::int64_t first = 0, last = 0;
+    spanOf(i, first, last);
+    spans[i] = {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last)};
+  }
   const auto place = [&](const auto& addBand, const auto& addNode) {
     for (std::size_t i = 0; i < m_edges.size(); ++i) {
-      std::int64_t first = 0, last = 0;
-      spanOf(i, first, last);
+      const std::int64_t first = spans[i][0], last = spans[i][1];
       if (last - first + 1 <= kLongEdgeBands) {
         for (std::int64_t b = first; b <= last; ++b)
           addBand(b, static_cast<std::uint32_t>(i));
