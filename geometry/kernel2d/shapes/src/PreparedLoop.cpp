@@ -329,7 +329,9 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
   return true;
 }
 
-void PreparedLoop::bandsOf(double lo, double hi, std::int64_t& first, std::int64_t& last) const
+// Inlined, as nearEdge: both are asked once a point or an edge.
+__attribute__((always_inline)) inline void PreparedLoop::bandsOf(double lo, double hi, std::int64_t& first,
+                                                                 std::int64_t& last) const
 {
   // The floor of q, without a call to floor: above 0 exactly where q is at
   // least 1, at least 9e15 exactly where q is, and between them q's truncation.
@@ -343,7 +345,7 @@ void PreparedLoop::bandsOf(double lo, double hi, std::int64_t& first, std::int64
   last = band(hi);
 }
 
-bool PreparedLoop::nearEdge(const Edge& e, const QRNReal2D& p, double near)
+__attribute__((always_inline)) inline bool PreparedLoop::nearEdge(const Edge& e, const QRNReal2D& p, double near)
 {
   if (p.x < std::min(e.ax, e.bx) - near || p.x > std::max(e.ax, e.bx) + near || p.y < std::min(e.ay, e.by) - near ||
       p.y > std::max(e.ay, e.by) + near)
@@ -387,7 +389,9 @@ PreparedLoop::Place PreparedLoop::placeOf(const QRNReal2D& p, double near, bool 
     return Place::Outside;
   int winding = 0;
   bool unknown = false;
-  const auto visit = [&](std::uint32_t i) {
+  // Inlined where the walks call it: a call an edge cost about as much as the
+  // edge's own test.
+  const auto visit = [&](std::uint32_t i) __attribute__((always_inline)) {
     const Edge& e = m_edges[i];
     // The side of p against the edge, by the crossing when the ray meets it, so
     // that a point on a chord counts the same way in the chord's crossing and in
