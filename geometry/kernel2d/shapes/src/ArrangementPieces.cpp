@@ -4262,10 +4262,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         joins = e.x == b.x && e.y == b.y;
       }
       carried.start(views[i][a], points[i][a], metBy[i][a], joins);
-      {
-        const auto curveCorners = cornersOf(lists[i][a], curveBoxes[i][a]);
-        candidates.startCurve(curveCorners.first, curveCorners.second, 100.0 * tolerance);
-      }
+      const auto curveCorners = cornersOf(lists[i][a], curveBoxes[i][a]);
+      candidates.startCurve(curveCorners.first, curveCorners.second, 100.0 * tolerance);
       bool shortOfCuts = false;
       const OutsideEnds away{outside ? &cutsOut[i][a] : nullptr, outside ? &*outside : nullptr,
                              skipped && trimmed[i][a] != 0, &shortOfCuts};
@@ -4285,11 +4283,11 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
             cut = Curve2D(SegmentEuclidean2D(PointEuclidean2D(to), segment->endPoint()));
         }
         const Curve2D& piece = cut;
-        // An uncut curve is its own piece: its view is known.
-        const PlanarCurve pieceView =
-          piece.implementation() == lists[i][a].implementation() ? views[i][a] : planarCurveOf(piece);
-        const MaybeBox box = maybeBoxOf(piece, pieceView);
-        const auto corners = cornersOf(piece, box);
+        // An uncut curve is its own piece: its view and box are known.
+        const bool uncut = piece.implementation() == lists[i][a].implementation();
+        const PlanarCurve pieceView = uncut ? views[i][a] : planarCurveOf(piece);
+        const MaybeBox box = uncut ? curveBoxes[i][a] : maybeBoxOf(piece, pieceView);
+        const auto corners = uncut ? curveCorners : cornersOf(piece, box);
         // Only pieces off the plane need their Box2D.
         std::optional<Box2D> ownBox;
         if (!box.plane)
