@@ -1286,11 +1286,11 @@ public:
   // hints: whether to find the shape met at each piece's end (endHint).
   CarriedSides(std::size_t shapeCount, bool hints) : m_status(shapeCount, kNotAsked), m_hints(hints) {}
 
-  // A new curve, with its meeting points and the shape each came from. joins:
-  // a segment starting at the end of the last curve, a segment too, among
-  // boundaries of segments only.
+  // A new curve (its plane view), with its meeting points and the shape each
+  // came from. joins: a segment starting at the end of the last curve, a
+  // segment too, among boundaries of segments only.
   template <class Point>
-  void start(const Curve2D& curve, const std::vector<Point>& points, const std::vector<int>& metBy, bool joins)
+  void start(const PlanarCurve& view, const std::vector<Point>& points, const std::vector<int>& metBy, bool joins)
   {
     const bool goesOn = joins && m_carry;
     if (goesOn) {
@@ -1311,7 +1311,6 @@ public:
     m_joined = goesOn;
     m_met.clear();
     m_asked = false;
-    const PlanarCurve view = planarCurveOf(curve);
     m_carry = view.segment != nullptr;
     // Positions along a segment are asked only of its meetings.
     if (!m_carry || points.empty())
@@ -2070,8 +2069,8 @@ namespace {
 // points only), without the pieces with an end it leaves out: a segment's
 // pieces are not made then. The pieces go into out (its room kept from one
 // curve to the next).
-void meetingPieces(const Curve2D& curve, const std::vector<Point2D>& cuts, OutsideEnds, const ChainedPoints*,
-                   std::vector<Curve2D>& out)
+void meetingPieces(const Curve2D& curve, const PlanarCurve&, const std::vector<Point2D>& cuts, OutsideEnds,
+                   const ChainedPoints*, std::vector<Curve2D>& out)
 {
   out = piecesAtMeetings(curve, cuts);
 }
@@ -2119,13 +2118,12 @@ std::vector<Curve2D> arcPiecesWithLength(const Curve2D& curve, const ArcEuclidea
   return pieces;
 }
 
-// chains: where given, every curve is a segment or an arc; an arc keeps its
-// ends, or is left out where both stand for one point.
-void meetingPieces(const Curve2D& curve, const std::vector<PointEuclidean2D>& cuts, OutsideEnds away,
-                   const ChainedPoints* chains, std::vector<Curve2D>& out)
+// view: the curve's plane view. chains: where given, every curve is a segment
+// or an arc; an arc keeps its ends, or is left out where both stand for one point.
+void meetingPieces(const Curve2D& curve, const PlanarCurve& view, const std::vector<PointEuclidean2D>& cuts,
+                   OutsideEnds away, const ChainedPoints* chains, std::vector<Curve2D>& out)
 {
   out.clear();
-  const PlanarCurve view = planarCurveOf(curve);
   if (away.trimmed && cuts.empty()) {
     *away.shortOfCuts = true;
     return;
@@ -4306,15 +4304,13 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         const QRNReal2D e = views[i][a - 1].segment->endPoint().coord(), b = views[i][a].segment->startPoint().coord();
         joins = e.x == b.x && e.y == b.y;
       }
-      carried.start(lists[i][a], points[i][a], metBy[i][a], joins);
-      {
-        const auto curveCorners = cornersOf(lists[i][a], curveBoxes[i][a]);
-        candidates.startCurve(curveCorners.first, curveCorners.second, 100.0 * tolerance);
-      }
+      carried.start(views[i][a], points[i][a], metBy[i][a], joins);
+      const auto curveCorners = cornersOf(lists[i][a], curveBoxes[i][a]);
+      candidates.startCurve(curveCorners.first, curveCorners.second, 100.0 * tolerance);
       bool shortOfCuts = false;
       const OutsideEnds away{outside ? &cutsOut[i][a] : nullptr, outside ? &*outside : nullptr,
                              skipped && trimmed[i][a] != 0, &shortOfCuts};
-      meetingPieces(lists[i][a], points[i][a], away, chains ? &*chains : nullptr, curvePieces);
+      meetingPieces(lists[i][a], views[i][a], points[i][a], away, chains ? &*chains : nullptr, curvePieces);
       if (shortOfCuts)
         return std::nullopt;
       for (Curve2D& cut : curvePieces) {
@@ -4330,9 +4326,11 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
             cut = Curve2D(SegmentEuclidean2D(PointEuclidean2D(to), segment->endPoint()));
         }
         const Curve2D& piece = cut;
-        const PlanarCurve pieceView = planarCurveOf(piece);
-        const MaybeBox box = maybeBoxOf(piece, pieceView);
-        const auto corners = cornersOf(piece, box);
+        // An uncut curve is its own piece: its view and box are known.
+        const bool uncut = piece.implementation() == lists[i][a].implementation();
+        const PlanarCurve pieceView = uncut ? views[i][a] : planarCurveOf(piece);
+        const MaybeBox box = uncut ? curveBoxes[i][a] : maybeBoxOf(piece, pieceView);
+        const auto corners = uncut ? curveCorners : cornersOf(piece, box);
         // Only pieces off the plane need their Box2D.
         std::optional<Box2D> ownBox;
         if (!box.plane)

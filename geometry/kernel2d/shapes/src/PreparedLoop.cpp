@@ -10,6 +10,7 @@
 #include "PlanarCurves.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -283,10 +284,17 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
     m_treeSize *= 2;
   std::vector<std::uint32_t> bandCounts(static_cast<std::size_t>(m_bands) + 1, 0);
   std::vector<std::uint32_t> nodeCounts(static_cast<std::size_t>(2 * m_treeSize) + 1, 0);
+  // Each edge's bands, found for the count and read again for the filling
+  // (at most 2^20 bands: they fit in 32 bits).
+  std::vector<std::array<std::uint32_t, 2>> spans(m_edges.size());
+  for (std::size_t i = 0; i < m_edges.size(); ++i) {
+    std::int64_t first = 0, last = 0;
+    spanOf(i, first, last);
+    spans[i] = {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last)};
+  }
   const auto place = [&](const auto& addBand, const auto& addNode) {
     for (std::size_t i = 0; i < m_edges.size(); ++i) {
-      std::int64_t first = 0, last = 0;
-      spanOf(i, first, last);
+      const std::int64_t first = spans[i][0], last = spans[i][1];
       if (last - first + 1 <= kLongEdgeBands) {
         for (std::int64_t b = first; b <= last; ++b)
           addBand(b, static_cast<std::uint32_t>(i));
@@ -321,7 +329,9 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
   return true;
 }
 
-void PreparedLoop::bandsOf(double lo, double hi, std::int64_t& first, std::int64_t& last) const
+// Inlined, as nearEdge: both are asked once a point or an edge.
+__attribute__((always_inline)) inline void PreparedLoop::bandsOf(double lo, double hi, std::int64_t& first,
+                                                                 std::int64_t& last) const
 {
   // The floor of q, without a call to floor: above 0 exactly where q is at
   // least 1, at least 9e15 exactly where q is, and between them q's truncation.
@@ -335,7 +345,7 @@ void PreparedLoop::bandsOf(double lo, double hi, std::int64_t& first, std::int64
   last = band(hi);
 }
 
-bool PreparedLoop::nearEdge(const Edge& e, const QRNReal2D& p, double near)
+__attribute__((always_inline)) inline bool PreparedLoop::nearEdge(const Edge& e, const QRNReal2D& p, double near)
 {
   if (p.x < std::min(e.ax, e.bx) - near || p.x > std::max(e.ax, e.bx) + near || p.y < std::min(e.ay, e.by) - near ||
       p.y > std::max(e.ay, e.by) + near)
@@ -365,16 +375,7 @@ bool PreparedLoop::straightEdgeAlong(const QRNReal2D& a, const QRNReal2D& b, dou
     return false;
   std::int64_t band = 0, same = 0;
   bandsOf(y, y, band, same);
-  for (std::uint32_t k = m_offsets[static_cast<std::size_t>(band)]; k < m_offsets[static_cast<std::size_t>(band) + 1];
-       ++k)
-    if (along(m_entries[k]))
-      return true;
-  for (std::int64_t node = band + m_treeSize; node >= 1; node /= 2)
-    for (std::uint32_t k = m_nodeOffsets[static_cast<std::size_t>(node)];
-         k < m_nodeOffsets[static_cast<std::size_t>(node) + 1]; ++k)
-      if (along(m_nodeEntries[k]))
-        return true;
-  return false;
+  return anyInBand(band, along);
 }
 
 PreparedLoop::Place PreparedLoop::locate(const QRNReal2D& p, double near) const
@@ -388,7 +389,9 @@ PreparedLoop::Place PreparedLoop::placeOf(const QRNReal2D& p, double near, bool 
     return Place::Outside;
   int winding = 0;
   bool unknown = false;
-  const auto visit = [&](std::uint32_t i) {
+  // Inlined where the walks call it: a call an edge cost about as much as the
+  // edge's own test.
+  const auto visit = [&](std::uint32_t i) __attribute__((always_inline)) {
     const Edge& e = m_edges[i];
     // The side of p against the edge, by the crossing when the ray meets it, so
     // that a point on a chord counts the same way in the chord's crossing and in
@@ -450,15 +453,8 @@ PreparedLoop::Place PreparedLoop::placeOf(const QRNReal2D& p, double near, bool 
   }
   std::int64_t band = 0, same = 0;
   bandsOf(p.y, p.y, band, same);
-  for (std::uint32_t k = m_offsets[static_cast<std::size_t>(band)]; k < m_offsets[static_cast<std::size_t>(band) + 1];
-       ++k)
-    if (visit(m_entries[k]))
-      return Place::Near;
-  for (std::int64_t node = band + m_treeSize; node >= 1; node /= 2)
-    for (std::uint32_t k = m_nodeOffsets[static_cast<std::size_t>(node)];
-         k < m_nodeOffsets[static_cast<std::size_t>(node) + 1]; ++k)
-      if (visit(m_nodeEntries[k]))
-        return Place::Near;
+  if (anyInBand(band, visit))
+    return Place::Near;
   if (unknown)
     return Place::Unknown;
   return winding != 0 ? Place::Enclosed : Place::Outside;

@@ -102,6 +102,25 @@ private:
   Place placeOf(const QRNReal2D& p, double near, bool everyEdge) const;
   void bandsOf(double lo, double hi, std::int64_t& first, std::int64_t& last) const;
   static bool nearEdge(const Edge& e, const QRNReal2D& p, double near);
+  // f(i) over the edges of band b, then over those of the tree's nodes above
+  // it, until f returns true: whether it did.
+  template <class F>
+  bool anyInBand(std::int64_t band, const F& f) const
+  {
+    for (std::uint32_t k = m_offsets[static_cast<std::size_t>(band)]; k < m_offsets[static_cast<std::size_t>(band) + 1];
+         ++k)
+      if (f(m_entries[k]))
+        return true;
+    // Most loops have no edge long enough for a node: no walk up the tree.
+    if (m_nodeEntries.empty())
+      return false;
+    for (std::int64_t node = band + m_treeSize; node >= 1; node /= 2)
+      for (std::uint32_t k = m_nodeOffsets[static_cast<std::size_t>(node)];
+           k < m_nodeOffsets[static_cast<std::size_t>(node) + 1]; ++k)
+        if (f(m_nodeEntries[k]))
+          return true;
+    return false;
+  }
 
   std::vector<Edge> m_edges;
   std::vector<Round> m_rounds;
