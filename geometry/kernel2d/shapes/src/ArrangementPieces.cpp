@@ -4164,6 +4164,14 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         followsCutShort || (c.shape != i && c.twin == found && planePointsEqual(c.at, s0));
     const bool cutShort =
       planarCurveOf(piece).arc && ((pi > 0 && endsAtStart && !heldByOthers(s0)) || followsCutShort);
+    // An arc ending a tolerance or two from its twin's end, its circle going on
+    // past it in a piece of its own, where no other shape's piece ends or
+    // starts there: the circle goes on from its own end and the twin's
+    // boundary from the twin's, nothing moves, and the two ends are settled
+    // among the kept pieces as the cut-short start's are. Asked in lists of
+    // three or more shapes only: lists of two keep their results.
+    const bool runsOnPastEnd =
+      lists.size() > 2 && pi + 1 < count && planarCurveOf(piece).arc && !heldByOthers(s1);
     const auto took = [&] {
       if (cutShort)
         cutShortStarts.push_back({found, i, s0});
@@ -4191,7 +4199,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       return took();
     const bool startMeets = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort ||
                             (before && planeSegment(*before) && !heldByOthers(s0));
-    const bool endMeets = planePointsEqual(to1, s1) || bridges[1] != kNoTwin ||
+    const bool endMeets = planePointsEqual(to1, s1) || bridges[1] != kNoTwin || runsOnPastEnd ||
                           (after && planeSegment(*after) && !heldByOthers(s1));
     if (!startMeets || !endMeets)
       return kNoTwin;
@@ -4235,7 +4243,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       growTo(boxes[k].box, to0);
       movedEnds.push_back({k, to0, true});
     }
-    if (planePointsEqual(to1, s1) || bridges[1] != kNoTwin)
+    if (planePointsEqual(to1, s1) || bridges[1] != kNoTwin || runsOnPastEnd)
       return took();
     if (!closesLoop) {
       nextStart.emplace(s1, to1);

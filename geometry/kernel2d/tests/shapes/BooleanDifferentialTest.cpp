@@ -2381,7 +2381,15 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
       {3, {0x1.b432d098d5fc4p-2, 0x1.a545ae43afd8dp-3}, 0x1.abf8c13a510fap+0, 0x1.885c587d2cca2p+0, 0x1.50eb9c7f8f879p+0, 0x1.3fa734fbbea6fp+1, 0x1.7a132fd448c43p-1},
       {3, {0x1.b432b729d44dcp-2, 0x1.a545523206ba8p-3}, 0x1.abf8a6a45425ep+0, 0x1.885c5181b4bap+0, 0x1.4af2a5e132d5cp-1, 0x1.12f5f8fd38c5ep+0, 0x1.2da2c85bdca0cp+1},
       {1, {0x1.b4331df62d04dp-2, 0x1.a544c6df6baabp-3}, 0x1.abf8b048b73ecp+0, 0x1.885c5c40d1a64p+0, 0x1.50ebaeb037916p+0, 0x1.4dc08492206aap+1, 0x1.00e0ca6a4e416p+1},
-      {0, {0x1.b432e506e0a18p-2, 0x1.a544d54b5c783p-3}, 0x1.abf8bcdd62d93p+0, 0x1.885be9bce89e7p+0, 0x1.50eb9d739cb02p+0, 0x1.4dc08492206aap+1, 0x1.00e0ca6a4e416p+1}}}};
+      {0, {0x1.b432e506e0a18p-2, 0x1.a544d54b5c783p-3}, 0x1.abf8bcdd62d93p+0, 0x1.885be9bce89e7p+0, 0x1.50eb9d739cb02p+0, 0x1.4dc08492206aap+1, 0x1.00e0ca6a4e416p+1}}},
+    // Reversed, the second disc's arc starts where its twin on the first does
+    // and ends 1.04 tolerances from the twin's end, its circle going on past
+    // it: refused as a twin (its neighbours are arcs, nothing to move), both
+    // arcs were kept and the union's loops did not close.
+    {"three discs, an arc ending a tolerance off its twin's end",
+     {{1, {-0x1.06ed9646d0903p-2, -0x1.a69bae70a133bp-1}, 0x1.72bf994b70beap+1, 0x1.3f76f4f0270b7p+0, 0x1.2cb720f799f2cp+0, 0x1.2d4edadda705ep+2, 0x1.bd13ce61f8144p+1},
+      {1, {-0x1.06edcd594a7d3p-2, -0x1.a69bcdbf823fep-1}, 0x1.72bfa8be075cep+1, 0x1.3f7674a35b465p+0, 0x1.2cb6b5c8c6321p+0, 0x1.2d4edadda705ep+2, 0x1.bd13ce61f8144p+1},
+      {1, {-0x1.06edd77090b72p-2, -0x1.a69b9ae678d9fp-1}, 0x1.72bf9f14d58a8p+1, 0x1.3f76f562c84e5p+0, 0x1.2cb6e9f0cccf9p+0, 0x1.2d4edadda705ep+2, 0x1.bd13ce61f8144p+1}}}};
   const Geos g;
   for (const auto& [what, shapes] : lists) {
     SCOPED_TRACE(what);
@@ -2808,11 +2816,11 @@ TEST(BooleanDifferential, NearCoincidentArcCutsInARunOverTheTolerance)
 TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
 {
   const std::vector<std::uint64_t> open = {
-    9, 12, 15, 45, 84, 87, 90, 150, 201, 213, 246, 252, 261, 294, 333, 447, 468, 564, 636, 693, 729, 738, 741,
-    762, 786, 819, 831, 849, 858, 873, 888, 987, 1002, 1026, 1038, 1050, 1053, 1059, 1071, 1173, 1188, 1191, 1209,
-    1221, 1242, 1317, 1338, 1356, 1374, 1410, 1422, 1449, 1452, 1485, 1491, 1554, 1560, 1590, 1620, 1641,
-    1701, 1734, 1764, 1776, 1866, 1881, 1896, 1914, 1941, 2049, 2112, 2181, 2184, 2190, 2304, 2313, 2454,
-    2457, 2505, 2541, 2607, 2658, 2739, 2745, 2910, 2943, 2958, 2988, 2994};
+    9, 12, 15, 45, 84, 87, 90, 150, 201, 213, 246, 252, 261, 294, 333, 447, 468, 564, 636, 693, 738, 741, 762, 786,
+    819, 831, 849, 858, 873, 888, 987, 1002, 1026, 1038, 1050, 1053, 1059, 1071, 1173, 1188, 1191, 1209, 1221, 1242,
+    1317, 1338, 1356, 1422, 1452, 1485, 1491, 1554, 1560, 1590, 1620, 1641, 1701, 1734, 1764, 1776, 1866, 1881,
+    1896, 1914, 1941, 2049, 2112, 2181, 2184, 2190, 2304, 2313, 2454, 2457, 2505, 2541, 2607, 2658, 2739, 2745,
+    2910, 2943, 2958, 2988, 2994};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 30; ++seed) {
