@@ -4066,15 +4066,22 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     bool end;
   };
   std::vector<MovedEnd> movedEnds;
+  // The arcs cut short of their loose twin's start (cutShort in looseTwin):
+  // the twin, the arc's shape and its start.
+  struct CutShortStart
+  {
+    std::uint32_t twin;
+    std::size_t shape;
+    QRNReal2D at;
+  };
+  std::vector<CutShortStart> cutShortStarts;
   // The short piece of twin k's shape from `from` to `to`, its own way; kNoTwin
-  // where there is none. Of two shapes only: a third one's pieces, made later,
-  // may start between its ends, a corner of that shape too.
+  // where there is none.
   const auto bridgeOf = [&](std::uint32_t k, const QRNReal2D& from, const QRNReal2D& to) {
-    if (lists.size() == 2)
-      for (const std::uint32_t m : endIndex.near(from, from, false))
-        if (m != k && origins[m] == origins[k] && whole[m] && planePointsEqual(endXY[m].first, from) &&
-            planePointsEqual(endXY[m].second, to) && result[m].piece.length() <= 10.0 * tolerance)
-          return m;
+    for (const std::uint32_t m : endIndex.near(from, from, false))
+      if (m != k && origins[m] == origins[k] && whole[m] && planePointsEqual(endXY[m].first, from) &&
+          planePointsEqual(endXY[m].second, to) && result[m].piece.length() <= 10.0 * tolerance)
+        return m;
     return kNoTwin;
   };
   // The earlier piece of another shape that piece (pi of count of curve a of
@@ -4174,14 +4181,19 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     // An arc cut a tolerance or two short of the twin's start (at that start's
     // foot on it), its piece up to the cut kept just before: the circle goes
     // on along the twin from there, nothing moves, and the two ends are
-    // settled among the kept pieces as other ends that near are. Of two
-    // shapes only, as bridges: a third one's cuts may fall between the two.
+    // settled among the kept pieces as other ends that near are. A third
+    // shape's arc starting where such an arc did goes as the same twin so: the
+    // piece it would have paired with there went as that twin already.
+    bool followsCutShort = false;
+    for (const CutShortStart& c : cutShortStarts)
+      followsCutShort =
+        followsCutShort || (c.shape != i && c.twin == found && planePointsEqual(c.at, s0));
     const bool cutShort =
-      lists.size() == 2 && pi > 0 && endsAtStart && planarCurveOf(piece).arc && !heldByOthers(s0);
+      planarCurveOf(piece).arc && ((pi > 0 && endsAtStart && !heldByOthers(s0)) || followsCutShort);
     // A side starting where its own arc ends, its twin where an arc of a
     // nearby circle ends a tolerance or two away: both arcs run on to their
     // corners, no segment before can move, and the kept pieces settle the two
-    // ends as they do cutShort's. Of two shapes only, as cutShort.
+    // ends as they do cutShort's. Of two shapes only.
     const auto arcEndsBeside = [&]() {
       const ArcEuclidean2D* own = before && pi == 0 && along ? planarCurveOf(*before).arc : nullptr;
       if (lists.size() != 2 || !own || !endsAtStart || !pieceView.segment || found == 0)
@@ -4193,6 +4205,19 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
              nearCircles(*own, *twinArc);
     };
     const bool arcBeside = !planePointsEqual(to0, s0) && arcEndsBeside();
+    // An arc ending a tolerance or two from its twin's end, its circle going on
+    // past it in a piece of its own, where no other shape's piece ends or
+    // starts there: the circle goes on from its own end and the twin's
+    // boundary from the twin's, nothing moves, and the two ends are settled
+    // among the kept pieces as the cut-short start's are. Asked in lists of
+    // three or more shapes only: lists of two keep their results.
+    const bool runsOnPastEnd =
+      lists.size() > 2 && pi + 1 < count && planarCurveOf(piece).arc && !heldByOthers(s1);
+    const auto took = [&] {
+      if (cutShort)
+        cutShortStarts.push_back({found, i, s0});
+      return found;
+    };
     const bool joinedAtStart = byBothEnds && along && previous != kNoTwin && origins[previous] == origins[found] &&
                                planePointsEqual(endXY[previous].second, to0);
     // The twin's shape goes on from a point the twin's end passes for, and
@@ -4212,10 +4237,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       for (const auto& q : points[i][afterCurve])
         joinedAtEnd = joinedAtEnd || (planePointsEqual(q.coord(), s1) && planePointsEqual(q.coord(), to1));
     if (joinedAtStart && joinedAtEnd)
-      return found;
+      return took();
     const bool startMeets = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort || arcBeside ||
                             (before && planeSegment(*before) && !heldByOthers(s0));
-    const bool endMeets = planePointsEqual(to1, s1) || bridges[1] != kNoTwin ||
+    const bool endMeets = planePointsEqual(to1, s1) || bridges[1] != kNoTwin || runsOnPastEnd ||
                           (after && planeSegment(*after) && !heldByOthers(s1));
     if (!startMeets || !endMeets)
       return kNoTwin;
@@ -4259,8 +4284,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       growTo(boxes[k].box, to0);
       movedEnds.push_back({k, to0, true});
     }
-    if (planePointsEqual(to1, s1) || bridges[1] != kNoTwin)
-      return found;
+    if (planePointsEqual(to1, s1) || bridges[1] != kNoTwin || runsOnPastEnd)
+      return took();
     if (!closesLoop) {
       nextStart.emplace(s1, to1);
     } else if (planePointsEqual(endXY[f].second, to1)) {
@@ -4272,14 +4297,14 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       endIndex.add(static_cast<std::uint32_t>(f), to1, true);
       movedEnds.push_back({f, to1, false});
     }
-    return found;
+    return took();
   };
   // Where the corners of two shapes lie a tolerance or so apart, a short
   // piece of the second may be left between its twins, from where the piece
   // before's twin (k) ends to where that twin's shape goes on, the two a
   // tolerance apart: that shape's corner passes within the tolerance of both
   // its ends, so the piece stands for that corner; kept, it is a second way
-  // on from there. Of two shapes only, as bridges are.
+  // on from there. Of two shapes only.
   const auto standsForCorner = [&](std::uint32_t k, const Curve2D& piece, const QRNReal2D& from, const QRNReal2D& to) {
     if (lists.size() != 2 || !byEndsOnly || piece.length() > quasi || !planePointsEqual(endXY[k].second, from))
       return false;

@@ -2360,7 +2360,36 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
       {0, {-0x1.5e70ec1d8b5e6p+0, 0x1.15ebd2cba9d63p-1}, 0x1.62b5f6755f4cfp+1, 0x1.1a01ad0867d0cp+2, 0x1.3b2ba6b745864p+1, 0x1.060361187a2c5p+2, 0x1.13173bbfc76afp+2},
       {0, {-0x1.5e70ecf37b268p+0, 0x1.15ebcd78c76f2p-1}, 0x1.62b5e7b34faf4p+1, 0x1.1a01ba1f001b1p+2, 0x1.3b2b96ac7b192p+1, 0x1.060361187a2c5p+2, 0x1.13173bbfc76afp+2},
       {0, {-0x1.5e70f5de602c9p+0, 0x1.15ebad2cc9b05p-1}, 0x1.62b5e818f10b9p+1, 0x1.1a019796442b4p+2, 0x1.3b2b918c23f2p+1, 0x1.060361187a2c5p+2, 0x1.13173bbfc76afp+2},
-      {0, {-0x1.5e71048b2222dp+0, 0x1.15ebb5e9d00f7p-1}, 0x1.62b5f365723cdp+1, 0x1.1a019bf004c27p+2, 0x1.3b2bbc34cf846p+1, 0x1.060361187a2c5p+2, 0x1.13173bbfc76afp+2}}}};
+      {0, {-0x1.5e71048b2222dp+0, 0x1.15ebb5e9d00f7p-1}, 0x1.62b5f365723cdp+1, 0x1.1a019bf004c27p+2, 0x1.3b2bbc34cf846p+1, 0x1.060361187a2c5p+2, 0x1.13173bbfc76afp+2}}},
+    // A corner's arc of the second runs along the first's, its start 0.27
+    // tolerances from the twin's, its end 1.18 from it, where the first
+    // shape's short arc piece (1.14 tolerances) joins that end to its side:
+    // bridges were asked in lists of two shapes only, both arcs were kept, and
+    // the intersection's loops did not close.
+    {"five rounded rectangles, a corner's loose twin bridged",
+     {{2, {-0x1.88ac4e10244d5p-1, -0x1.0e94ce19d0ff2p+0}, 0x1.bd52710ba807cp+0, 0x1.5f6ec7dc5e7fap+2, 0x1.30179d21d47e9p+1, 0x1.6d4f919c0056dp+1, 0x1.2119a19d07af5p+1},
+      {2, {-0x1.88ac2b66a5e99p-1, -0x1.0e94cacfb167ap+0}, 0x1.bd52727983b1ap+0, 0x1.5f6ec8f4d39e7p+2, 0x1.3017acf6aa37fp+1, 0x1.6d4f919c0056dp+1, 0x1.2119a19d07af5p+1},
+      {2, {-0x1.88ac40dabddf2p-1, -0x1.0e94c35da95b4p+0}, 0x1.bd5276ea85c0ap+0, 0x1.5f6ee6a2a2d23p+2, 0x1.3017dba8168adp+1, 0x1.6d4f919c0056dp+1, 0x1.2119a19d07af5p+1},
+      {2, {-0x1.88ac5a5b4a4fcp-1, -0x1.0e94d19314fa8p+0}, 0x1.bd52764c01d27p+0, 0x1.5f6edb70f47f7p+2, 0x1.3017cc19c08a3p+1, 0x1.6d4f919c0056dp+1, 0x1.2119a19d07af5p+1},
+      {2, {-0x1.88ac3750bc019p-1, -0x1.0e94bdb81425fp+0}, 0x1.bd5270580043ep+0, 0x1.5f6ec7f831d27p+2, 0x1.3017d8b36e761p+1, 0x1.6d4f919c0056dp+1, 0x1.2119a19d07af5p+1}}},
+    // Reversed, the sector comes first: a disc's arc is cut about a tolerance
+    // short of its twin's start, its own piece up to the cut (9.5 tolerances)
+    // kept just before; taken as the twin in lists of two shapes only, both
+    // arcs were kept and the union's loops did not close.
+    {"a sector, two discs and two touching squares, an arc cut short of its twin",
+     {{1, {0x1.b4330530b17a4p-2, 0x1.a54510928108fp-3}, 0x1.abf8b52fddb13p+0, 0x1.885c028aecb18p+0, 0x1.50eb8b9e5181p+0, 0x1.4dc08492206aap+1, 0x1.00e0ca6a4e416p+1},
+      {3, {0x1.b432d098d5fc4p-2, 0x1.a545ae43afd8dp-3}, 0x1.abf8c13a510fap+0, 0x1.885c587d2cca2p+0, 0x1.50eb9c7f8f879p+0, 0x1.3fa734fbbea6fp+1, 0x1.7a132fd448c43p-1},
+      {3, {0x1.b432b729d44dcp-2, 0x1.a545523206ba8p-3}, 0x1.abf8a6a45425ep+0, 0x1.885c5181b4bap+0, 0x1.4af2a5e132d5cp-1, 0x1.12f5f8fd38c5ep+0, 0x1.2da2c85bdca0cp+1},
+      {1, {0x1.b4331df62d04dp-2, 0x1.a544c6df6baabp-3}, 0x1.abf8b048b73ecp+0, 0x1.885c5c40d1a64p+0, 0x1.50ebaeb037916p+0, 0x1.4dc08492206aap+1, 0x1.00e0ca6a4e416p+1},
+      {0, {0x1.b432e506e0a18p-2, 0x1.a544d54b5c783p-3}, 0x1.abf8bcdd62d93p+0, 0x1.885be9bce89e7p+0, 0x1.50eb9d739cb02p+0, 0x1.4dc08492206aap+1, 0x1.00e0ca6a4e416p+1}}},
+    // Reversed, the second disc's arc starts where its twin on the first does
+    // and ends 1.04 tolerances from the twin's end, its circle going on past
+    // it: refused as a twin (its neighbours are arcs, nothing to move), both
+    // arcs were kept and the union's loops did not close.
+    {"three discs, an arc ending a tolerance off its twin's end",
+     {{1, {-0x1.06ed9646d0903p-2, -0x1.a69bae70a133bp-1}, 0x1.72bf994b70beap+1, 0x1.3f76f4f0270b7p+0, 0x1.2cb720f799f2cp+0, 0x1.2d4edadda705ep+2, 0x1.bd13ce61f8144p+1},
+      {1, {-0x1.06edcd594a7d3p-2, -0x1.a69bcdbf823fep-1}, 0x1.72bfa8be075cep+1, 0x1.3f7674a35b465p+0, 0x1.2cb6b5c8c6321p+0, 0x1.2d4edadda705ep+2, 0x1.bd13ce61f8144p+1},
+      {1, {-0x1.06edd77090b72p-2, -0x1.a69b9ae678d9fp-1}, 0x1.72bf9f14d58a8p+1, 0x1.3f76f562c84e5p+0, 0x1.2cb6e9f0cccf9p+0, 0x1.2d4edadda705ep+2, 0x1.bd13ce61f8144p+1}}}};
   const Geos g;
   for (const auto& [what, shapes] : lists) {
     SCOPED_TRACE(what);
@@ -2814,11 +2843,11 @@ TEST(BooleanDifferential, NearCoincidentArcCutsInARunOverTheTolerance)
 TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
 {
   const std::vector<std::uint64_t> open = {
-    9, 12, 15, 45, 84, 90, 150, 201, 213, 246, 252, 261, 294, 333, 447, 468, 564, 636, 693, 729, 738, 741,
-    762, 786, 819, 831, 849, 858, 873, 888, 987, 1002, 1026, 1038, 1050, 1053, 1059, 1071, 1173, 1188, 1191, 1209,
-    1221, 1242, 1317, 1338, 1356, 1374, 1410, 1422, 1449, 1452, 1485, 1491, 1554, 1560, 1590, 1608, 1620, 1641,
-    1701, 1734, 1764, 1776, 1866, 1881, 1896, 1914, 1941, 2049, 2112, 2181, 2184, 2190, 2271, 2304, 2313, 2454,
-    2457, 2487, 2505, 2541, 2607, 2658, 2739, 2745, 2910, 2943, 2958, 2961, 2988, 2994};
+    9, 12, 15, 45, 84, 90, 150, 201, 213, 246, 252, 261, 294, 333, 447, 468, 564, 636, 693, 738, 741, 762, 786,
+    819, 831, 849, 858, 873, 888, 987, 1002, 1026, 1038, 1050, 1053, 1059, 1071, 1173, 1188, 1191, 1209, 1221, 1242,
+    1317, 1338, 1356, 1422, 1452, 1485, 1491, 1554, 1560, 1590, 1620, 1641, 1701, 1734, 1764, 1776, 1866, 1881,
+    1896, 1914, 1941, 2049, 2112, 2181, 2184, 2190, 2304, 2313, 2454, 2457, 2505, 2541, 2607, 2658, 2739, 2745,
+    2910, 2943, 2958, 2988, 2994};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 30; ++seed) {
