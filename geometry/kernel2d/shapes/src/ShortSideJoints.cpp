@@ -235,6 +235,19 @@ Across meetAcross(const SegmentEuclidean2D& a, const SegmentEuclidean2D& c)
   return a.contains(c.startPoint()) || c.contains(a.endPoint()) ? Across::Corner : Across::Apart;
 }
 
+// meetAcross of a and c as the loop check will see them: where c's start only
+// passes for the short side's end j1, the run merged through the joint keeps
+// j1 for it, and c from there may hold a's end at a corner of its box where c
+// as cut does not.
+Across meetAcrossFrom(const SegmentEuclidean2D& a, const PointEuclidean2D& j1, const SegmentEuclidean2D& c)
+{
+  const Across across = meetAcross(a, c);
+  const QRNReal2D s = c.startPoint().coord(), j = j1.coord();
+  if (across != Across::Apart || (s.x == j.x && s.y == j.y) || j1.equals(c.endPoint()))
+    return across;
+  return meetAcross(a, SegmentEuclidean2D(j1, c.endPoint()));
+}
+
 // Whether p lies within the tolerance of s's line.
 bool onLineOf(const SegmentEuclidean2D& s, const PointEuclidean2D& p)
 {
@@ -310,7 +323,7 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
       const PlanarCurve va = planarCurveOf(kept[a]), vc = planarCurveOf(kept[c]);
       // At a corner, only into a neighbour whose line the short side runs
       // on: one it turns off would cut across the corner's other sides.
-      const Across across = va.segment && vc.segment ? meetAcross(*va.segment, *vc.segment)
+      const Across across = va.segment && vc.segment ? meetAcrossFrom(*va.segment, j1, *vc.segment)
                             : (va.segment || vc.segment) && (va.segment || va.arc) && (vc.segment || vc.arc) &&
                                   meetAcross(va, vc)
                               ? Across::Meet
