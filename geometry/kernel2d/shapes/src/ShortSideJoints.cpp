@@ -293,6 +293,27 @@ void erasePieces(std::vector<Curve2D>& kept, LoopOrigins* origins, std::initiali
   }
 }
 
+// Whether the triangle a, b, c holds no disc of the tolerance's radius (twice
+// its area over its perimeter below the tolerance).
+bool sliverTriangle(const QRNReal2D& a, const QRNReal2D& b, const QRNReal2D& c)
+{
+  const QRNReal2D u = b - a, v = c - a, w = c - b;
+  const double perimeter = std::hypot(u.x, u.y) + std::hypot(v.x, v.y) + std::hypot(w.x, w.y);
+  return std::fabs(u.x * v.y - u.y * v.x) < tolerance * perimeter;
+}
+
+// Whether the short sides a and m, a tip round a sliver, are refused by the
+// loop check though they do not overlie: a holds the start of next, the side
+// after m, which passes for m's end without being it.
+bool tipHoldsNext(const SegmentEuclidean2D& a, const SegmentEuclidean2D& m, const SegmentEuclidean2D* next)
+{
+  if (!next || a.length() > kShortSide * tolerance || m.length() > kShortSide * tolerance ||
+      !sliverTriangle(a.startPoint().coord(), m.startPoint().coord(), m.endPoint().coord()))
+    return false;
+  const QRNReal2D s = next->startPoint().coord(), j = m.endPoint().coord();
+  return (s.x != j.x || s.y != j.y) && a.contains(next->startPoint());
+}
+
 // The short side m joined with the neighbour it overlies (the one before it
 // first), or false.
 bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds& ends, std::size_t m)
@@ -303,7 +324,11 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
   if (ends.only(j0, true) == m)
     if (const std::uint32_t a = ends.only(j0, false); a != kNone && a != m && segmentOf(kept[a])) {
       const SegmentEuclidean2D sa = *segmentOf(kept[a]);
-      done = overlie(sa, sm) && (joined(sa.startPoint(), j0, j1, kept[a]) || tipCut(sa, sm, kept[a]));
+      const std::uint32_t c = ends.only(j1, false) == m ? ends.only(j1, true) : kNone;
+      const bool overlying = overlie(sa, sm);
+      done = (overlying && joined(sa.startPoint(), j0, j1, kept[a])) ||
+             ((overlying || tipHoldsNext(sa, sm, c != kNone ? segmentOf(kept[c]) : nullptr)) &&
+              tipCut(sa, sm, kept[a]));
       if (done && origins)
         forget(*origins, a);
     }
@@ -462,15 +487,6 @@ bool joinTakenPastEnd(std::vector<Curve2D>& kept, LoopOrigins* origins, const Se
     forget(*origins, into);
   erasePieces(kept, origins, {static_cast<std::uint32_t>(m)});
   return true;
-}
-
-// Whether the triangle a, b, c holds no disc of the tolerance's radius (twice
-// its area over its perimeter below the tolerance).
-bool sliverTriangle(const QRNReal2D& a, const QRNReal2D& b, const QRNReal2D& c)
-{
-  const QRNReal2D u = b - a, v = c - a, w = c - b;
-  const double perimeter = std::hypot(u.x, u.y) + std::hypot(v.x, v.y) + std::hypot(w.x, w.y);
-  return std::fabs(u.x * v.y - u.y * v.x) < tolerance * perimeter;
 }
 
 // Two ways out of one point to another, the result on the left of both: the

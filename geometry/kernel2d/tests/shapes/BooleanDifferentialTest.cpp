@@ -1400,7 +1400,10 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 // passing for the short side's end, half a tolerance back along its line: run
 // on from that end, as the outline holds it, the next side held the short
 // side's start at a corner of the tolerance's box, and the loop check refused
-// the n-ary intersection.
+// the n-ary intersection. Or the outline turned through two sides a tolerance
+// or two long round a sliver, which do not overlie, the first holding the
+// start of the side after them, a point passing for the second's end: the
+// loop check refused the n-ary union.
 TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 {
   struct Row
@@ -2252,6 +2255,27 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {-0x1.64bd2afa46965p+0, 0x1.07c9aadc82f6cp-1}, {-0x1.92d3c786c2b46p-1, -0x1.be5b64a1d279p-4},
        {0x1.9fec8d2def178p-5, -0x1.6278b9253434p-2}, {0x1.ca16473f09341p-1, -0x1.0ffb8ea6d6ea8p-3},
        {0x1.84d5af57e33d7p+0, 0x1.e54f5588297d4p-2}, {0x1.c18e27571322ap+0, 0x1.4fbd1d8edb31dp+0}}}},
+    {"two short sides round a sliver, the first holding the start of the side after them",
+     false,
+     {{{-0x1.fff310e24f4cep-1, 0x1.672e19b19c03cp-2}, {-0x1.a8f522bb0f1eep+0, -0x1.4f0bf5fd2bf44p-1},
+       {-0x1.85013da1efec3p+0, -0x1.d942bffaf6332p+0}, {-0x1.49e0e7e97ea56p-1, -0x1.562dfa66019d2p+1},
+       {0x1.1ccaf48b396dfp-1, -0x1.5f058f26498p+1}, {0x1.853245d9eceb2p+0, -0x1.0304f6a1a666dp+1},
+       {0x1.cbfaefbcf3316p+0, -0x1.b4e2d9356ec54p-1}, {0x1.41a09bcc7ea08p+0, 0x1.c479f286aaeep-3},
+       {0x1.36ff58f879ca9p-3, 0x1.6495a487dec9ap-1}},
+      {{-0x1.fff2df94f0fdep-1, 0x1.672e28b04dd6p-2}, {-0x1.54309710dd903p+0, 0x1.f84e920b3578p-6},
+       {-0x1.90559df5fa7dep+0, -0x1.7429d4d726988p-2}, {-0x1.b04f3c4c8ace1p+0, -0x1.9c2db70f78ab9p-1},
+       {-0x1.b1ef9bf7f3be8p+0, -0x1.438fbb21ff71dp+0}, {-0x1.951a5cec66203p+0, -0x1.b573a95c76616p+0},
+       {-0x1.5bc684373ff2p+0, -0x1.0dffdc42eae7p+1}, {-0x1.09dc345359526p+0, -0x1.381b6fe61d6fap+1},
+       {-0x1.49e109aac5acdp-1, -0x1.562df358abe68p+1}, {-0x1.9f20f41b8137ep-3, -0x1.662ac283f40e9p+1},
+       {0x1.0653045b4bd5p-2, -0x1.66faf259a886dp+1}, {0x1.66f15ea293c9ap-1, -0x1.589052d3e1b7ap+1},
+       {0x1.1a04be7aa951ap+0, -0x1.3be666794ea08p+1}, {0x1.6e3be5c10e62cp+0, -0x1.12f13e875b50cp+1},
+       {0x1.aa60eca62b507p+0, -0x1.c0f6cd90c0259p+0}, {0x1.ca5a8afcbba0ap+0, -0x1.4fea673ecd762p+0},
+       {0x1.cbfaeaa824913p+0, -0x1.b4e30f4914b4ap-1}, {0x1.af25ab9c96f2bp+0, -0x1.a23665a84da7cp-2},
+       {0x1.75d1d2e770c48p+0, -0x1.00c52059fecp-7}, {0x1.23e783038a251p+0, 0x1.48d67416c44e8p-2},
+       {0x1.7df7a70b27523p-1, 0x1.1cb547d59c02ap-1}, {0x1.37bdb4ce83e69p-2, 0x1.5ca88482bca3p-1},
+       {-0x1.3c4b933511113p-3, 0x1.5fe943d98e842p-1}, {-0x1.32dac14232237p-1, 0x1.263ec5c27347ep-1}},
+      {{-0x1.fff26c1ac8b8bp-1, 0x1.672ea90a3ece4p-2}, {-0x1.49e15400b6fb6p-1, -0x1.562de6ecfb6a8p+1},
+       {0x1.cbfafb37c4126p+0, -0x1.b4e37abd35b04p-1}}}},
   };
   const Geos g;
   for (const Row& row : lists) {
