@@ -489,6 +489,45 @@ bool joinTakenPastEnd(std::vector<Curve2D>& kept, LoopOrigins* origins, const Se
   return true;
 }
 
+// Where the sides before and after the short sides m and n (m, then n) cross
+// a short side's length or less from their ends there, the outline runs on
+// past the crossing round a loop no wider than the tolerance (two slivers
+// from the crossing), which the loop check refuses as sides that are not
+// neighbours meeting: both are cut back to the crossing, and m and n go.
+bool cutCrossedTip(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds& ends, std::size_t m)
+{
+  const SegmentEuclidean2D sm = *segmentOf(kept[m]);
+  const PointEuclidean2D j0 = sm.startPoint(), j1 = sm.endPoint();
+  const std::uint32_t a = ends.only(j0, true) == m ? ends.only(j0, false) : kNone;
+  const std::uint32_t n = ends.only(j1, false) == m ? ends.only(j1, true) : kNone;
+  if (a == kNone || n == kNone || a == m || n == m || a == n || !isShortSide(kept[n]) || !segmentOf(kept[a]))
+    return false;
+  const SegmentEuclidean2D sn = *segmentOf(kept[n]);
+  const PointEuclidean2D j2 = sn.endPoint();
+  const std::uint32_t c = ends.only(j2, false) == n ? ends.only(j2, true) : kNone;
+  if (c == kNone || c == a || c == m || c == n || !segmentOf(kept[c]))
+    return false;
+  const SegmentEuclidean2D sa = *segmentOf(kept[a]), sc = *segmentOf(kept[c]);
+  bool overlapping = false;
+  PointEuclidean2D x;
+  if (sc.crossingOrOverlap(sa, overlapping, x) != 1 || overlapping ||
+      x.distance(j0) > kShortSide * tolerance || x.distance(j2) > kShortSide * tolerance ||
+      x.equals(sa.startPoint()) || x.equals(sc.endPoint()))
+    return false;
+  const QRNReal2D p = x.coord(), q = j0.coord(), r = j1.coord(), t = j2.coord();
+  if (!sliverTriangle(p, q, r) || !sliverTriangle(p, r, t))
+    return false;
+  kept[a] = Curve2D(SegmentEuclidean2D(sa.startPoint(), x));
+  kept[c] = Curve2D(SegmentEuclidean2D(x, sc.endPoint()));
+  if (origins) {
+    forget(*origins, a);
+    forget(*origins, c);
+  }
+  const auto first = static_cast<std::uint32_t>(m);
+  erasePieces(kept, origins, {std::max(first, n), std::min(first, n)});
+  return true;
+}
+
 // Two ways out of one point to another, the result on the left of both: the
 // piece from -> to, and from -> joint -> to through the short side m and its
 // neighbour. Near-coincident boundaries whose side tests disagree a tolerance
@@ -646,7 +685,7 @@ bool joinAll(std::vector<Curve2D>& kept, LoopOrigins* origins)
   // Each drops a piece. The ways taken twice first: a join may make the two
   // one piece each, which no longer tells.
   return mendOneByOne(kept, [&](const SegmentEnds& ends) {
-    for (const auto mend : {dropDoubledAt, mendAt, joinTakenPastEnd})
+    for (const auto mend : {dropDoubledAt, mendAt, joinTakenPastEnd, cutCrossedTip})
       for (std::size_t m = 0; m < kept.size(); ++m)
         if (isShort(m) && mend(kept, origins, ends, m))
           return true;

@@ -1403,7 +1403,9 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 // the n-ary intersection. Or the outline turned through two sides a tolerance
 // or two long round a sliver, which do not overlie, the first holding the
 // start of the side after them, a point passing for the second's end: the
-// loop check refused the n-ary union.
+// loop check refused the n-ary union. Or the sides before and after two short
+// sides crossed within a tolerance of their ends there, the outline running
+// on round a loop narrower than the tolerance: the same.
 TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 {
   struct Row
@@ -2276,6 +2278,19 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {-0x1.3c4b933511113p-3, 0x1.5fe943d98e842p-1}, {-0x1.32dac14232237p-1, 0x1.263ec5c27347ep-1}},
       {{-0x1.fff26c1ac8b8bp-1, 0x1.672ea90a3ece4p-2}, {-0x1.49e15400b6fb6p-1, -0x1.562de6ecfb6a8p+1},
        {0x1.cbfafb37c4126p+0, -0x1.b4e37abd35b04p-1}}}},
+    {"two short sides past the crossing of the sides beside them",
+     false,
+     {{{-0x1.9963e57d1aa6fp+0, -0x1.03f28e7e73d9p+1}, {0x1.8d5128f0b0181p+0, -0x1.009726a3714e6p+2},
+       {0x1.35d228be37b6cp+2, -0x1.227baa79f368dp+1}, {0x1.3ea2c3a4d0b7bp+2, 0x1.72e56e36d51f2p+0},
+       {0x1.d3d60025781fbp+0, 0x1.b6ae75e3d9537p+1}, {-0x1.762179e2b6a33p+0, 0x1.aff7a62dd43efp+0}},
+      {{-0x1.9963dd6896357p+0, -0x1.03f28515f1da3p+1}, {0x1.29fedac683332p+1, -0x1.fa7228ea05b05p+1},
+       {0x1.57e2809ba88cp+2, -0x1.a21fca3c0f167p-1}, {0x1.a9f8fa5d7a45ap+1, 0x1.865d573dd6971p+1},
+       {-0x1.f6674e7983726p-1, 0x1.264fe303181c6p+1}},
+      {{-0x1.9963d1b0df91dp+0, -0x1.03f291da76782p+1}, {0x1.a6ac4d436e8p-5, -0x1.d0dd1d1ca9ccfp+1},
+       {0x1.29fee283d101ap+1, -0x1.fa72223b7bb13p+1}, {0x1.1716baa3e569p+2, -0x1.70cf980aca33ep+1},
+       {0x1.57e27b850404bp+2, -0x1.a21f904fea694p-1}, {0x1.3ea2bea4c89abp+2, 0x1.72e597ab09e5p+0},
+       {0x1.a9f8e33c13b28p+1, 0x1.865d5717b8474p+1}, {0x1.0d2963daa0d5cp+0, 0x1.aff25c368a2b9p+1},
+       {-0x1.f667835aa595ep-1, 0x1.264fd205d8ae4p+1}, {-0x1.fe62c531cd39fp+0, 0x1.e081e0f0914cap-3}}}},
   };
   const Geos g;
   for (const Row& row : lists) {
