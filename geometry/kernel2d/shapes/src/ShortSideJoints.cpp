@@ -248,6 +248,19 @@ Across meetAcross(const SegmentEuclidean2D& a, const SegmentEuclidean2D& c)
   return a.contains(c.startPoint()) || c.contains(a.endPoint()) ? Across::Corner : Across::Apart;
 }
 
+// meetAcross of a and c as the loop check will see them: where c's start only
+// passes for the short side's end j1, the run merged through the joint keeps
+// j1 for it, and c from there may hold a's end at a corner of its box where c
+// as cut does not.
+Across meetAcrossFrom(const SegmentEuclidean2D& a, const PointEuclidean2D& j1, const SegmentEuclidean2D& c)
+{
+  const Across across = meetAcross(a, c);
+  const QRNReal2D s = c.startPoint().coord(), j = j1.coord();
+  if (across != Across::Apart || (s.x == j.x && s.y == j.y) || j1.equals(c.endPoint()))
+    return across;
+  return meetAcross(a, SegmentEuclidean2D(j1, c.endPoint()));
+}
+
 // meetAcross where one of the two is a plane arc: a side running on from a
 // tangent joint stays within the tolerance of the arc for a while, so the
 // two meet across a short side that a cut near the joint left between them.
@@ -286,6 +299,27 @@ void erasePieces(std::vector<Curve2D>& kept, LoopOrigins* origins, std::initiali
   }
 }
 
+// Whether the triangle a, b, c holds no disc of the tolerance's radius (twice
+// its area over its perimeter below the tolerance).
+bool sliverTriangle(const QRNReal2D& a, const QRNReal2D& b, const QRNReal2D& c)
+{
+  const QRNReal2D u = b - a, v = c - a, w = c - b;
+  const double perimeter = std::hypot(u.x, u.y) + std::hypot(v.x, v.y) + std::hypot(w.x, w.y);
+  return std::fabs(u.x * v.y - u.y * v.x) < tolerance * perimeter;
+}
+
+// Whether the short sides a and m, a tip round a sliver, are refused by the
+// loop check though they do not overlie: a holds the start of next, the side
+// after m, which passes for m's end without being it.
+bool tipHoldsNext(const SegmentEuclidean2D& a, const SegmentEuclidean2D& m, const SegmentEuclidean2D* next)
+{
+  if (!next || a.length() > kShortSide * tolerance || m.length() > kShortSide * tolerance ||
+      !sliverTriangle(a.startPoint().coord(), m.startPoint().coord(), m.endPoint().coord()))
+    return false;
+  const QRNReal2D s = next->startPoint().coord(), j = m.endPoint().coord();
+  return (s.x != j.x || s.y != j.y) && a.contains(next->startPoint());
+}
+
 // The short side m joined with the neighbour it overlies (the one before it
 // first), or false.
 bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds& ends, std::size_t m)
@@ -296,7 +330,11 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
   if (ends.only(j0, true) == m)
     if (const std::uint32_t a = ends.only(j0, false); a != kNone && a != m && segmentOf(kept[a])) {
       const SegmentEuclidean2D sa = *segmentOf(kept[a]);
-      done = overlie(sa, sm) && (joined(sa.startPoint(), j0, j1, kept[a]) || tipCut(sa, sm, kept[a]));
+      const std::uint32_t c = ends.only(j1, false) == m ? ends.only(j1, true) : kNone;
+      const bool overlying = overlie(sa, sm);
+      done = (overlying && joined(sa.startPoint(), j0, j1, kept[a])) ||
+             ((overlying || tipHoldsNext(sa, sm, c != kNone ? segmentOf(kept[c]) : nullptr)) &&
+              tipCut(sa, sm, kept[a]));
       if (done && origins)
         forget(*origins, a);
     }
@@ -316,7 +354,7 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
       const PlanarCurve va = planarCurveOf(kept[a]), vc = planarCurveOf(kept[c]);
       // At a corner, only into a neighbour whose line the short side runs
       // on: one it turns off would cut across the corner's other sides.
-      const Across across = va.segment && vc.segment ? meetAcross(*va.segment, *vc.segment)
+      const Across across = va.segment && vc.segment ? meetAcrossFrom(*va.segment, j1, *vc.segment)
                             : (va.segment || vc.segment) && (va.segment || va.arc) && (vc.segment || vc.arc) &&
                                   meetAcross(va, vc)
                               ? Across::Meet
@@ -457,13 +495,43 @@ bool joinTakenPastEnd(std::vector<Curve2D>& kept, LoopOrigins* origins, const Se
   return true;
 }
 
-// Whether the triangle a, b, c holds no disc of the tolerance's radius (twice
-// its area over its perimeter below the tolerance).
-bool sliverTriangle(const QRNReal2D& a, const QRNReal2D& b, const QRNReal2D& c)
+// Where the sides before and after the short sides m and n (m, then n) cross
+// a short side's length or less from their ends there, the outline runs on
+// past the crossing round a loop no wider than the tolerance (two slivers
+// from the crossing), which the loop check refuses as sides that are not
+// neighbours meeting: both are cut back to the crossing, and m and n go.
+bool cutCrossedTip(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds& ends, std::size_t m)
 {
-  const QRNReal2D u = b - a, v = c - a, w = c - b;
-  const double perimeter = std::hypot(u.x, u.y) + std::hypot(v.x, v.y) + std::hypot(w.x, w.y);
-  return std::fabs(u.x * v.y - u.y * v.x) < tolerance * perimeter;
+  const SegmentEuclidean2D sm = *segmentOf(kept[m]);
+  const PointEuclidean2D j0 = sm.startPoint(), j1 = sm.endPoint();
+  const std::uint32_t a = ends.only(j0, true) == m ? ends.only(j0, false) : kNone;
+  const std::uint32_t n = ends.only(j1, false) == m ? ends.only(j1, true) : kNone;
+  if (a == kNone || n == kNone || a == m || n == m || a == n || !isShortSide(kept[n]) || !segmentOf(kept[a]))
+    return false;
+  const SegmentEuclidean2D sn = *segmentOf(kept[n]);
+  const PointEuclidean2D j2 = sn.endPoint();
+  const std::uint32_t c = ends.only(j2, false) == n ? ends.only(j2, true) : kNone;
+  if (c == kNone || c == a || c == m || c == n || !segmentOf(kept[c]))
+    return false;
+  const SegmentEuclidean2D sa = *segmentOf(kept[a]), sc = *segmentOf(kept[c]);
+  bool overlapping = false;
+  PointEuclidean2D x;
+  if (sc.crossingOrOverlap(sa, overlapping, x) != 1 || overlapping ||
+      x.distance(j0) > kShortSide * tolerance || x.distance(j2) > kShortSide * tolerance ||
+      x.equals(sa.startPoint()) || x.equals(sc.endPoint()))
+    return false;
+  const QRNReal2D p = x.coord(), q = j0.coord(), r = j1.coord(), t = j2.coord();
+  if (!sliverTriangle(p, q, r) || !sliverTriangle(p, r, t))
+    return false;
+  kept[a] = Curve2D(SegmentEuclidean2D(sa.startPoint(), x));
+  kept[c] = Curve2D(SegmentEuclidean2D(x, sc.endPoint()));
+  if (origins) {
+    forget(*origins, a);
+    forget(*origins, c);
+  }
+  const auto first = static_cast<std::uint32_t>(m);
+  erasePieces(kept, origins, {std::max(first, n), std::min(first, n)});
+  return true;
 }
 
 // Two ways out of one point to another, the result on the left of both: the
@@ -665,7 +733,7 @@ bool joinAll(std::vector<Curve2D>& kept, LoopOrigins* origins)
   // Each drops a piece. The ways taken twice first: a join may make the two
   // one piece each, which no longer tells.
   return mendOneByOne(kept, [&](const SegmentEnds& ends) {
-    for (const auto mend : {dropDoubledAt, mendAt, joinTakenPastEnd})
+    for (const auto mend : {dropDoubledAt, mendAt, joinTakenPastEnd, cutCrossedTip})
       for (std::size_t m = 0; m < kept.size(); ++m)
         if (isShort(m) && mend(kept, origins, ends, m))
           return true;

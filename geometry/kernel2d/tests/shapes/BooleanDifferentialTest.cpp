@@ -1396,7 +1396,16 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 // side cut at a meeting merged from beyond another shape's band ran across
 // that shape's corner: the twentieths beside the stray end placed it outside
 // the shape its middle lies in, and the n-ary intersection kept a gap of five
-// tolerances.
+// tolerances. Or a side a tolerance long was followed by one cut at a point
+// passing for the short side's end, half a tolerance back along its line: run
+// on from that end, as the outline holds it, the next side held the short
+// side's start at a corner of the tolerance's box, and the loop check refused
+// the n-ary intersection. Or the outline turned through two sides a tolerance
+// or two long round a sliver, which do not overlie, the first holding the
+// start of the side after them, a point passing for the second's end: the
+// loop check refused the n-ary union. Or the sides before and after two short
+// sides crossed within a tolerance of their ends there, the outline running
+// on round a loop narrower than the tolerance: the same.
 TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 {
   struct Row
@@ -2211,6 +2220,77 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {-0x1.7a836218baa55p+0, 0x1.5dd074e9e2f2ep+0}, {-0x1.d159818baeb12p+0, 0x1.5e6377529be0cp+0},
        {-0x1.123fab5a05167p+1, 0x1.45578024d2f82p+0}, {-0x1.3648c54f82b58p+1, 0x1.14e64a957e82cp+0},
        {-0x1.51945dd1c3276p+1, 0x1.a2bb7b09f1bf6p-1}}}},
+    {"a short side whose next side, taken from the side's own end, holds its start",
+     false,
+     {{{0x1.8aef43d6b4da9p+0, 0x1.13e489153ce68p+1}, {0x1.5c69020a69b93p+0, 0x1.358f37ba5230cp+1},
+       {0x1.21fbcac9ebe4fp+0, 0x1.523722336522cp+1}, {0x1.bb886ba77a8aep-1, 0x1.68d324e373414p+1},
+       {0x1.2472e22382eabp-1, 0x1.78920e2eec91ap+1}, {0x1.0859c26dd0f65p-2, 0x1.80e22e0cd4da6p+1},
+       {-0x1.f7ea8b909c6c2p-5, 0x1.81769a00970f2p+1}, {-0x1.814abfcb34a07p-2, 0x1.7a49f4c462e86p+1},
+       {-0x1.597436c37697fp-1, 0x1.6b9e9feb6404ap+1}, {-0x1.e46551fcee183p-1, 0x1.55fc55b0963c8p+1},
+       {-0x1.2e39911518fe3p+0, 0x1.3a2b4125082b2p+1}, {-0x1.5ea36d3c72b34p+0, 0x1.192cc22105fe8p+1},
+       {-0x1.81b04b2dcf3d3p+0, 0x1.e8643fd0b4cabp+0}, {-0x1.961bdd657e4aep+0, 0x1.992301265d331p+0},
+       {-0x1.9b2933bff8daep+0, 0x1.477316a428763p+0}, {-0x1.90a98fa06c2a5p+0, 0x1.ec909fe0cd7acp-1},
+       {-0x1.76fe1471e4661p+0, 0x1.512359a17f9f9p-1}, {-0x1.4f1444e156c2cp+0, 0x1.8478e22949e34p-2},
+       {-0x1.1a5d6d4c72eefp+0, 0x1.1418675fd87bp-3}, {-0x1.b58295a47a5fep-1, -0x1.0fc9288b01abp-4},
+       {-0x1.2518d50951208p-1, -0x1.bc21421c8e168p-3}, {-0x1.116b8f57da50fp-2, -0x1.3ebcd585266a4p-2},
+       {0x1.9ff99d9e0a05fp-5, -0x1.62787096dd588p-2}, {0x1.7a4bb2aa5fecap-2, -0x1.47f8d3fa2ae18p-2},
+       {0x1.5ad76c4589bb2p-1, -0x1.e0665a32c8258p-3}, {0x1.ed6142e6dc19ap-1, -0x1.794e6244084dp-4},
+       {0x1.37bbc215dd2cbp+0, 0x1.a180df88e939p-4}, {0x1.6e33475da29fdp+0, 0x1.5cb9c57193bdap-2},
+       {0x1.981f3cc50e1d7p+0, 0x1.3af21b769bb8dp-1}, {0x1.b3fbc0c6728e8p+0, 0x1.d4db07a41b27dp-1},
+       {0x1.c0c709bb2af32p+0, 0x1.3b43ccf8b6853p+0}, {0x1.be0ab70a5213cp+0, 0x1.8d0ff72933bd4p+0},
+       {0x1.abe01872420a3p+0, 0x1.dcdd2d5e07b81p+0}},
+      {{0x1.8aef9edaca1bap+0, 0x1.13e43122f1d1dp+1}, {0x1.df391b7a3668ep-1, 0x1.63c9888a10969p+1},
+       {0x1.93362df1ff3f3p-4, 0x1.8225e14139babp+1}, {-0x1.7db0bf59c276ep-1, 0x1.66d6a3395adf4p+1},
+       {-0x1.5ea30e7b1ec5p+0, 0x1.192d1aaa836bbp+1}, {-0x1.9b5bbfe9710d4p+0, 0x1.5bf10a770b96cp+0},
+       {-0x1.64bd43d9b3566p+0, 0x1.07ca8fd614cebp-1}, {-0x1.92d4657808de2p-1, -0x1.be566e333224p-4},
+       {0x1.9fdf043eda23p-5, -0x1.6278614615aap-2}, {0x1.ca15755bf0017p-1, -0x1.0ffce20e3d9dp-3},
+       {0x1.84d5697c358a6p+0, 0x1.e54dd36f9cceep-2}, {0x1.c18e1aea87d2ap+0, 0x1.4fbc9fb9e273ep+0}},
+      {{0x1.8aefc51eff868p+0, 0x1.13e429c607a0ep+1}, {0x1.bb8a075806c1dp-1, 0x1.68d2f433f49b8p+1},
+       {-0x1.f7cf10b1e0a16p-5, 0x1.8176a53c54e38p+1}, {-0x1.e46404572ec03p-1, 0x1.55fc971cfd04ep+1},
+       {-0x1.81b00b8cc1102p+0, 0x1.e865012cbbcc2p+0}, {-0x1.90a9c89b724b7p+0, 0x1.ec921c314b2c6p-1},
+       {-0x1.1a5e0a02e04cdp+0, 0x1.141c396db4548p-3}, {-0x1.116ebef44f5c8p-2, -0x1.3ebca8a7e5e2cp-2},
+       {0x1.5ad5fd226ee7bp-1, -0x1.e069b7e1622f8p-3}, {0x1.6e32e1332a245p+0, 0x1.5cb6b2635017p-2},
+       {0x1.c0c71831099c2p+0, 0x1.3b42e94cecd1ep+0}},
+      {{0x1.8aef6ae2a0f2dp+0, 0x1.13e46e627829cp+1}, {0x1.df384757776d4p-1, 0x1.63c9b43ea77b3p+1},
+       {0x1.932db7eeae3cep-4, 0x1.8225f03e3f6dep+1}, {-0x1.7db1c76e547b9p-1, 0x1.66d692040656p+1},
+       {-0x1.5ea36f6f88e0bp+0, 0x1.192cee6893b7ep+1}, {-0x1.9b5be76eb8c62p+0, 0x1.5bf094a4569cep+0},
+       {-0x1.64bd2afa46965p+0, 0x1.07c9aadc82f6cp-1}, {-0x1.92d3c786c2b46p-1, -0x1.be5b64a1d279p-4},
+       {0x1.9fec8d2def178p-5, -0x1.6278b9253434p-2}, {0x1.ca16473f09341p-1, -0x1.0ffb8ea6d6ea8p-3},
+       {0x1.84d5af57e33d7p+0, 0x1.e54f5588297d4p-2}, {0x1.c18e27571322ap+0, 0x1.4fbd1d8edb31dp+0}}}},
+    {"two short sides round a sliver, the first holding the start of the side after them",
+     false,
+     {{{-0x1.fff310e24f4cep-1, 0x1.672e19b19c03cp-2}, {-0x1.a8f522bb0f1eep+0, -0x1.4f0bf5fd2bf44p-1},
+       {-0x1.85013da1efec3p+0, -0x1.d942bffaf6332p+0}, {-0x1.49e0e7e97ea56p-1, -0x1.562dfa66019d2p+1},
+       {0x1.1ccaf48b396dfp-1, -0x1.5f058f26498p+1}, {0x1.853245d9eceb2p+0, -0x1.0304f6a1a666dp+1},
+       {0x1.cbfaefbcf3316p+0, -0x1.b4e2d9356ec54p-1}, {0x1.41a09bcc7ea08p+0, 0x1.c479f286aaeep-3},
+       {0x1.36ff58f879ca9p-3, 0x1.6495a487dec9ap-1}},
+      {{-0x1.fff2df94f0fdep-1, 0x1.672e28b04dd6p-2}, {-0x1.54309710dd903p+0, 0x1.f84e920b3578p-6},
+       {-0x1.90559df5fa7dep+0, -0x1.7429d4d726988p-2}, {-0x1.b04f3c4c8ace1p+0, -0x1.9c2db70f78ab9p-1},
+       {-0x1.b1ef9bf7f3be8p+0, -0x1.438fbb21ff71dp+0}, {-0x1.951a5cec66203p+0, -0x1.b573a95c76616p+0},
+       {-0x1.5bc684373ff2p+0, -0x1.0dffdc42eae7p+1}, {-0x1.09dc345359526p+0, -0x1.381b6fe61d6fap+1},
+       {-0x1.49e109aac5acdp-1, -0x1.562df358abe68p+1}, {-0x1.9f20f41b8137ep-3, -0x1.662ac283f40e9p+1},
+       {0x1.0653045b4bd5p-2, -0x1.66faf259a886dp+1}, {0x1.66f15ea293c9ap-1, -0x1.589052d3e1b7ap+1},
+       {0x1.1a04be7aa951ap+0, -0x1.3be666794ea08p+1}, {0x1.6e3be5c10e62cp+0, -0x1.12f13e875b50cp+1},
+       {0x1.aa60eca62b507p+0, -0x1.c0f6cd90c0259p+0}, {0x1.ca5a8afcbba0ap+0, -0x1.4fea673ecd762p+0},
+       {0x1.cbfaeaa824913p+0, -0x1.b4e30f4914b4ap-1}, {0x1.af25ab9c96f2bp+0, -0x1.a23665a84da7cp-2},
+       {0x1.75d1d2e770c48p+0, -0x1.00c52059fecp-7}, {0x1.23e783038a251p+0, 0x1.48d67416c44e8p-2},
+       {0x1.7df7a70b27523p-1, 0x1.1cb547d59c02ap-1}, {0x1.37bdb4ce83e69p-2, 0x1.5ca88482bca3p-1},
+       {-0x1.3c4b933511113p-3, 0x1.5fe943d98e842p-1}, {-0x1.32dac14232237p-1, 0x1.263ec5c27347ep-1}},
+      {{-0x1.fff26c1ac8b8bp-1, 0x1.672ea90a3ece4p-2}, {-0x1.49e15400b6fb6p-1, -0x1.562de6ecfb6a8p+1},
+       {0x1.cbfafb37c4126p+0, -0x1.b4e37abd35b04p-1}}}},
+    {"two short sides past the crossing of the sides beside them",
+     false,
+     {{{-0x1.9963e57d1aa6fp+0, -0x1.03f28e7e73d9p+1}, {0x1.8d5128f0b0181p+0, -0x1.009726a3714e6p+2},
+       {0x1.35d228be37b6cp+2, -0x1.227baa79f368dp+1}, {0x1.3ea2c3a4d0b7bp+2, 0x1.72e56e36d51f2p+0},
+       {0x1.d3d60025781fbp+0, 0x1.b6ae75e3d9537p+1}, {-0x1.762179e2b6a33p+0, 0x1.aff7a62dd43efp+0}},
+      {{-0x1.9963dd6896357p+0, -0x1.03f28515f1da3p+1}, {0x1.29fedac683332p+1, -0x1.fa7228ea05b05p+1},
+       {0x1.57e2809ba88cp+2, -0x1.a21fca3c0f167p-1}, {0x1.a9f8fa5d7a45ap+1, 0x1.865d573dd6971p+1},
+       {-0x1.f6674e7983726p-1, 0x1.264fe303181c6p+1}},
+      {{-0x1.9963d1b0df91dp+0, -0x1.03f291da76782p+1}, {0x1.a6ac4d436e8p-5, -0x1.d0dd1d1ca9ccfp+1},
+       {0x1.29fee283d101ap+1, -0x1.fa72223b7bb13p+1}, {0x1.1716baa3e569p+2, -0x1.70cf980aca33ep+1},
+       {0x1.57e27b850404bp+2, -0x1.a21f904fea694p-1}, {0x1.3ea2bea4c89abp+2, 0x1.72e597ab09e5p+0},
+       {0x1.a9f8e33c13b28p+1, 0x1.865d5717b8474p+1}, {0x1.0d2963daa0d5cp+0, 0x1.aff25c368a2b9p+1},
+       {-0x1.f667835aa595ep-1, 0x1.264fd205d8ae4p+1}, {-0x1.fe62c531cd39fp+0, 0x1.e081e0f0914cap-3}}}},
   };
   const Geos g;
   for (const Row& row : lists) {
