@@ -2686,6 +2686,16 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.05fabeb1478a5p+1},
        {2, {0x1.19c2b8b2d8d27p-3, -0x1.476f2d5e4ba8ep-2}, 0x1.c26f7d2a9c8f3p+0, 0x1.7f8f047ef245p+2, 0, 0x1.41b2cb1da58f2p+1,
         0x1.05fabeb1478a5p+1}}},
+     true},
+    // Or the first's side is cut 0.8 tolerances from the second's corner and
+    // ends 0.87 beyond it: its 1.24-tolerance piece between the twins of its
+    // side and arc stands for that corner, yet took its own side tests'
+    // labels, and the intersection left it out, a gap the walk could not cross.
+    {"rounded rectangles, the first's short piece at the second's corner between twins",
+     {{{2, {0x1.d7b38ef7cc8b6p+0, -0x1.4bfb16b569aecp-2}, 0x1.bb475821b4062p-1, 0x1.6bf9ec13f3519p+2, 0, 0x1.437abcf6d2fbbp+1,
+        0x1.15b9d248990a1p+0},
+       {2, {0x1.d7b39ef53530bp+0, -0x1.4bfb16b39b82fp-2}, 0x1.bb476c02cc7b1p-1, 0x1.6bf9eede305fdp+2, 0, 0x1.437abcf6d2fbbp+1,
+        0x1.15b9d248990a1p+0}}},
      true}};
   const Geos g;
   for (const Row& row : pairs) {
