@@ -2684,6 +2684,13 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   constexpr std::size_t kNoPiece = static_cast<std::size_t>(-1);
   // The first of the second boundary's pieces, once its pass begins.
   std::size_t secondStart = pieces.size();
+  // Per first-boundary piece, the ends of the second's piece that went as its
+  // twin running its way (made at the first such twin).
+  std::vector<std::optional<std::pair<Point2D, Point2D>>> twinEnds;
+  const auto twinnedBy = [&](std::size_t i, const Curve2D& piece) {
+    twinEnds.resize(expected);
+    twinEnds[i].emplace(piece.startPoint(), piece.endPoint());
+  };
   // A kept plane segment of the second boundary moved to end or start at
   // `to`: no longer a curve of its boundary itself; its box grows to hold both.
   const auto moveTo = [&](std::size_t k, const Point2D& to, bool end) {
@@ -2930,6 +2937,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       return false;
     const std::pair<int, int> twinLabels = along ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
     labels[loose] = twinLabels;
+    if (along)
+      twinnedBy(loose, piece);
     for (const std::size_t b : {startBridge, endBridge, jointBridge})
       if (b != kNoPiece) {
         labels[b] = twinLabels;
@@ -3053,6 +3062,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                   piece.startPoint().equals(existing.endPoint()) && piece.endPoint().equals(existing.startPoint());
                 const bool sameWay = runSameWay(existing, piece, along, back);
                 labels[i] = sameWay ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
+                if (sameWay && i >= ownStart && i < passStart)
+                  twinnedBy(i, piece);
                 // A bridge the second boundary ran the other way: out and
                 // back along it, that boundary bounds nothing there.
                 for (const auto& [b, bridgeAlong] : bridges)
@@ -3066,6 +3077,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
               if (startsMeet && endsMeet) {
                 if (existing.quasiEquals(piece, quasi)) {
                   labels[i] = {3, 0};
+                  if (i >= ownStart && i < passStart)
+                    twinnedBy(i, piece);
                   dropped = true;
                 }
               } else if (const bool endStart = piece.endPoint().equals(existing.startPoint());
@@ -3177,6 +3190,24 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       }
     }
   }
+  // A short first-boundary piece between two that went as twins running
+  // their way, both its ends within the tolerance of the point where those
+  // twins meet: the first boundary's corner cut twice a tolerance or so from
+  // the second's, the piece stands for that one point. Its side tests there
+  // are arbitrary; it takes the twins' labels.
+  if (!twinEnds.empty())
+    for (std::size_t i = ownStart + 1; i + 1 < secondStart; ++i) {
+      const auto& before = twinEnds[i - 1];
+      const auto& after = twinEnds[i + 1];
+      if (!before || !after || twinEnds[i] || inSpike(i) || pieces[i].length() > quasi ||
+          !before->second.equals(after->first))
+        continue;
+      const Point2D& corner = before->second;
+      if (pieces[i].startPoint().equals(corner) && pieces[i].endPoint().equals(corner) &&
+          pieces[i - 1].endPoint().equals(pieces[i].startPoint()) &&
+          pieces[i + 1].startPoint().equals(pieces[i].endPoint()))
+        labels[i] = {3, 0};
+    }
   if (origins) {
     origins->code.resize(pieces.size());
     origins->apart.resize(pieces.size());

@@ -1152,15 +1152,17 @@ bool isArcSliverLoop(const std::vector<Curve2D>& loop)
     const PlanarCurve view = planarCurveOf(c);
     if (view.arc)
       arcs = true;
-    else if (!view.segment || view.segment->length() > kShortSide * tolerance)
+    else if (!view.segment)
       return false;
   }
   if (!arcs)
     return false;
-  // Samples inside each arc: its ends are the loop's joints.
+  // Samples inside each arc and each longer side: their ends are the loop's
+  // joints. A rounded corner's side runs on from its arc as the arcs do.
   constexpr int kSamples = 8;
   for (std::size_t i = 0; i < loop.size(); ++i) {
-    if (!planarCurveOf(loop[i]).arc)
+    const PlanarCurve view = planarCurveOf(loop[i]);
+    if (view.segment && view.segment->length() <= kShortSide * tolerance)
       continue;
     for (int k = 1; k < kSamples; ++k) {
       const Point2D p = loop[i].evaluateAt(static_cast<double>(k) / kSamples);

@@ -105,11 +105,12 @@ SHAPEKERNEL_EXPORT void mendJoints(std::vector<Curve2D>& kept, LoopOrigins& orig
 // result holds.
 SHAPEKERNEL_EXPORT bool isSliverLoop(const std::vector<Curve2D>& loop);
 
-// Whether a closed loop of plane arcs, and segments each at most a few
-// tolerances long, is no wider than the tolerance: every arc's points lie
-// within it of another curve of the loop. Two arcs of near-coincident
-// boundaries, a tolerance or less apart all along, leave such a loop; like a
-// sliver it bounds no region a result holds.
+// Whether a closed loop of plane arcs and segments, at least one an arc, is
+// no wider than the tolerance: the points of every arc and of every segment
+// longer than a few tolerances lie within it of another curve of the loop.
+// Two arcs of near-coincident boundaries, a tolerance or less apart all along,
+// leave such a loop, and so do a rounded corner's arc and sides beside the
+// other's; like a sliver it bounds no region a result holds.
 SHAPEKERNEL_EXPORT bool isArcSliverLoop(const std::vector<Curve2D>& loop);
 
 // Whether a closed loop of straight curves is two runs between two of its

@@ -2805,6 +2805,33 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.7419340521b14p+1},
        {2, {0x1.c032008026e2p-1, -0x1.7fa4c2218f2b4p-1}, 0x1.945820d721d7dp+0, 0x1.6c3f8055a4127p+1, 0, 0x1.5cfba490c357p+1,
         0x1.7419340521b14p+1}}},
+     true},
+    // Or the difference leaves slivers round rounded corners whose joints lie
+    // a few tolerances apart along the sides: arc and side of one shape a
+    // tolerance or less from arc and side of the other, the sides longer than
+    // a short side, so the sliver check refused the loop (it took arcs with
+    // short sides only) and the loop check's throw went on.
+    {"rounded rectangles, a sliver of arcs and sides round a corner left in the difference",
+     {{{2, {-0x1.1695f76fcc868p-2, 0x1.178354a949c72p+0}, 0x1.ff94bb739f185p+0, 0x1.9424593a1532fp+0, 0, 0x1.445722411880ep+1,
+        0x1.468a33fa8c432p+1},
+       {2, {-0x1.16963a14cc125p-2, 0x1.17835dbd59274p+0}, 0x1.ff94c48884091p+0, 0x1.942466efbb011p+0, 0, 0x1.445722411880ep+1,
+        0x1.468a33fa8c432p+1}}},
+     false},
+    {"rounded rectangles, slivers of arcs and sides round every corner left in the difference",
+     {{{2, {0x1.19c2481b55p-3, -0x1.476f32743e89p-2}, 0x1.c26f74ad93054p+0, 0x1.7f8f0c7ba5047p+2, 0, 0x1.41b2cb1da58f2p+1,
+        0x1.05fabeb1478a5p+1},
+       {2, {0x1.19c2b8b2d8d27p-3, -0x1.476f2d5e4ba8ep-2}, 0x1.c26f7d2a9c8f3p+0, 0x1.7f8f047ef245p+2, 0, 0x1.41b2cb1da58f2p+1,
+        0x1.05fabeb1478a5p+1}}},
+     true},
+    // Or the first's side is cut 0.8 tolerances from the second's corner and
+    // ends 0.87 beyond it: its 1.24-tolerance piece between the twins of its
+    // side and arc stands for that corner, yet took its own side tests'
+    // labels, and the intersection left it out, a gap the walk could not cross.
+    {"rounded rectangles, the first's short piece at the second's corner between twins",
+     {{{2, {0x1.d7b38ef7cc8b6p+0, -0x1.4bfb16b569aecp-2}, 0x1.bb475821b4062p-1, 0x1.6bf9ec13f3519p+2, 0, 0x1.437abcf6d2fbbp+1,
+        0x1.15b9d248990a1p+0},
+       {2, {0x1.d7b39ef53530bp+0, -0x1.4bfb16b39b82fp-2}, 0x1.bb476c02cc7b1p-1, 0x1.6bf9eede305fdp+2, 0, 0x1.437abcf6d2fbbp+1,
+        0x1.15b9d248990a1p+0}}},
      true}};
   const Geos g;
   for (const Row& row : pairs) {

@@ -471,6 +471,11 @@ TEST(ShortSideJoints, TakesTwoArcsATolerancesApartForASliver)
   // A half circle of radius 2 out, and back through a middle `gap` inside it.
   const Curve2D out = arc(2, 0, 0, 2, -2, 0);
   const auto lens = [&](double gap) { return std::vector<Curve2D>{out, arc(-2, 0, 0, 2 - gap, 2, 0)}; };
+  const double m = std::sqrt(2.0);
+  const auto roundedCorner = [&](double far) {
+    return std::vector<Curve2D>{arc(2, 0, m, m, 0, 2), seg(0, 2, -1, 2), seg(-1, 2, -1 + 2e-6, 2 - far),
+                                seg(-1 + 2e-6, 2 - far, 0, 2 - 0.6e-6), arc(0, 2 - 0.6e-6, m - 0.2e-6, m - 0.2e-6, 2, 0)};
+  };
   struct Row
   {
     const char* what;
@@ -481,7 +486,11 @@ TEST(ShortSideJoints, TakesTwoArcsATolerancesApartForASliver)
     {"two arcs 0.6 tolerances apart at most", lens(0.6e-6), true},
     {"two arcs 3 tolerances apart at the middle", lens(3e-6), false},
     {"an arc and its chord", {out, seg(-2, 0, 2, 0)}, false},
-    {"two arcs and a short side", {out, seg(-2, 0, -2, -1e-6), arc(-2, -1e-6, 0, 2 - 0.5e-6, 2, 0)}, true}};
+    {"two arcs and a short side", {out, seg(-2, 0, -2, -1e-6), arc(-2, -1e-6, 0, 2 - 0.5e-6, 2, 0)}, true},
+    // Round a rounded corner: a quarter arc on into a side, back from `far`
+    // below the side's end (a short side across) along a side and an arc.
+    {"a corner's arcs and sides 0.6 tolerances apart", roundedCorner(0.6e-6), true},
+    {"a corner's sides 3 tolerances apart at their far ends", roundedCorner(3e-6), false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(QRN::ShapeKernel::details::isArcSliverLoop(row.loop), row.sliver);
