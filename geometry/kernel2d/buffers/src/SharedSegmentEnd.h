@@ -58,9 +58,11 @@ inline bool leaveOneVertex(const SegmentEuclidean2D& a, const SegmentEuclidean2D
   const double sine = std::fabs(ux * vy - uy * vx) / lengths;
   const double far = std::max({std::fabs(a0.x), std::fabs(a0.y), std::fabs(a1.x), std::fabs(a1.y), std::fabs(b0.x),
                                std::fabs(b0.y), std::fabs(b1.x), std::fabs(b1.y)});
-  // The rounding times the sine: the smaller of the two bounds.
-  const double rounding = 128.0 * DBL_EPSILON * std::min(far, far * sine + la + lb);
-  return rounding + 2.0 * g < 0.5 * tolerance * sine;
+  // The rounding times the sine, the lengths' bound asked only where the
+  // coordinates' one falls short.
+  const double bound = 0.5 * tolerance * sine;
+  return 128.0 * DBL_EPSILON * far + 2.0 * g < bound ||
+         128.0 * DBL_EPSILON * (far * sine + la + lb) + 2.0 * g < bound;
 }
 
 // Whether every point of b lies more than three tolerances to one side of a's
