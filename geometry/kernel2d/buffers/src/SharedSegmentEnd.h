@@ -18,10 +18,16 @@ namespace details {
 // Whether segments a and b meet at the point v of a's start vertex (`atStart`)
 // or of its end vertex (`atEnd`): that end of a and an end of b lie within
 // gaps g_a and g_b (in each coordinate) of v, at an angle whose sine keeps the
-// rounding of their lines' meeting (within 128 epsilons of the coordinates
-// over the sine) and the gaps' part in it (v lies within 1.5 g_a of a's line
-// and 1.5 g_b of b's, so the lines meet within 1.5 (g_a + g_b) over the sine
-// of v; 2 (g_a + g_b) bounds it) together below half a tolerance. Then b's
+// rounding of their lines' meeting and the gaps' part in it (v lies within
+// 1.5 g_a of a's line and 1.5 g_b of b's, so the lines meet within
+// 1.5 (g_a + g_b) over the sine of v; 2 (g_a + g_b) bounds it) together below
+// half a tolerance. The meeting is rounded within 128 epsilons of the
+// coordinates over the sine, and also within 128 epsilons of the coordinates
+// plus 128 of the sides' lengths over the sine (the lines' origins lie a
+// side's length from v, their unit directions and the parameters along them
+// are rounded relative to those lengths, only the point's sum to the
+// coordinates): short sides at a small angle far from the origin, the chords
+// of a flattened arc, meet at v at sines the first bound misses. Then b's
 // crossingOrOverlap with a finds no point, an end of b equal to one of a
 // (where they lie on one line), which equals the vertex b starts or ends at,
 // or their lines' meeting, within half a tolerance of v: each equals a vertex
@@ -45,13 +51,18 @@ inline bool leaveOneVertex(const SegmentEuclidean2D& a, const SegmentEuclidean2D
   if (!(g < tolerance))
     return false;
   const double ux = a1.x - a0.x, uy = a1.y - a0.y, vx = b1.x - b0.x, vy = b1.y - b0.y;
-  const double lengths = std::sqrt(ux * ux + uy * uy) * std::sqrt(vx * vx + vy * vy);
+  const double la = std::sqrt(ux * ux + uy * uy), lb = std::sqrt(vx * vx + vy * vy);
+  const double lengths = la * lb;
   if (!(lengths > 0.0) || !std::isfinite(lengths))
     return false;
   const double sine = std::fabs(ux * vy - uy * vx) / lengths;
   const double far = std::max({std::fabs(a0.x), std::fabs(a0.y), std::fabs(a1.x), std::fabs(a1.y), std::fabs(b0.x),
                                std::fabs(b0.y), std::fabs(b1.x), std::fabs(b1.y)});
-  return 128.0 * DBL_EPSILON * far + 2.0 * g < 0.5 * tolerance * sine;
+  // The rounding times the sine, the lengths' bound asked only where the
+  // coordinates' one falls short.
+  const double bound = 0.5 * tolerance * sine;
+  return 128.0 * DBL_EPSILON * far + 2.0 * g < bound ||
+         128.0 * DBL_EPSILON * (far * sine + la + lb) + 2.0 * g < bound;
 }
 
 // Whether every point of b lies more than three tolerances to one side of a's

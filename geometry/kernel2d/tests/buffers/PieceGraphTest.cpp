@@ -604,17 +604,18 @@ TEST(PieceGraph, PlanarSegmentPartsMatchTheSplit)
 // crossing test finds no point or one within half a tolerance of a vertex of
 // a, at every angle down to nearly straight or folded back, at lengths down to
 // two tolerances and coordinates far from the origin; vertices two tolerances
-// off a's ends are never passed over.
+// off a's ends are never passed over. Short sides at a small angle far from
+// the origin (the chords of a flattened arc) are passed over too.
 TEST(PieceGraph, SidesLeavingOneVertexMeetOnlyThere)
 {
   const double t = QRN::ShapeKernel::tolerance;
   std::mt19937 rng(156);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const double turns[] = {1e-12, 1e-9, 1e-7, 1e-5, 1e-4, 1e-3, 0.01, 0.3, 1.5, M_PI - 1e-3, M_PI - 1e-8};
-  const double lengths[] = {2e-6, 3e-5, 1e-3, 1.0, 250.0};
+  const double lengths[] = {2e-6, 3e-5, 1e-3, 1e-2, 1.0, 250.0};
   const double scales[] = {1.0, 1e3, 1e5, 1e7};
   const double gaps[] = {0.0, 1e-12, 1e-9, 1e-8, 1e-7};
-  bool passedOver = false, passedOverAGap = false;
+  bool passedOver = false, passedOverAGap = false, passedOverChords = false;
   const auto offBy = [&](const QRNReal2D& q, double gap) {
     const double angle = 2.0 * M_PI * unit(rng);
     return QRNReal2D(q.x + gap * std::cos(angle), q.y + gap * std::sin(angle));
@@ -625,7 +626,7 @@ TEST(PieceGraph, SidesLeavingOneVertexMeetOnlyThere)
         for (int k = 0; k < 12; ++k) {
           const QRNReal2D p(scale * (2.0 * unit(rng) - 1.0), scale * (2.0 * unit(rng) - 1.0));
           const double heading = 2.0 * M_PI * unit(rng);
-          const double la = lengths[rng() % 5], lb = lengths[rng() % 5];
+          const double la = lengths[rng() % 6], lb = lengths[rng() % 6];
           const double bend = (k % 2 ? turn : -turn);
           const QRNReal2D before(p.x - la * std::cos(heading), p.y - la * std::sin(heading));
           const QRNReal2D after(p.x + lb * std::cos(heading + bend), p.y + lb * std::sin(heading + bend));
@@ -645,6 +646,8 @@ TEST(PieceGraph, SidesLeavingOneVertexMeetOnlyThere)
             continue;
           passedOver = true;
           passedOverAGap = passedOverAGap || gap > 0.0;
+          passedOverChords = passedOverChords || (std::max(std::fabs(p.x), std::fabs(p.y)) >= 1e5 && turn <= 1e-3 &&
+                                                  la <= 1e-2 && lb <= 1e-2);
           bool overlapping = false;
           PointEuclidean2D x;
           try {
@@ -656,6 +659,7 @@ TEST(PieceGraph, SidesLeavingOneVertexMeetOnlyThere)
         }
   EXPECT_TRUE(passedOver);
   EXPECT_TRUE(passedOverAGap);
+  EXPECT_TRUE(passedOverChords);
 }
 
 // A side wholly to one side of the other's line: where the short cut passes a
