@@ -2460,19 +2460,36 @@ std::pair<P, P> bridgeSpan(const P& pieceStart, const P& pieceEnd, const P& twin
   return startsMeet ? std::pair<P, P>{twinEnd, pieceEnd} : std::pair<P, P>{pieceStart, twinStart};
 }
 
+// Whether two plane segments lie on each other within the tolerance somewhere:
+// an end of one that close to the other, or a crossing.
+bool segmentsMeet(const SegmentEuclidean2D& a, const SegmentEuclidean2D& b)
+{
+  if (a.contains(b.startPoint()) || a.contains(b.endPoint()) || b.contains(a.startPoint()) ||
+      b.contains(a.endPoint()))
+    return true;
+  const auto side = [](const SegmentEuclidean2D& s, const PointEuclidean2D& p) {
+    const QRNReal2D d = s.endPoint().coord() - s.startPoint().coord(), w = p.coord() - s.startPoint().coord();
+    return d.x * w.y - d.y * w.x;
+  };
+  return side(a, b.startPoint()) * side(a, b.endPoint()) < 0.0 && side(b, a.startPoint()) * side(b, a.endPoint()) < 0.0;
+}
+
 // Whether an existing plane segment with no pair of ends passing for one point
 // may be the loose twin of a segment: both pairs within twice the tolerance,
 // the corners at both ends a tolerance or so either side of the ones both
 // stand for (neither cut there, the crossings beside them fall on the ends).
+// Sides a tolerance or more apart all along bound a strip of their own.
 // Along: start beside start; otherwise the piece runs back along it.
 bool looseAtBothEnds(const Curve2D& existing, const Curve2D& piece, bool& along)
 {
-  if (piece.length() <= 10.0 * tolerance || !planeSegment(existing))
+  const SegmentEuclidean2D* const a = planarCurveOf(existing).segment;
+  const SegmentEuclidean2D* const b = planarCurveOf(piece).segment;
+  if (piece.length() <= 10.0 * tolerance || !a || !b)
     return false;
   const auto near = [](const Point2D& p, const Point2D& q) { return p.distance(q) <= 2.0 * tolerance; };
   const Point2D s = piece.startPoint(), e = piece.endPoint();
   along = near(s, existing.startPoint()) && near(e, existing.endPoint());
-  return along || (near(s, existing.endPoint()) && near(e, existing.startPoint()));
+  return (along || (near(s, existing.endPoint()) && near(e, existing.startPoint()))) && segmentsMeet(*a, *b);
 }
 
 // Whether the piece kept just before a loose twin's piece lets the twin go:

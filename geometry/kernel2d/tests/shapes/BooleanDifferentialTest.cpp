@@ -2291,6 +2291,20 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {0x1.57e27b850404bp+2, -0x1.a21f904fea694p-1}, {0x1.3ea2bea4c89abp+2, 0x1.72e597ab09e5p+0},
        {0x1.a9f8e33c13b28p+1, 0x1.865d5717b8474p+1}, {0x1.0d2963daa0d5cp+0, 0x1.aff25c368a2b9p+1},
        {-0x1.f667835aa595ep-1, 0x1.264fd205d8ae4p+1}, {-0x1.fe62c531cd39fp+0, 0x1.e081e0f0914cap-3}}}},
+    {"hendecagons with corners one to two tolerances apart, the second's sides that far out all round",
+     true,
+     {{{-0x1.1021d91b46099p-1, -0x1.4da81476f1aa4p+0}, {0x1.33da56e3c79dap-1, -0x1.4665f78e07f4bp+0},
+       {0x1.89f5a819eb45p+0, -0x1.47055bc7a831p-1}, {0x1.fbd3138bc929p+0, 0x1.9d2a3763c0fbap-2},
+       {0x1.cb5eb1abd9686p+0, 0x1.854c92f46181ep+0}, {0x1.07fad03c2cc86p+0, 0x1.2dda969a912e8p+1},
+       {-0x1.04f9b57d42d5cp-4, 0x1.5338cf2311416p+1}, {-0x1.24830b93c07p+0, 0x1.26e3bdf37b322p+1},
+       {-0x1.dcee63c4e6112p+0, 0x1.6ddd45638114ep+0}, {-0x1.ff045f3c01a8cp+0, 0x1.37298210e7f0fp-2},
+       {-0x1.7ff28dea9718ap+0, -0x1.6df6291f7e25p-1}},
+      {{-0x1.1021f55184d7ep-1, -0x1.4da833a9804eap+0}, {0x1.33da58d92678fp-1, -0x1.4666190e9878p+0},
+       {0x1.89f5b704588c6p+0, -0x1.47059259c6857p-1}, {0x1.fbd32ad327b93p+0, 0x1.9d29fd4e6bea7p-2},
+       {0x1.cb5ec915a0c18p+0, 0x1.854c93b183d09p+0}, {0x1.07fadf82e7bp+0, 0x1.2dda9d6d99ac6p+1},
+       {-0x1.04f99e4408547p-4, 0x1.5338d931272c5p+1}, {-0x1.2483193fc6dbp+0, 0x1.26e3c6fc9f4d1p+1},
+       {-0x1.dcee7d0fc4962p+0, 0x1.6ddd4d919965dp+0}, {-0x1.ff047cf4785bcp+0, 0x1.3729685f26e5cp-2},
+       {-0x1.7ff2a7777d8cbp+0, -0x1.6df6535436b2dp-1}}}},
   };
   const Geos g;
   for (const Row& row : lists) {
