@@ -2475,6 +2475,23 @@ bool looseAtBothEnds(const Curve2D& existing, const Curve2D& piece, bool& along)
   return along || (near(s, existing.endPoint()) && near(e, existing.startPoint()));
 }
 
+// Whether `existing` may be the loose twin of `piece` running its way where
+// neither pair of ends passes for one point: one pair joined by a short piece
+// of the existing one's boundary (`bridgedAtStart`, from the piece's start to
+// the existing start; `bridgedAtEnd`, from the existing end to the piece's),
+// the other within twice the tolerance. Two arcs of one circle whose offset
+// turns along them end so, an end of one a tolerance or so inside the
+// other's, cut at its foot there.
+template <class AtStart, class AtEnd>
+bool bridgedAlong(const Curve2D& existing, const Curve2D& piece, const AtStart& bridgedAtStart,
+                  const AtEnd& bridgedAtEnd)
+{
+  if (piece.length() <= 10.0 * tolerance)
+    return false;
+  return (piece.endPoint().distance(existing.endPoint()) <= 2.0 * tolerance && bridgedAtStart()) ||
+         (piece.startPoint().distance(existing.startPoint()) <= 2.0 * tolerance && bridgedAtEnd());
+}
+
 // Whether the piece kept just before a loose twin's piece lets the twin go:
 // it must end where the piece starts and be long (stand for more than a
 // corner), unless the piece's start is held, the twin's start or joined to it
@@ -2747,23 +2764,17 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         return static_cast<std::size_t>(i);
     return kNoPiece;
   };
-  // Whether `existing`, of the first boundary, may be the loose twin of
-  // `piece` running its way where neither pair of ends passes for one point:
-  // one pair joined by a short piece of the first boundary (a bridge), the
-  // other within twice the tolerance. Two arcs of one circle whose offset
-  // turns along them end so, an end of one a tolerance or so inside the
-  // other's, cut at its foot there.
+  // Whether `existing`, of the first boundary, is bridgedAlong `piece`, its
+  // bridges short pieces of the first boundary.
   const auto bridgedTwinOf = [&](std::size_t existing, const Curve2D& piece, std::size_t passStart) {
     const Curve2D& twin = pieces[existing];
     const auto bridged = [&](const Point2D& from, const Point2D& to) {
       return firstPieceNear(from, passStart, existing, [&](const Curve2D& c) { return isStub(c, from, to); }) !=
              kNoPiece;
     };
-    if (piece.length() <= 10.0 * tolerance)
-      return false;
-    const Point2D s0 = piece.startPoint(), s1 = piece.endPoint(), t0 = twin.startPoint(), t1 = twin.endPoint();
-    return (s1.distance(t1) <= 2.0 * tolerance && bridged(s0, t0)) ||
-           (s0.distance(t0) <= 2.0 * tolerance && bridged(t1, s1));
+    return bridgedAlong(
+      twin, piece, [&] { return bridged(piece.startPoint(), twin.startPoint()); },
+      [&] { return bridged(twin.endPoint(), piece.endPoint()); });
   };
   // Whether `existing`, of the first boundary, with one pair of ends passing
   // for one point, may be the loose twin of `piece` running its way where the
@@ -4106,6 +4117,9 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     // looseEnds refuses (each with whether the starts meet): asked for a
     // bridge once the index's answer is read, where no loose twin is.
     std::vector<std::pair<std::uint32_t, bool>> bridgeable;
+    // Pieces an arc with no pair of ends passing for one point may still be
+    // the twin of (bridgedAlong): asked once the index's answer is read too.
+    std::vector<std::uint32_t> bridgedArcs;
     bool byBothEnds = false;
     // Not a piece whose walk stopped short: the operation leaves it out, and
     // neighbours moved onto its ends would miss the pieces kept beside it.
@@ -4116,6 +4130,11 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       const QRNReal2D& e1 = endXY[k].second;
       const bool startsMeet = planePointsEqual(s0, e0), endsMeet = planePointsEqual(s1, e1);
       const bool oneMeets = startsMeet || endsMeet || planePointsEqual(s1, e0);
+      if (!oneMeets && pieceView.arc) {
+        if (lengthsClose(result[k].piece, piece))
+          bridgedArcs.push_back(k);
+        continue;
+      }
       if ((startsMeet && endsMeet) ||
           (!oneMeets && !(pieceView.segment && boxesAlike(boxes[k], pieceBox, 2.0 * tolerance))))
         continue;
@@ -4137,6 +4156,17 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     for (const auto& [k, startsMeet] : bridgeable) {
       const auto [from, to] = bridgeSpan(s0, s1, endXY[k].first, endXY[k].second, startsMeet);
       if (found == kNoTwin && bridgeOf(k, from, to) != kNoTwin) {
+        found = k;
+        along = true;
+      }
+    }
+    for (const std::uint32_t k : bridgedArcs) {
+      const Curve2D& existing = result[k].piece;
+      if (found == kNoTwin &&
+          bridgedAlong(
+            existing, piece, [&] { return bridgeOf(k, s0, endXY[k].first) != kNoTwin; },
+            [&] { return bridgeOf(k, endXY[k].second, s1) != kNoTwin; }) &&
+          existing.quasiEquals(piece, quasi)) {
         found = k;
         along = true;
       }
