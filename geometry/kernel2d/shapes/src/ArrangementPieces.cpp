@@ -4239,10 +4239,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     // past it in a piece of its own, where no other shape's piece ends or
     // starts there: the circle goes on from its own end and the twin's
     // boundary from the twin's, nothing moves, and the two ends are settled
-    // among the kept pieces as the cut-short start's are. Asked in lists of
-    // three or more shapes only: lists of two keep their results.
-    const bool runsOnPastEnd =
-      lists.size() > 2 && pi + 1 < count && planarCurveOf(piece).arc && !heldByOthers(s1);
+    // among the kept pieces as the cut-short start's are.
+    const bool runsOnPastEnd = pi + 1 < count && planarCurveOf(piece).arc && !heldByOthers(s1);
     const auto took = [&] {
       if (cutShort)
         cutShortStarts.push_back({found, i, s0});

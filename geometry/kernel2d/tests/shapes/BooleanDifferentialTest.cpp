@@ -2691,6 +2691,13 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
      {{{0, {0x1.bbc302183090dp+0, -0x1.a154a889db8f1p-4}, 0x1.8104780d6da04p+1, 0x1.e3834869f685dp+1, 0x1.b7ff1d4c74683p+1, 0, 0},
        {0, {0x1.bbc2f5e2549eep+0, -0x1.a154885d5e38p-4}, 0x1.81047c55f7b7bp+1, 0x1.e3832891e29f3p+1, 0x1.b7ff1608887c3p+1, 0, 0}}},
      true},
+    // Or the second's arc, its start shared, is cut at the foot of the first's
+    // far corner 1.01 tolerances off and runs on 2.2 tolerances to its own: in
+    // lists of two the twin was refused for want of a plane segment after it.
+    {"sectors, the second's arc cut at the foot of the first's far corner, its circle going on past it",
+     {{{0, {-0x1.2e7b3f0a74c3p-4, -0x1.3cb51f0b260e6p-1}, 0x1.616e0fe269e32p+1, 0x1.5b716b33325b8p+1, 0x1.1ee7377255baap+2, 0, 0},
+       {0, {-0x1.2e7aadc01f0aap-4, -0x1.3cb5045077708p-1}, 0x1.616e1048479dp+1, 0x1.5b71b061e9267p+1, 0x1.1ee7180bc4ddfp+2, 0, 0}}},
+     true},
     {"sectors, the second's arc cut at the foot of the first's start, its piece before it 4 tolerances long",
      {{{0, {-0x1.1ec6fd0d391bp-2, 0x1.1429565c43728p+0}, 0x1.b69b95fcc65ap+1, 0x1.4cbf42b53e748p+2, 0x1.dfafc8b903663p+1, 0, 0},
        {0, {-0x1.1ec7163bb0cp-2, 0x1.142948f3168f8p+0}, 0x1.b69b9a3061fbp+1, 0x1.4cbf3e2847b25p+2, 0x1.dfb007f18e90ap+1, 0, 0}}},
