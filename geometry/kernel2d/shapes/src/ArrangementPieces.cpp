@@ -2460,14 +2460,15 @@ std::pair<P, P> bridgeSpan(const P& pieceStart, const P& pieceEnd, const P& twin
   return startsMeet ? std::pair<P, P>{twinEnd, pieceEnd} : std::pair<P, P>{pieceStart, twinStart};
 }
 
-// Whether an existing plane segment with no pair of ends passing for one point
-// may be the loose twin of a segment: both pairs within twice the tolerance,
-// the corners at both ends a tolerance or so either side of the ones both
-// stand for (neither cut there, the crossings beside them fall on the ends).
-// Along: start beside start; otherwise the piece runs back along it.
+// Whether an existing piece with no pair of ends passing for one point may be
+// the loose twin of a piece, both plane segments or neither: both pairs within
+// twice the tolerance, the corners at both ends a tolerance or so either side
+// of the ones both stand for (neither cut there, the crossings beside them
+// fall on the ends). Along: start beside start; otherwise the piece runs
+// back along it.
 bool looseAtBothEnds(const Curve2D& existing, const Curve2D& piece, bool& along)
 {
-  if (piece.length() <= 10.0 * tolerance || !planeSegment(existing))
+  if (piece.length() <= 10.0 * tolerance || planeSegment(existing) != planeSegment(piece))
     return false;
   const auto near = [](const Point2D& p, const Point2D& q) { return p.distance(q) <= 2.0 * tolerance; };
   const Point2D s = piece.startPoint(), e = piece.endPoint();
@@ -4104,8 +4105,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   // segment (or, before it, the same arc cut short), where another shape's
   // piece starts or ends at the piece's own end, where the piece kept before
   // is refused (keptBeforeAllows) or would pass for another.
-  // A plane segment with no pair of ends meeting may pass for the twin of
-  // another by both ends (looseAtBothEnds) where the twin's shape joins this
+  // A plane segment or arc with no pair of ends meeting may pass for the twin
+  // of another by both ends (looseAtBothEnds) where the twin's shape joins this
   // one's on at both: the piece before went as the twin of the one ending at
   // the twin's start (`previous`), and the twin's shape goes on from a point
   // both the twin's end and the piece's pass for. Nothing moves there.
@@ -4118,8 +4119,9 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     // bridge once the index's answer is read, where no loose twin is.
     std::vector<std::pair<std::uint32_t, bool>> bridgeable;
     // Pieces an arc with no pair of ends passing for one point may still be
-    // the twin of (bridgedAlong): asked once the index's answer is read too.
-    std::vector<std::uint32_t> bridgedArcs;
+    // the twin of (bridgedAlong, or looseAtBothEnds where no bridge is): asked
+    // once the index's answer is read too.
+    std::vector<std::uint32_t> apartArcs;
     bool byBothEnds = false;
     // Not a piece whose walk stopped short: the operation leaves it out, and
     // neighbours moved onto its ends would miss the pieces kept beside it.
@@ -4132,7 +4134,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       const bool oneMeets = startsMeet || endsMeet || planePointsEqual(s1, e0);
       if (!oneMeets && pieceView.arc) {
         if (lengthsClose(result[k].piece, piece))
-          bridgedArcs.push_back(k);
+          apartArcs.push_back(k);
         continue;
       }
       if ((startsMeet && endsMeet) ||
@@ -4160,7 +4162,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         along = true;
       }
     }
-    for (const std::uint32_t k : bridgedArcs) {
+    for (const std::uint32_t k : apartArcs) {
       const Curve2D& existing = result[k].piece;
       if (found == kNoTwin &&
           bridgedAlong(
@@ -4169,6 +4171,26 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           existing.quasiEquals(piece, quasi)) {
         found = k;
         along = true;
+      }
+    }
+    // Else arcs of one circle offset by a tolerance or so, both pairs of ends
+    // that far apart, running one way: twins as such segments are, where the
+    // twin's shape turns onto a plane segment at its end, as the piece's next
+    // one moved there does. Where the twin's circle goes on instead (a disc's
+    // round a sector's arc), the loops left a hole or a notch by corners within
+    // the tolerance of the circle: both arcs stay.
+    const auto turnsAtEnd = [&](std::uint32_t k) {
+      return k + 1 < result.size() && origins[k + 1] == origins[k] &&
+             planePointsEqual(endXY[k + 1].first, endXY[k].second) && planeSegment(result[k + 1].piece);
+    };
+    for (const std::uint32_t k : apartArcs) {
+      const Curve2D& existing = result[k].piece;
+      bool looseAlong = false;
+      if (found == kNoTwin && planarCurveOf(existing).arc && looseAtBothEnds(existing, piece, looseAlong) &&
+          looseAlong && turnsAtEnd(k) && existing.quasiEquals(piece, quasi)) {
+        found = k;
+        along = true;
+        byBothEnds = true;
       }
     }
     if (found == kNoTwin)

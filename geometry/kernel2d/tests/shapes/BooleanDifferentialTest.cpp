@@ -2612,6 +2612,12 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
      {{{0, {-0x1.bae61ee564e88p-3, 0x1.7ca452f54ed78p-2}, 0x1.f8526ca747ceap+1, 0x1.c7056e372a41bp+1, 0x1.100ab6f3c3b11p+2, 0, 0},
        {0, {-0x1.bae5fc457b76dp-3, 0x1.7ca44510530adp-2}, 0x1.f85265513d992p+1, 0x1.c705444ae8bd5p+1, 0x1.100adcffa1071p+2, 0, 0}}},
      true},
+    // Or neither pair joined, both 1.15 tolerances apart: no twin by the ends
+    // in the list forms.
+    {"sectors, the arcs' ends 1.15 tolerances apart at both sides",
+     {{{0, {-0x1.1315b5ba48674p+0, -0x1.895a91abedcp-9}, 0x1.3563c534f083cp+1, 0x1.f4cf242f16da9p+1, 0x1.4920db6d32c0cp+1, 0, 0},
+       {0, {-0x1.1315c164d9baap+0, -0x1.896f6c8c93938p-9}, 0x1.3563c70ac0304p+1, 0x1.f4cefec927e3fp+1, 0x1.492105d9683eap+1, 0, 0}}},
+     true},
     {"sectors, the arcs' ends joined by a short radius piece at one side, near at the other, the second first",
      {{{0, {-0x1.0ec4553b17df7p+0, -0x1.c0e1f1a001e94p+0}, 0x1.a46e7dd12b31ap+1, 0x1.650458cac0424p+2, 0x1.0de507ccece9dp+2, 0, 0},
        {0, {-0x1.0ec45708eeab4p+0, -0x1.c0e200e19604dp+0}, 0x1.a46e838f5a275p+1, 0x1.65047cd6de62bp+2, 0x1.0de4f4b5ad6c4p+2, 0, 0}}},
