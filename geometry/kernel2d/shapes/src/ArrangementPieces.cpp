@@ -2474,22 +2474,40 @@ bool segmentsMeet(const SegmentEuclidean2D& a, const SegmentEuclidean2D& b)
   return side(a, b.startPoint()) * side(a, b.endPoint()) < 0.0 && side(b, a.startPoint()) * side(b, a.endPoint()) < 0.0;
 }
 
-// Whether an existing plane segment with no pair of ends passing for one point
-// may be the loose twin of a segment: both pairs within twice the tolerance,
-// the corners at both ends a tolerance or so either side of the ones both
-// stand for (neither cut there, the crossings beside them fall on the ends).
-// Sides a tolerance or more apart all along bound a strip of their own.
-// Along: start beside start; otherwise the piece runs back along it.
+// Whether an existing piece with no pair of ends passing for one point may be
+// the loose twin of a piece, both plane segments or neither: both pairs within
+// twice the tolerance, the corners at both ends a tolerance or so either side
+// of the ones both stand for (neither cut there, the crossings beside them
+// fall on the ends). Sides a tolerance or more apart all along bound a strip
+// of their own. Along: start beside start; otherwise the piece runs back
+// along it.
 bool looseAtBothEnds(const Curve2D& existing, const Curve2D& piece, bool& along)
 {
   const SegmentEuclidean2D* const a = planarCurveOf(existing).segment;
   const SegmentEuclidean2D* const b = planarCurveOf(piece).segment;
-  if (piece.length() <= 10.0 * tolerance || !a || !b)
+  if (piece.length() <= 10.0 * tolerance || (a == nullptr) != (b == nullptr))
     return false;
   const auto near = [](const Point2D& p, const Point2D& q) { return p.distance(q) <= 2.0 * tolerance; };
   const Point2D s = piece.startPoint(), e = piece.endPoint();
   along = near(s, existing.startPoint()) && near(e, existing.endPoint());
-  return (along || (near(s, existing.endPoint()) && near(e, existing.startPoint()))) && segmentsMeet(*a, *b);
+  return (along || (near(s, existing.endPoint()) && near(e, existing.startPoint()))) && (!a || segmentsMeet(*a, *b));
+}
+
+// Whether `existing` may be the loose twin of `piece` running its way where
+// neither pair of ends passes for one point: one pair joined by a short piece
+// of the existing one's boundary (`bridgedAtStart`, from the piece's start to
+// the existing start; `bridgedAtEnd`, from the existing end to the piece's),
+// the other within twice the tolerance. Two arcs of one circle whose offset
+// turns along them end so, an end of one a tolerance or so inside the
+// other's, cut at its foot there.
+template <class AtStart, class AtEnd>
+bool bridgedAlong(const Curve2D& existing, const Curve2D& piece, const AtStart& bridgedAtStart,
+                  const AtEnd& bridgedAtEnd)
+{
+  if (piece.length() <= 10.0 * tolerance)
+    return false;
+  return (piece.endPoint().distance(existing.endPoint()) <= 2.0 * tolerance && bridgedAtStart()) ||
+         (piece.startPoint().distance(existing.startPoint()) <= 2.0 * tolerance && bridgedAtEnd());
 }
 
 // Whether the piece kept just before a loose twin's piece lets the twin go:
@@ -2771,23 +2789,17 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         return static_cast<std::size_t>(i);
     return kNoPiece;
   };
-  // Whether `existing`, of the first boundary, may be the loose twin of
-  // `piece` running its way where neither pair of ends passes for one point:
-  // one pair joined by a short piece of the first boundary (a bridge), the
-  // other within twice the tolerance. Two arcs of one circle whose offset
-  // turns along them end so, an end of one a tolerance or so inside the
-  // other's, cut at its foot there.
+  // Whether `existing`, of the first boundary, is bridgedAlong `piece`, its
+  // bridges short pieces of the first boundary.
   const auto bridgedTwinOf = [&](std::size_t existing, const Curve2D& piece, std::size_t passStart) {
     const Curve2D& twin = pieces[existing];
     const auto bridged = [&](const Point2D& from, const Point2D& to) {
       return firstPieceNear(from, passStart, existing, [&](const Curve2D& c) { return isStub(c, from, to); }) !=
              kNoPiece;
     };
-    if (piece.length() <= 10.0 * tolerance)
-      return false;
-    const Point2D s0 = piece.startPoint(), s1 = piece.endPoint(), t0 = twin.startPoint(), t1 = twin.endPoint();
-    return (s1.distance(t1) <= 2.0 * tolerance && bridged(s0, t0)) ||
-           (s0.distance(t0) <= 2.0 * tolerance && bridged(t1, s1));
+    return bridgedAlong(
+      twin, piece, [&] { return bridged(piece.startPoint(), twin.startPoint()); },
+      [&] { return bridged(twin.endPoint(), piece.endPoint()); });
   };
   // Whether `existing`, of the first boundary, with one pair of ends passing
   // for one point, may be the loose twin of `piece` running its way where the
@@ -4141,8 +4153,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   // segment (or, before it, the same arc cut short), where another shape's
   // piece starts or ends at the piece's own end, where the piece kept before
   // is refused (keptBeforeAllows) or would pass for another.
-  // A plane segment with no pair of ends meeting may pass for the twin of
-  // another by both ends (looseAtBothEnds) where the twin's shape joins this
+  // A plane segment or arc with no pair of ends meeting may pass for the twin
+  // of another by both ends (looseAtBothEnds) where the twin's shape joins this
   // one's on at both: the piece before went as the twin of the one ending at
   // the twin's start (`previous`), and the twin's shape goes on from a point
   // both the twin's end and the piece's pass for. Nothing moves there.
@@ -4154,6 +4166,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     // looseEnds refuses (each with whether the starts meet): asked for a
     // bridge once the index's answer is read, where no loose twin is.
     std::vector<std::pair<std::uint32_t, bool>> bridgeable;
+    // Pieces an arc with no pair of ends passing for one point may still be
+    // the twin of (bridgedAlong, or looseAtBothEnds where no bridge is): asked
+    // once the index's answer is read too.
+    std::vector<std::uint32_t> apartArcs;
     bool byBothEnds = false;
     // Not a piece whose walk stopped short: the operation leaves it out, and
     // neighbours moved onto its ends would miss the pieces kept beside it.
@@ -4164,6 +4180,11 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       const QRNReal2D& e1 = endXY[k].second;
       const bool startsMeet = planePointsEqual(s0, e0), endsMeet = planePointsEqual(s1, e1);
       const bool oneMeets = startsMeet || endsMeet || planePointsEqual(s1, e0);
+      if (!oneMeets && pieceView.arc) {
+        if (lengthsClose(result[k].piece, piece))
+          apartArcs.push_back(k);
+        continue;
+      }
       if ((startsMeet && endsMeet) ||
           (!oneMeets && !(pieceView.segment && boxesAlike(boxes[k], pieceBox, 2.0 * tolerance))))
         continue;
@@ -4187,6 +4208,37 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       if (found == kNoTwin && bridgeOf(k, from, to) != kNoTwin) {
         found = k;
         along = true;
+      }
+    }
+    for (const std::uint32_t k : apartArcs) {
+      const Curve2D& existing = result[k].piece;
+      if (found == kNoTwin &&
+          bridgedAlong(
+            existing, piece, [&] { return bridgeOf(k, s0, endXY[k].first) != kNoTwin; },
+            [&] { return bridgeOf(k, endXY[k].second, s1) != kNoTwin; }) &&
+          existing.quasiEquals(piece, quasi)) {
+        found = k;
+        along = true;
+      }
+    }
+    // Else arcs of one circle offset by a tolerance or so, both pairs of ends
+    // that far apart, running one way: twins as such segments are, where the
+    // twin's shape turns onto a plane segment at its end, as the piece's next
+    // one moved there does. Where the twin's circle goes on instead (a disc's
+    // round a sector's arc), the loops left a hole or a notch by corners within
+    // the tolerance of the circle: both arcs stay.
+    const auto turnsAtEnd = [&](std::uint32_t k) {
+      return k + 1 < result.size() && origins[k + 1] == origins[k] &&
+             planePointsEqual(endXY[k + 1].first, endXY[k].second) && planeSegment(result[k + 1].piece);
+    };
+    for (const std::uint32_t k : apartArcs) {
+      const Curve2D& existing = result[k].piece;
+      bool looseAlong = false;
+      if (found == kNoTwin && planarCurveOf(existing).arc && looseAtBothEnds(existing, piece, looseAlong) &&
+          looseAlong && turnsAtEnd(k) && existing.quasiEquals(piece, quasi)) {
+        found = k;
+        along = true;
+        byBothEnds = true;
       }
     }
     if (found == kNoTwin)
@@ -4257,10 +4309,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     // past it in a piece of its own, where no other shape's piece ends or
     // starts there: the circle goes on from its own end and the twin's
     // boundary from the twin's, nothing moves, and the two ends are settled
-    // among the kept pieces as the cut-short start's are. Asked in lists of
-    // three or more shapes only: lists of two keep their results.
-    const bool runsOnPastEnd =
-      lists.size() > 2 && pi + 1 < count && planarCurveOf(piece).arc && !heldByOthers(s1);
+    // among the kept pieces as the cut-short start's are.
+    const bool runsOnPastEnd = pi + 1 < count && planarCurveOf(piece).arc && !heldByOthers(s1);
     const auto took = [&] {
       if (cutShort)
         cutShortStarts.push_back({found, i, s0});

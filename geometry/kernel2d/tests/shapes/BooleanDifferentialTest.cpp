@@ -2695,11 +2695,23 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.113a572937027p-1, 0x1.f7661bb25e9c6p-2}}},
      true},
     // Two arcs of one circle whose ends are joined at one side by a short
-    // piece of a radius and lie a tolerance or so apart at the other: twins.
+    // piece of a radius and lie a tolerance or so apart at the other, or are
+    // joined so at both: twins. The list forms found no twin by the ends and
+    // kept both arcs, a sliver the loop check refused as overlying.
     {"sectors, the arcs' ends joined by a short radius piece at one side, 1.16 tolerances apart at the other",
      {{{0, {-0x1.24084775e4625p+0, 0x1.ed90980c3cdb6p+0}, 0x1.59e4d5523ffb4p+1, 0x1.6086db262fba2p+2, 0x1.d1bae8340e90ap+1, 0, 0},
        {0, {-0x1.24083ebbeef0fp+0, 0x1.ed90a517c256dp+0}, 0x1.59e4cd10fc22p+1, 0x1.6086f07dff116p+2, 0x1.d1baeed1aa3cbp+1, 0, 0}}},
-     false},
+     true},
+    {"sectors, the arcs' ends joined by a short radius piece at both sides",
+     {{{0, {-0x1.bae61ee564e88p-3, 0x1.7ca452f54ed78p-2}, 0x1.f8526ca747ceap+1, 0x1.c7056e372a41bp+1, 0x1.100ab6f3c3b11p+2, 0, 0},
+       {0, {-0x1.bae5fc457b76dp-3, 0x1.7ca44510530adp-2}, 0x1.f85265513d992p+1, 0x1.c705444ae8bd5p+1, 0x1.100adcffa1071p+2, 0, 0}}},
+     true},
+    // Or neither pair joined, both 1.15 tolerances apart: no twin by the ends
+    // in the list forms.
+    {"sectors, the arcs' ends 1.15 tolerances apart at both sides",
+     {{{0, {-0x1.1315b5ba48674p+0, -0x1.895a91abedcp-9}, 0x1.3563c534f083cp+1, 0x1.f4cf242f16da9p+1, 0x1.4920db6d32c0cp+1, 0, 0},
+       {0, {-0x1.1315c164d9baap+0, -0x1.896f6c8c93938p-9}, 0x1.3563c70ac0304p+1, 0x1.f4cefec927e3fp+1, 0x1.492105d9683eap+1, 0, 0}}},
+     true},
     {"sectors, the arcs' ends joined by a short radius piece at one side, near at the other, the second first",
      {{{0, {-0x1.0ec4553b17df7p+0, -0x1.c0e1f1a001e94p+0}, 0x1.a46e7dd12b31ap+1, 0x1.650458cac0424p+2, 0x1.0de507ccece9dp+2, 0, 0},
        {0, {-0x1.0ec45708eeab4p+0, -0x1.c0e200e19604dp+0}, 0x1.a46e838f5a275p+1, 0x1.65047cd6de62bp+2, 0x1.0de4f4b5ad6c4p+2, 0, 0}}},
@@ -2707,7 +2719,7 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"a sector and a disc, the arc's end joined to the circle by a short radius piece, the other near it",
      {{{0, {0x1.0d5c70b1a5748p-1, -0x1.482a820fcb2acp+0}, 0x1.1706c555279a2p+1, 0x1.900687d499ca6p+1, 0x1.01f3bedb9e842p+2, 0, 0},
        {1, {0x1.0d5c7b76ba91fp-1, -0x1.482a8b206b908p+0}, 0x1.1706be443abf5p+1, 0x1.9006afabc338dp+1, 0x1.01f3c9967d6e7p+2, 0, 0}}},
-     false},
+     true},
     // Rounded rectangles whose side and corner arc are both loose twins, the
     // second's joint a tolerance or two from the first's: the twins were
     // refused there, both boundaries kept and overlying.
@@ -2778,6 +2790,13 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"sectors, the second's arc cut at the foot of the first's start, its piece before it 12 tolerances long",
      {{{0, {0x1.bbc302183090dp+0, -0x1.a154a889db8f1p-4}, 0x1.8104780d6da04p+1, 0x1.e3834869f685dp+1, 0x1.b7ff1d4c74683p+1, 0, 0},
        {0, {0x1.bbc2f5e2549eep+0, -0x1.a154885d5e38p-4}, 0x1.81047c55f7b7bp+1, 0x1.e3832891e29f3p+1, 0x1.b7ff1608887c3p+1, 0, 0}}},
+     true},
+    // Or the second's arc, its start shared, is cut at the foot of the first's
+    // far corner 1.01 tolerances off and runs on 2.2 tolerances to its own: in
+    // lists of two the twin was refused for want of a plane segment after it.
+    {"sectors, the second's arc cut at the foot of the first's far corner, its circle going on past it",
+     {{{0, {-0x1.2e7b3f0a74c3p-4, -0x1.3cb51f0b260e6p-1}, 0x1.616e0fe269e32p+1, 0x1.5b716b33325b8p+1, 0x1.1ee7377255baap+2, 0, 0},
+       {0, {-0x1.2e7aadc01f0aap-4, -0x1.3cb5045077708p-1}, 0x1.616e1048479dp+1, 0x1.5b71b061e9267p+1, 0x1.1ee7180bc4ddfp+2, 0, 0}}},
      true},
     {"sectors, the second's arc cut at the foot of the first's start, its piece before it 4 tolerances long",
      {{{0, {-0x1.1ec6fd0d391bp-2, 0x1.1429565c43728p+0}, 0x1.b69b95fcc65ap+1, 0x1.4cbf42b53e748p+2, 0x1.dfafc8b903663p+1, 0, 0},
