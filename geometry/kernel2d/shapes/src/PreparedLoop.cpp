@@ -34,7 +34,9 @@ double cross(double ax, double ay, double bx, double by)
   return ax * by - ay * bx;
 }
 
-bool withinDistance(double dx, double dy, double near)
+// Inlined by force: asked for every edge a point comes near, a call cost as
+// much as the test.
+__attribute__((always_inline)) inline bool withinDistance(double dx, double dy, double near)
 {
   if (near == tolerance)  // the kernel's point equality
     return std::fabs(dx) <= near && std::fabs(dy) <= near && dx * dx + dy * dy < near * near;
