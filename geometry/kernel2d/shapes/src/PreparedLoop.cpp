@@ -385,9 +385,15 @@ PreparedLoop::Place PreparedLoop::locate(const QRNReal2D& p, double near) const
   return placeOf(p, near, m_everyEdge);
 }
 
-PreparedLoop::Place PreparedLoop::placeOf(const QRNReal2D& p, double near, bool everyEdge) const
+PreparedLoop::Place PreparedLoop::locateInBox(const QRNReal2D& p, double near) const
 {
-  if (p.x < m_box[0] - near || p.x > m_box[2] + near || p.y < m_box[1] - near || p.y > m_box[3] + near)
+  return placeOf(p, near, m_everyEdge, true);
+}
+
+PreparedLoop::Place PreparedLoop::placeOf(const QRNReal2D& p, double near, bool everyEdge, bool inBox) const
+{
+  if (!inBox &&
+      (p.x < m_box[0] - near || p.x > m_box[2] + near || p.y < m_box[1] - near || p.y > m_box[3] + near))
     return Place::Outside;
   int winding = 0;
   bool unknown = false;
