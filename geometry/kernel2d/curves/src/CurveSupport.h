@@ -126,6 +126,7 @@ const auto& conv(const T& other)
 
 // Concrete results into handles: points, lines, boxes and curves by the handles'
 // constructors, vectors element by element, pairs of points member by member.
+// A vector the concrete call made is moved from, its curves not copied.
 template <class R>
 struct Wrap
 {
@@ -133,6 +134,11 @@ struct Wrap
   static R from(const T& value)
   {
     return R(value);
+  }
+  template <class T, std::enable_if_t<!std::is_reference<T>::value, int> = 0>
+  static R from(T&& value)
+  {
+    return R(std::move(value));
   }
 };
 template <class R>
@@ -145,6 +151,15 @@ struct Wrap<std::vector<R>>
     out.reserve(values.size());
     for (const T& v : values)
       out.push_back(Wrap<R>::from(v));
+    return out;
+  }
+  template <class T>
+  static std::vector<R> from(std::vector<T>&& values)
+  {
+    std::vector<R> out;
+    out.reserve(values.size());
+    for (T& v : values)
+      out.push_back(Wrap<R>::from(std::move(v)));
     return out;
   }
 };
@@ -162,6 +177,11 @@ template <class R, class T>
 R wrapAs(const T& value)
 {
   return Wrap<R>::from(value);
+}
+template <class R, class T>
+R wrapAs(std::vector<T>&& values)
+{
+  return Wrap<R>::from(std::move(values));
 }
 // The result of a throwing default never arrives.
 template <class R>

@@ -650,11 +650,15 @@ bool PolyLineEuclidean2D::cutsItself(SidePairs* ends) const
   return false;
 }
 
-PolyLineEuclidean2D PolyLineEuclidean2D::whole(SidePairs ends) const
+PolyLineEuclidean2D PolyLineEuclidean2D::whole(SidePairs ends) const&
 {
-  PolyLineEuclidean2D copy(*this);
-  copy.m_whole = std::make_shared<const Whole>(Whole{tolerance, std::move(ends)});
-  return copy;
+  return PolyLineEuclidean2D(*this).whole(std::move(ends));
+}
+
+PolyLineEuclidean2D PolyLineEuclidean2D::whole(SidePairs ends) &&
+{
+  m_whole = std::make_shared<const Whole>(Whole{tolerance, std::move(ends)});
+  return std::move(*this);
 }
 
 const PolyLineEuclidean2D::Whole* PolyLineEuclidean2D::knownWhole() const
@@ -664,17 +668,38 @@ const PolyLineEuclidean2D::Whole* PolyLineEuclidean2D::knownWhole() const
 }
 
 // A chain that meets itself nowhere comes back whole without its index built.
-std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit() const
+PolyLineEuclidean2D::SplitAnswer PolyLineEuclidean2D::splitAnswer(SidePairs& ends) const
 {
   if (knownWhole())
-    return {*this};
+    return SplitAnswer::Known;
+  return cutsItself(&ends) ? SplitAnswer::Cut : SplitAnswer::Whole;
+}
+
+template <class Self>
+std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::piecesOf(Self&& self, SplitAnswer answer, SidePairs&& ends)
+{
+  if (answer == SplitAnswer::Cut)
+    return details::ChainAlgorithms<PolyLineEuclidean2D>::selfSplit(self);
+  std::vector<PolyLineEuclidean2D> out;
+  if (answer == SplitAnswer::Known)
+    out.push_back(std::forward<Self>(self));
+  else
+    out.push_back(std::forward<Self>(self).whole(std::move(ends)));
+  return out;
+}
+
+std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit() const&
+{
   SidePairs ends;
-  if (!cutsItself(&ends)) {
-    std::vector<PolyLineEuclidean2D> out;
-    out.push_back(whole(std::move(ends)));
-    return out;
-  }
-  return details::ChainAlgorithms<PolyLineEuclidean2D>::selfSplit(*this);
+  const SplitAnswer answer = splitAnswer(ends);
+  return piecesOf(*this, answer, std::move(ends));
+}
+
+std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit() &&
+{
+  SidePairs ends;
+  const SplitAnswer answer = splitAnswer(ends);
+  return piecesOf(std::move(*this), answer, std::move(ends));
 }
 
 namespace {
@@ -687,10 +712,24 @@ bool sameBits(const PointEuclidean2D& a, const PointEuclidean2D& b)
 
 }  // namespace
 
-std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit(const std::vector<Part>& parts) const
+std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit(const std::vector<Part>& parts) const&
+{
+  SidePairs ends;
+  const SplitAnswer answer = splitAnswer(parts, ends);
+  return piecesOf(*this, answer, std::move(ends));
+}
+
+std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit(const std::vector<Part>& parts) &&
+{
+  SidePairs ends;
+  const SplitAnswer answer = splitAnswer(parts, ends);
+  return piecesOf(std::move(*this), answer, std::move(ends));
+}
+
+PolyLineEuclidean2D::SplitAnswer PolyLineEuclidean2D::splitAnswer(const std::vector<Part>& parts, SidePairs& ends) const
 {
   if (knownWhole())
-    return {*this};
+    return SplitAnswer::Known;
   // owner[s]: 1 + the part whose pairs of sides are known, for side s of it.
   const std::size_t n = m_vertices.size() - 1;
   std::vector<std::uint32_t> owner(n, 0);
@@ -711,12 +750,11 @@ std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit(const std::vecto
   }
   // With nothing known the one sweep costs less than the runs.
   if (next == 0)
-    return selfSplit();
+    return splitAnswer(ends);
   // A pair of one known part is the same pair there (the same two sides, their
   // neighbours the same): it cuts nowhere, and meets at the part's ends only
   // where it is listed. Every other pair is asked; a cut, a throw or a box
   // out of order leaves the answer to the whole sweep, in its order.
-  SidePairs ends;
   const auto boxOf = [&](std::size_t i) { return details::sideBox(m_vertices[i].coord(), m_vertices[i + 1].coord()); };
   const auto visit = [&](std::size_t i, std::size_t j) {
     return (owner[i] != 0 && owner[i] == owner[j]) ||
@@ -744,11 +782,12 @@ std::vector<PolyLineEuclidean2D> PolyLineEuclidean2D::selfSplit(const std::vecto
   } catch (...) {
     passes = false;
   }
-  if (!passes)
-    return selfSplit();
-  std::vector<PolyLineEuclidean2D> out;
-  out.push_back(whole(std::move(ends)));
-  return out;
+  if (!passes) {
+    // The whole sweep's answer, with its own pairs.
+    ends.clear();
+    return splitAnswer(ends);
+  }
+  return SplitAnswer::Whole;
 }
 
 PolyLineEuclidean2D PolyLineEuclidean2D::polylineBetweenPoints(const PointEuclidean2D& a, const PointEuclidean2D& b) const

@@ -430,8 +430,12 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
       PolyLineEuclidean2D merged(segments, true);
       // Moved into its handle either way: Curve2D or PolyLine2D of the
       // concrete polyline would copy it.
-      pieces = jointsChecked ? std::vector<Curve2D>{Curve2D(PolyLine2D(std::move(merged)))}
-                             : selfSplitPieces(PolyLine2D(std::move(merged)));
+      if (jointsChecked) {
+        pieces.emplace_back(PolyLine2D(std::move(merged)));
+      } else {
+        for (PolyLineEuclidean2D& piece : std::move(merged).selfSplit())
+          pieces.emplace_back(PolyLine2D(std::move(piece)));
+      }
     } else if (std::all_of(views.begin() + static_cast<std::ptrdiff_t>(s), views.begin() + static_cast<std::ptrdiff_t>(end),
                            [](const PlanarCurve& v) { return v.straight(); })) {
       std::vector<PolyLineEuclidean2D::Part> parts;
@@ -455,7 +459,7 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
       }
       // A polyline in the run may cross itself: the check looked at pairs of
       // curves. One already found whole is not asked again.
-      for (PolyLineEuclidean2D& piece : joined->selfSplit(parts))
+      for (PolyLineEuclidean2D& piece : std::move(*joined).selfSplit(parts))
         pieces.emplace_back(PolyLine2D(std::move(piece)));
     } else {
       std::vector<Segment2D> segments;

@@ -34,7 +34,9 @@ double cross(double ax, double ay, double bx, double by)
   return ax * by - ay * bx;
 }
 
-bool withinDistance(double dx, double dy, double near)
+// Inlined by force: asked for every edge a point comes near, a call cost as
+// much as the test.
+__attribute__((always_inline)) inline bool withinDistance(double dx, double dy, double near)
 {
   if (near == tolerance)  // the kernel's point equality
     return std::fabs(dx) <= near && std::fabs(dy) <= near && dx * dx + dy * dy < near * near;
@@ -383,9 +385,15 @@ PreparedLoop::Place PreparedLoop::locate(const QRNReal2D& p, double near) const
   return placeOf(p, near, m_everyEdge);
 }
 
-PreparedLoop::Place PreparedLoop::placeOf(const QRNReal2D& p, double near, bool everyEdge) const
+PreparedLoop::Place PreparedLoop::locateInBox(const QRNReal2D& p, double near) const
 {
-  if (p.x < m_box[0] - near || p.x > m_box[2] + near || p.y < m_box[1] - near || p.y > m_box[3] + near)
+  return placeOf(p, near, m_everyEdge, true);
+}
+
+PreparedLoop::Place PreparedLoop::placeOf(const QRNReal2D& p, double near, bool everyEdge, bool inBox) const
+{
+  if (!inBox &&
+      (p.x < m_box[0] - near || p.x > m_box[2] + near || p.y < m_box[1] - near || p.y > m_box[3] + near))
     return Place::Outside;
   int winding = 0;
   bool unknown = false;

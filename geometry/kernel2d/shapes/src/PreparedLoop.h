@@ -41,6 +41,9 @@ public:
   // near: the distance that counts as on the boundary; with near equal to
   // `tolerance` the kernel's point equality decides. At most margin().
   Place locate(const QRNReal2D& p, double near) const;
+  // locate of a point the caller has found within near of box(): the same
+  // answer without that check asked again.
+  Place locateInBox(const QRNReal2D& p, double near) const;
   // The widest near the bands were built for.
   double margin() const { return m_margin; }
   // Whether a straight edge passes within `within` (at most the margin) of both
@@ -99,7 +102,8 @@ private:
   bool read(const std::vector<Curve2D>& loop, Build upTo);
   // locate over the edges of p's band, or over every edge (no bands built):
   // the same answer, the edges beyond the band being too far to count.
-  Place placeOf(const QRNReal2D& p, double near, bool everyEdge) const;
+  // inBox: p is known within near of the box.
+  Place placeOf(const QRNReal2D& p, double near, bool everyEdge, bool inBox = false) const;
   void bandsOf(double lo, double hi, std::int64_t& first, std::int64_t& last) const;
   static bool nearEdge(const Edge& e, const QRNReal2D& p, double near);
   // f(i) over the edges of band b, then over those of the tree's nodes above

@@ -129,7 +129,8 @@ RegionLocator::Status RegionLocator::status(const QRNReal2D& p, double near) con
       continue;
     if (near > c.outer.prepared->margin())
       return Undecided;
-    const PreparedLoop::Place outer = c.outer.prepared->locate(p, near);
+    // The component's box is the loop's own: p was just found within it.
+    const PreparedLoop::Place outer = c.outer.prepared->locateInBox(p, near);
     if (outer == PreparedLoop::Place::Near || outer == PreparedLoop::Place::Unknown)
       return Undecided;
     if (outer == PreparedLoop::Place::Outside)

@@ -623,8 +623,12 @@ TEST(PlanarPolyLine, SelfSplitAsEveryPairSearch)
     chains.push_back(polyOf({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, d}}));
     chains.push_back(polyOf({{0, 0}, {1, 0}, {1, 1}, {0.5, 1}, {0.5, -d}}));
   }
-  for (const PL& chain : chains)
-    expectSamePieces(chain.selfSplit(), QRN::ShapeKernel::details::ChainAlgorithms<PL>::selfSplit(chain), "");
+  // A chain split as it is let go (moved into its piece when whole) splits the same way.
+  for (const PL& chain : chains) {
+    const std::vector<PL> reference = QRN::ShapeKernel::details::ChainAlgorithms<PL>::selfSplit(chain);
+    expectSamePieces(chain.selfSplit(), reference, "");
+    expectSamePieces(PL(chain).selfSplit(), reference, "moved");
+  }
 }
 
 // A chain joined from chains that came whole out of selfSplit splits as the
@@ -673,7 +677,9 @@ TEST(PlanarPolyLine, SelfSplitOfJoinedWholeChains)
       sides.insert(sides.end(), own.begin(), own.end());
     }
     const PL chain(sides, true);
-    expectSamePieces(chain.selfSplit(parts), QRN::ShapeKernel::details::ChainAlgorithms<PL>::selfSplit(chain), c.name);
+    const std::vector<PL> reference = QRN::ShapeKernel::details::ChainAlgorithms<PL>::selfSplit(chain);
+    expectSamePieces(chain.selfSplit(parts), reference, c.name);
+    expectSamePieces(PL(chain).selfSplit(parts), reference, c.name);
   }
 }
 

@@ -151,7 +151,10 @@ public:
   // InvalidGeometry when there is none.
   PolyLineEuclidean2D splitPart(const PointEuclidean2D& p0, const PointEuclidean2D& p1) const;
   // Cut at every self-intersection.
-  std::vector<PolyLineEuclidean2D> selfSplit() const;
+  std::vector<PolyLineEuclidean2D> selfSplit() const&;
+  // The same of a chain no longer wanted: one that comes back whole is this
+  // chain moved, not a copy.
+  std::vector<PolyLineEuclidean2D> selfSplit() &&;
   // A polyline whose sides from `firstSide` on are those of `polyline`.
   struct Part
   {
@@ -162,7 +165,8 @@ public:
   // a part that came whole out of selfSplit, with the very vertices it has
   // here, has its own pairs of sides asked again only where they met at its
   // ends.
-  std::vector<PolyLineEuclidean2D> selfSplit(const std::vector<Part>& parts) const;
+  std::vector<PolyLineEuclidean2D> selfSplit(const std::vector<Part>& parts) const&;
+  std::vector<PolyLineEuclidean2D> selfSplit(const std::vector<Part>& parts) &&;
   // From the projection of a to that of b; InvalidGeometry when they coincide.
   PolyLineEuclidean2D polylineBetweenPoints(const PointEuclidean2D& a, const PointEuclidean2D& b) const;
   // Some segment of this polyline overlaps one of the other.
@@ -208,7 +212,16 @@ private:
     SidePairs ends;
   };
   // This chain known not to cut itself, with those pairs.
-  PolyLineEuclidean2D whole(SidePairs ends) const;
+  PolyLineEuclidean2D whole(SidePairs ends) const&;
+  PolyLineEuclidean2D whole(SidePairs ends) &&;
+  // What selfSplit makes of this chain: Known (whole already), Whole (with
+  // the pairs meeting at its ends in ends) or Cut (the sweep's pieces).
+  enum class SplitAnswer { Known, Whole, Cut };
+  SplitAnswer splitAnswer(SidePairs& ends) const;
+  SplitAnswer splitAnswer(const std::vector<Part>& parts, SidePairs& ends) const;
+  // The pieces of that answer, self being this chain or this chain moved.
+  template <class Self>
+  static std::vector<PolyLineEuclidean2D> piecesOf(Self&& self, SplitAnswer answer, SidePairs&& ends);
   // The record of a chain known whole at the present tolerance, else null.
   const Whole* knownWhole() const;
   std::vector<int> lineCandidates(const LineEuclidean2D& line) const;
