@@ -36,6 +36,23 @@ const SegmentEuclidean2D* segmentOf(const Curve2D& c)
   return planarCurveOf(c).segment;
 }
 
+// A plane arc no longer than a short side: it lies within the tolerance of
+// its chord, and a side run back over it would close a loop of no width.
+bool isShortArc(const Curve2D& c)
+{
+  return planarCurveOf(c).arc && c.length() <= kShortSide * tolerance;
+}
+
+// Whether no kept piece but i has an end at p.
+bool aloneAt(const std::vector<Curve2D>& kept, std::size_t i, const PointEuclidean2D& p)
+{
+  const Point2D q(p);
+  for (std::size_t j = 0; j < kept.size(); ++j)
+    if (j != i && (kept[j].startPoint().equals(q) || kept[j].endPoint().equals(q)))
+      return false;
+  return true;
+}
+
 }  // namespace
 
 bool isShortSide(const Curve2D& c)
@@ -794,11 +811,12 @@ std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* or
 
 // The kept short side from `to` back to `from`, where more pieces end than
 // start at `from` and more start than end at `to`, dropped: whether there was
-// one.
+// one. A short arc there goes too where nothing else has an end at `to`.
 bool dropRunBack(std::vector<Curve2D>& kept, const PointEuclidean2D& from, const PointEuclidean2D& to)
 {
   for (std::size_t i = 0; i < kept.size(); ++i)
-    if (isShortSide(kept[i]) && kept[i].startPoint().equals(Point2D(to)) && kept[i].endPoint().equals(Point2D(from))) {
+    if ((isShortSide(kept[i]) || (isShortArc(kept[i]) && aloneAt(kept, i, to))) &&
+        kept[i].startPoint().equals(Point2D(to)) && kept[i].endPoint().equals(Point2D(from))) {
       kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
       return true;
     }

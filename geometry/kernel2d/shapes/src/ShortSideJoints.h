@@ -61,7 +61,9 @@ SHAPEKERNEL_EXPORT bool isShortSide(const Curve2D& c);
 // it, the loop walk is left with a path it cannot close: a short piece between
 // the two, a tolerance or so from other boundaries, whose side tests found the
 // other shapes where its neighbours' did not. A kept short side running from
-// the second point to the first is dropped, else a spare piece (one the
+// the second point to the first is dropped (a short arc too, where no other
+// kept piece has an end at its start: a side run back over it would close a
+// loop of no width beside the outline), else a spare piece (one the
 // operation left out) between them is kept, running from the first to the
 // second, else the side from the first to the second: where corners of
 // near-coincident boundaries lie a few tolerances apart, the pieces that ran
