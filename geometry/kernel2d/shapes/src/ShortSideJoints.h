@@ -83,6 +83,11 @@ SHAPEKERNEL_EXPORT bool isShortSide(const Curve2D& c);
 // match. Whether any piece was dropped or kept.
 SHAPEKERNEL_EXPORT bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare);
 
+// A kept short arc between two long pieces that cross each other at a point
+// passing for both its ends: the two are cut back to their crossing, which
+// becomes their joint, and the arc goes. Whether any went.
+SHAPEKERNEL_EXPORT bool cutAcrossShortArcs(std::vector<Curve2D>& kept);
+
 // Where two kept plane segments end at points that pass for one without being
 // the same, and cross each other a few tolerances from there, at a point that
 // passes for neither end (their lines meet at a narrow angle just past the
