@@ -62,8 +62,10 @@ MultiShape2D keptPieces(const std::vector<ArrangementPiece>& pieces, const Keep&
     for (const ArrangementPiece& p : pieces)
       if (keep(p) == Kept::No && details::isShortSide(p.piece))
         spare.push_back(p.piece);
-  if (!spare.empty() || !paired)
+  if (!spare.empty() || !paired) {
     details::balanceShortPieces(kept, spare);
+    details::cutAcrossShortArcs(kept);
+  }
   return MultiShape2D(kept);
 }
 

@@ -2,6 +2,7 @@
 #include "ShortSideJoints.h"
 
 #include <ShapeKernel/GeometricException.h>
+#include <ShapeKernel/KernelFunctions.h>
 #include <ShapeKernel/PlanarPrimitives.h>
 #include <ShapeKernel/Settings.h>
 
@@ -34,6 +35,23 @@ constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 const SegmentEuclidean2D* segmentOf(const Curve2D& c)
 {
   return planarCurveOf(c).segment;
+}
+
+// A plane arc no longer than a short side: it lies within the tolerance of
+// its chord, and a side run back over it would close a loop of no width.
+bool isShortArc(const Curve2D& c)
+{
+  return planarCurveOf(c).arc && c.length() <= kShortSide * tolerance;
+}
+
+// Whether no kept piece but i has an end at p.
+bool aloneAt(const std::vector<Curve2D>& kept, std::size_t i, const PointEuclidean2D& p)
+{
+  const Point2D q(p);
+  for (std::size_t j = 0; j < kept.size(); ++j)
+    if (j != i && (kept[j].startPoint().equals(q) || kept[j].endPoint().equals(q)))
+      return false;
+  return true;
 }
 
 }  // namespace
@@ -862,11 +880,12 @@ std::vector<std::uint32_t> joinAmong(std::vector<Curve2D>& kept, LoopOrigins* or
 
 // The kept short side from `to` back to `from`, where more pieces end than
 // start at `from` and more start than end at `to`, dropped: whether there was
-// one.
+// one. A short arc there goes too where nothing else has an end at `to`.
 bool dropRunBack(std::vector<Curve2D>& kept, const PointEuclidean2D& from, const PointEuclidean2D& to)
 {
   for (std::size_t i = 0; i < kept.size(); ++i)
-    if (isShortSide(kept[i]) && kept[i].startPoint().equals(Point2D(to)) && kept[i].endPoint().equals(Point2D(from))) {
+    if ((isShortSide(kept[i]) || (isShortArc(kept[i]) && aloneAt(kept, i, to))) &&
+        kept[i].startPoint().equals(Point2D(to)) && kept[i].endPoint().equals(Point2D(from))) {
       kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
       return true;
     }
@@ -1098,6 +1117,80 @@ bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& 
   // A piece kept now may overlie its neighbours as the short sides did.
   if (any)
     joinShortSides(kept);
+  return any;
+}
+
+namespace {
+
+// Plane segment or arc c run from `from` to `to` instead of its own ends (an
+// arc about its centre, its own way round); none where an arc's circle does
+// not pass within the tolerance of both.
+std::optional<Curve2D> runBetween(const Curve2D& c, const PointEuclidean2D& from, const PointEuclidean2D& to)
+{
+  const PlanarCurve view = planarCurveOf(c);
+  if (view.segment)
+    return Curve2D(SegmentEuclidean2D(from, to));
+  const PointEuclidean2D centre = view.arc->centerPoint();
+  const double radius = view.arc->radius();
+  if (std::fabs(from.distance(centre) - radius) > tolerance || std::fabs(to.distance(centre) - radius) > tolerance)
+    return std::nullopt;
+  return Curve2D(ArcEuclidean2D(centre, from, to, view.arc->clockWise()));
+}
+
+// A long plane segment or arc.
+bool isLongSide(const Curve2D& c)
+{
+  const PlanarCurve view = planarCurveOf(c);
+  return (view.segment || view.arc) && c.length() > kShortSide * tolerance;
+}
+
+}  // namespace
+
+bool cutAcrossShortArcs(std::vector<Curve2D>& kept)
+{
+  bool any = false;
+  for (std::size_t s = 0; s < kept.size();) {
+    if (!isShortArc(kept[s])) {
+      ++s;
+      continue;
+    }
+    const Point2D p = kept[s].startPoint(), q = kept[s].endPoint();
+    // The one piece ending where the arc starts and the one starting where it ends.
+    std::size_t x = kept.size(), y = kept.size();
+    int before = 0, after = 0;
+    for (std::size_t j = 0; j < kept.size(); ++j) {
+      if (j != s && kept[j].endPoint().equals(p)) {
+        x = j;
+        ++before;
+      }
+      if (j != s && kept[j].startPoint().equals(q)) {
+        y = j;
+        ++after;
+      }
+    }
+    std::optional<Point2D> cut;
+    if (before == 1 && after == 1 && x != y && isLongSide(kept[x]) && isLongSide(kept[y])) {
+      try {
+        for (const Point2D& c : intersectNoEx(kept[x], kept[y]))
+          if (c.equals(p) && c.equals(q))
+            cut = c;
+      } catch (const QRN::EXCEPTION::GeometricException&) {
+        cut.reset();
+      }
+    }
+    const std::optional<Curve2D> cx =
+      cut ? runBetween(kept[x], kept[x].startPoint().toEuclidean(), cut->toEuclidean()) : std::nullopt;
+    const std::optional<Curve2D> cy =
+      cx ? runBetween(kept[y], cut->toEuclidean(), kept[y].endPoint().toEuclidean()) : std::nullopt;
+    if (!cy) {
+      ++s;
+      continue;
+    }
+    kept[x] = *cx;
+    kept[y] = *cy;
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(s));
+    any = true;
+  }
   return any;
 }
 

@@ -61,7 +61,9 @@ SHAPEKERNEL_EXPORT bool isShortSide(const Curve2D& c);
 // it, the loop walk is left with a path it cannot close: a short piece between
 // the two, a tolerance or so from other boundaries, whose side tests found the
 // other shapes where its neighbours' did not. A kept short side running from
-// the second point to the first is dropped, else a spare piece (one the
+// the second point to the first is dropped (a short arc too, where no other
+// kept piece has an end at its start: a side run back over it would close a
+// loop of no width beside the outline), else a spare piece (one the
 // operation left out) between them is kept, running from the first to the
 // second, else the side from the first to the second: where corners of
 // near-coincident boundaries lie a few tolerances apart, the pieces that ran
@@ -80,6 +82,11 @@ SHAPEKERNEL_EXPORT bool isShortSide(const Curve2D& c);
 // The short sides are joined again. Only plane pieces; nothing where the ends
 // match. Whether any piece was dropped or kept.
 SHAPEKERNEL_EXPORT bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare);
+
+// A kept short arc between two long pieces that cross each other at a point
+// passing for both its ends: the two are cut back to their crossing, which
+// becomes their joint, and the arc goes. Whether any went.
+SHAPEKERNEL_EXPORT bool cutAcrossShortArcs(std::vector<Curve2D>& kept);
 
 // Where two kept plane segments end at points that pass for one without being
 // the same, and cross each other a few tolerances from there, at a point that

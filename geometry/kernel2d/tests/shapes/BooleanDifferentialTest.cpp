@@ -2483,7 +2483,28 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
     {"three discs, an arc ending a tolerance off its twin's end",
      {{1, {-0x1.06ed9646d0903p-2, -0x1.a69bae70a133bp-1}, 0x1.72bf994b70beap+1, 0x1.3f76f4f0270b7p+0, 0x1.2cb720f799f2cp+0, 0x1.2d4edadda705ep+2, 0x1.bd13ce61f8144p+1},
       {1, {-0x1.06edcd594a7d3p-2, -0x1.a69bcdbf823fep-1}, 0x1.72bfa8be075cep+1, 0x1.3f7674a35b465p+0, 0x1.2cb6b5c8c6321p+0, 0x1.2d4edadda705ep+2, 0x1.bd13ce61f8144p+1},
-      {1, {-0x1.06edd77090b72p-2, -0x1.a69b9ae678d9fp-1}, 0x1.72bf9f14d58a8p+1, 0x1.3f76f562c84e5p+0, 0x1.2cb6e9f0cccf9p+0, 0x1.2d4edadda705ep+2, 0x1.bd13ce61f8144p+1}}}};
+      {1, {-0x1.06edd77090b72p-2, -0x1.a69b9ae678d9fp-1}, 0x1.72bf9f14d58a8p+1, 0x1.3f76f562c84e5p+0, 0x1.2cb6e9f0cccf9p+0, 0x1.2d4edadda705ep+2, 0x1.bd13ce61f8144p+1}}},
+    // A corner's arc piece a tolerance or two long is kept with nothing at its
+    // start, beside the outline's own way round the corner: the ends were
+    // balanced by a side run back from its end to its start, a loop of no
+    // width that the loops built from the pieces could not take, and the
+    // union threw.
+    {"a sector and four rounded rectangles, a short corner arc kept alone beside the outline",
+     {{2, {0x1.28733ef6d85d5p+0, 0x1.f5f544212c7b2p-2}, 0x1.5751ec1be7b69p+0, 0x1.72a847700a0b9p+1, 0x1.1ca1c8fd5e588p-1, 0x1.c5a9cea9d512ap+0, 0x1.aef4f145a5025p+0},
+      {0, {0x1.2873524818f4dp+0, 0x1.f5f4fae73b17ap-2}, 0x1.5751e1954bb7ap+0, 0x1.72a880cdeb012p+1, 0x1.1ca295b10a133p-1, 0x1.c5a9cea9d512ap+0, 0x1.aef4f145a5025p+0},
+      {2, {0x1.287349ad0ab08p+0, 0x1.f5f530ec6c6afp-2}, 0x1.5751e8f3c75ep+0, 0x1.72a8565f60146p+1, 0x1.1ca25cd8a53cp-1, 0x1.c5a9cea9d512ap+0, 0x1.aef4f145a5025p+0},
+      {2, {0x1.287343de9463cp+0, 0x1.f5f4d95b086dbp-2}, 0x1.5751ce986d7aap+0, 0x1.72a853dd57a26p+1, 0x1.3a08566bf3556p-1, 0x1.c5a9cea9d512ap+0, 0x1.aef4f145a5025p+0},
+      {2, {0x1.287351703c766p+0, 0x1.f5f5462d97ee9p-2}, 0x1.5751e4c12756fp+0, 0x1.72a83326ecaep+1, 0x1.bd6ea3dd84bf6p+0, 0x1.c5a9cea9d512ap+0, 0x1.aef4f145a5025p+0}}},
+    // A disc's arc and the square's side meet through another disc's arc a
+    // tolerance long, and cross each other within the tolerance of both its
+    // ends: not neighbours in the loop, the loop check refused the crossing
+    // and the union threw.
+    {"four discs and a touching square, an arc and a side crossing about a short arc between them",
+     {{1, {0x1.412a6cba0a748p+0, 0x1.13d977d3765aep-3}, 0x1.678452d62467p+1, 0x1.0482fd2e38a3dp+0, 0x1.42f3126e5fa28p+1, 0x1.2292ef3dd8a54p+2, 0x1.e547001aa4897p+1},
+      {1, {0x1.412a71384f714p+0, 0x1.13d97fdd69612p-3}, 0x1.67844c3e8f0dap+1, 0x1.0482d6fbfb96ep+0, 0x1.00eaed0cc4836p+0, 0x1.2292ef3dd8a54p+2, 0x1.e547001aa4897p+1},
+      {1, {0x1.412a74ae3e9f3p+0, 0x1.13d9daa6b4536p-3}, 0x1.67845354bef5p+1, 0x1.0483592876ba6p+0, 0x1.42f2fb54e2b8fp+1, 0x1.2292ef3dd8a54p+2, 0x1.e547001aa4897p+1},
+      {1, {0x1.412a6f22ae36bp+0, 0x1.13d8f279449aep-3}, 0x1.67845671c1116p+1, 0x1.04833182d7cdp+0, 0x1.42f2f82f43228p+1, 0x1.2292ef3dd8a54p+2, 0x1.e547001aa4897p+1},
+      {3, {0x1.412a72a71bbfep+0, 0x1.13d9d11ad24b9p-3}, 0x1.67845c6a8af04p+1, 0x1.04830885b8518p+0, 0x1.42f2e9de4402ep+1, 0x1.3e507f003d6ecp+1, 0x1.6dc7356f56725p+1}}}};
   const Geos g;
   for (const auto& [what, shapes] : lists) {
     SCOPED_TRACE(what);
@@ -2984,9 +3005,9 @@ TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
 {
   const std::vector<std::uint64_t> open = {
     9, 12, 15, 45, 84, 90, 150, 201, 213, 246, 252, 261, 294, 333, 447, 468, 564, 636, 693, 738, 741, 762, 786,
-    819, 831, 849, 858, 873, 888, 987, 1002, 1026, 1038, 1050, 1053, 1059, 1071, 1173, 1188, 1191, 1209, 1221, 1242,
-    1317, 1338, 1356, 1422, 1452, 1485, 1491, 1554, 1560, 1590, 1620, 1641, 1701, 1734, 1764, 1776, 1866, 1881,
-    1896, 1914, 1941, 2049, 2112, 2181, 2184, 2190, 2304, 2313, 2454, 2457, 2505, 2541, 2607, 2658, 2739, 2745,
+    819, 831, 849, 858, 873, 888, 987, 1002, 1026, 1038, 1050, 1053, 1059, 1071, 1173, 1188, 1191, 1209, 1242,
+    1317, 1338, 1356, 1422, 1452, 1485, 1554, 1560, 1590, 1620, 1641, 1701, 1734, 1764, 1776, 1866, 1881,
+    1914, 1941, 2049, 2112, 2181, 2184, 2190, 2313, 2454, 2457, 2505, 2541, 2607, 2658, 2739, 2745,
     2910, 2943, 2958, 2988, 2994};
   const Geos g;
   int failed = 0;
