@@ -34,6 +34,7 @@
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -2801,6 +2802,9 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   // and the bridges loose twins took (each with the way the second boundary ran).
   std::vector<std::pair<std::size_t, bool>> bridgeable;
   std::vector<std::pair<std::size_t, bool>> bridges;
+  // The bridge at the end of the loose twin the second boundary's last piece
+  // went as (with the way it ran), and the one this piece's twin takes.
+  std::pair<std::size_t, bool> lastEndBridge{kNoPiece, false}, endBridgeNow{kNoPiece, false};
   // Whether the second boundary's piece (ci, pi) of `count` goes as the loose
   // twin of `loose`. The neighbours of the piece on its boundary must reach
   // the twin's ends, as a plane segment does moved there, unless the ends
@@ -2935,6 +2939,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         labels[b] = twinLabels;
         bridges.emplace_back(b, along);
       }
+    if (endBridge != kNoPiece)
+      endBridgeNow = {endBridge, along};
     if (stubBefore) {
       spike.resize(expected, 0);
       spike[k] = 1;
@@ -2993,6 +2999,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       const std::size_t count = uncut ? 1 : cutPieces.size();
       for (std::size_t pi = 0; pi < count; ++pi) {
         const Curve2D& piece = first[pi];
+        lastEndBridge = std::exchange(endBridgeNow, {kNoPiece, false});
         const std::vector<SegmentEuclidean2D>* own = uncut ? ownSegments[second ? 1 : 0] : nullptr;
         const PlanarCurve view = own ? PlanarCurve{&(*own)[ci], nullptr, nullptr, true} : planarCurveOf(piece);
         bool dropped = false;
@@ -3058,6 +3065,14 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                 for (const auto& [b, bridgeAlong] : bridges)
                   if (b == i && bridgeAlong != sameWay)
                     labels[i] = {1, 0};
+                // Straight on from the end of the twin just before, past the
+                // corner the bridge cut short, the piece is the second
+                // boundary's own: the bridge stays that twin's end, and the
+                // tip the two make is cut back once they are kept.
+                if (pi > 0 && i == lastEndBridge.first && lastEndBridge.second != sameWay) {
+                  labels[i] = lastEndBridge.second ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
+                  continue;
+                }
               }
               dropped = true;
             } else if (lengthsClose(existing, piece)) {
