@@ -2802,6 +2802,15 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   // and the bridges loose twins took (each with the way the second boundary ran).
   std::vector<std::pair<std::size_t, bool>> bridgeable;
   std::vector<std::pair<std::size_t, bool>> bridges;
+  // The first boundary's pieces that pieces of the second went as twins of by
+  // their ends: which, whether the two ran one way, and the second's piece.
+  struct TwinTaken
+  {
+    std::size_t twin;
+    bool sameWay;
+    std::size_t ci, pi;
+  };
+  std::vector<TwinTaken> twinsTaken;
   // The bridge at the end of the loose twin the second boundary's last piece
   // went as (with the way it ran), and the one this piece's twin takes.
   std::pair<std::size_t, bool> lastEndBridge{kNoPiece, false}, endBridgeNow{kNoPiece, false};
@@ -2937,6 +2946,11 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     for (const std::size_t b : {startBridge, endBridge, jointBridge})
       if (b != kNoPiece) {
         labels[b] = twinLabels;
+        // Run the other way before, where the second boundary turned (not
+        // straight on along one curve into this piece): out and back, as below.
+        for (const TwinTaken& t : twinsTaken)
+          if (t.twin == b && t.sameWay != along && !(t.ci == ci && t.pi + 1 == pi))
+            labels[b] = {1, 0};
         bridges.emplace_back(b, along);
       }
     if (endBridge != kNoPiece)
@@ -3073,6 +3087,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                   labels[i] = lastEndBridge.second ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
                   continue;
                 }
+                twinsTaken.push_back({i, sameWay, ci, pi});
               }
               dropped = true;
             } else if (lengthsClose(existing, piece)) {
