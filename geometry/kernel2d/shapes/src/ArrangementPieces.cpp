@@ -34,7 +34,6 @@
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
-#include <utility>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -2802,8 +2801,9 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   // and the bridges loose twins took (each with the way the second boundary ran).
   std::vector<std::pair<std::size_t, bool>> bridgeable;
   std::vector<std::pair<std::size_t, bool>> bridges;
-  // The first boundary's pieces that pieces of the second went as twins of by
-  // their ends: which, whether the two ran one way, and the second's piece.
+  // A piece of the first boundary that a piece of the second went as the twin
+  // of (by their ends, or as a loose twin's bridge): which, whether the two
+  // ran one way, and the second's piece.
   struct TwinTaken
   {
     std::size_t twin;
@@ -2811,9 +2811,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     std::size_t ci, pi;
   };
   std::vector<TwinTaken> twinsTaken;
-  // The bridge at the end of the loose twin the second boundary's last piece
-  // went as (with the way it ran), and the one this piece's twin takes.
-  std::pair<std::size_t, bool> lastEndBridge{kNoPiece, false}, endBridgeNow{kNoPiece, false};
+  // The bridge at the end of the last loose twin that had one there.
+  TwinTaken endBridgeTaken{kNoPiece, false, 0, 0};
   // Whether the second boundary's piece (ci, pi) of `count` goes as the loose
   // twin of `loose`. The neighbours of the piece on its boundary must reach
   // the twin's ends, as a plane segment does moved there, unless the ends
@@ -2954,7 +2953,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         bridges.emplace_back(b, along);
       }
     if (endBridge != kNoPiece)
-      endBridgeNow = {endBridge, along};
+      endBridgeTaken = {endBridge, along, ci, pi};
     if (stubBefore) {
       spike.resize(expected, 0);
       spike[k] = 1;
@@ -3013,7 +3012,6 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       const std::size_t count = uncut ? 1 : cutPieces.size();
       for (std::size_t pi = 0; pi < count; ++pi) {
         const Curve2D& piece = first[pi];
-        lastEndBridge = std::exchange(endBridgeNow, {kNoPiece, false});
         const std::vector<SegmentEuclidean2D>* own = uncut ? ownSegments[second ? 1 : 0] : nullptr;
         const PlanarCurve view = own ? PlanarCurve{&(*own)[ci], nullptr, nullptr, true} : planarCurveOf(piece);
         bool dropped = false;
@@ -3083,8 +3081,9 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                 // corner the bridge cut short, the piece is the second
                 // boundary's own: the bridge stays that twin's end, and the
                 // tip the two make is cut back once they are kept.
-                if (pi > 0 && i == lastEndBridge.first && lastEndBridge.second != sameWay) {
-                  labels[i] = lastEndBridge.second ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
+                const TwinTaken& e = endBridgeTaken;
+                if (e.twin == i && e.sameWay != sameWay && e.ci == ci && e.pi + 1 == pi) {
+                  labels[i] = e.sameWay ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
                   continue;
                 }
                 twinsTaken.push_back({i, sameWay, ci, pi});
