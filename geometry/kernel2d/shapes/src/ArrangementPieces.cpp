@@ -2837,6 +2837,18 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   // and the bridges loose twins took (each with the way the second boundary ran).
   std::vector<std::pair<std::size_t, bool>> bridgeable;
   std::vector<std::pair<std::size_t, bool>> bridges;
+  // A piece of the first boundary that a piece of the second went as the twin
+  // of (by their ends, or as a loose twin's bridge): which, whether the two
+  // ran one way, and the second's piece.
+  struct TwinTaken
+  {
+    std::size_t twin;
+    bool sameWay;
+    std::size_t ci, pi;
+  };
+  std::vector<TwinTaken> twinsTaken;
+  // The bridge at the end of the last loose twin that had one there.
+  TwinTaken endBridgeTaken{kNoPiece, false, 0, 0};
   // Whether the second boundary's piece (ci, pi) of `count` goes as the loose
   // twin of `loose`. The neighbours of the piece on its boundary must reach
   // the twin's ends, as a plane segment does moved there, unless the ends
@@ -2971,8 +2983,15 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     for (const std::size_t b : {startBridge, endBridge, jointBridge})
       if (b != kNoPiece) {
         labels[b] = twinLabels;
+        // Run the other way before, where the second boundary turned (not
+        // straight on along one curve into this piece): out and back, as below.
+        for (const TwinTaken& t : twinsTaken)
+          if (t.twin == b && t.sameWay != along && !(t.ci == ci && t.pi + 1 == pi))
+            labels[b] = {1, 0};
         bridges.emplace_back(b, along);
       }
+    if (endBridge != kNoPiece)
+      endBridgeTaken = {endBridge, along, ci, pi};
     if (stubBefore) {
       spike.resize(expected, 0);
       spike[k] = 1;
@@ -3098,6 +3117,16 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                 for (const auto& [b, bridgeAlong] : bridges)
                   if (b == i && bridgeAlong != sameWay)
                     labels[i] = {1, 0};
+                // Straight on from the end of the twin just before, past the
+                // corner the bridge cut short, the piece is the second
+                // boundary's own: the bridge stays that twin's end, and the
+                // tip the two make is cut back once they are kept.
+                const TwinTaken& e = endBridgeTaken;
+                if (e.twin == i && e.sameWay != sameWay && e.ci == ci && e.pi + 1 == pi) {
+                  labels[i] = e.sameWay ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
+                  continue;
+                }
+                twinsTaken.push_back({i, sameWay, ci, pi});
               }
               dropped = true;
             } else if (lengthsClose(existing, piece)) {

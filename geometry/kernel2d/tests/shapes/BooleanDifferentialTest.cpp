@@ -2854,6 +2854,20 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
      {{{0, {0x1.0d1914a053e1ep+0, -0x1.0a91883365668p-2}, 0x1.e9320ccf32becp+0, 0x1.1f9f7eb571905p+2, 0x1.73f95112aa8cbp+0, 0, 0},
        {1, {0x1.0d19056bfa12cp+0, -0x1.0a91a96ce46c8p-2}, 0x1.e932187b5c383p+0, 0x1.1f9f69cc32099p+2, 0x1.51c7b34434c7ep+1, 0, 0}}},
      true},
+    // Sectors whose apexes lie 0.99 tolerances apart, radius along radius: the
+    // second's end radius crosses the first's start radius 2.8 tolerances out
+    // and runs straight on to its apex. Its piece up to the crossing went as
+    // the loose twin of the first's end radius, the first's radius piece from
+    // the apex to the crossing bridging; the piece on from the crossing, back
+    // along that bridge, was dropped as its turned-round twin, and the union
+    // and the intersection kept a radius end no loop reached. In the other
+    // order the bridge is the second's piece from the crossing to its apex;
+    // the first's radii ran along it and back, turning at their apex, and the
+    // bridge, kept as a twin, left the difference open.
+    {"sectors, a radius running straight on past a crossing 2.8 tolerances from the apexes",
+     {{{0, {0x1.9614a2f3c9ccp-5, 0x1.e56f6480fcf26p+0}, 0x1.f1778badf4dffp+1, 0x1.b880b82c365fep-1, 0x1.64caf37076d24p-2, 0, 0},
+       {0, {0x1.9616b1cce4398p-5, 0x1.e56f623effa15p+0}, 0x1.f177864d8276ap+1, 0x1.b8801eb4367afp-1, 0x1.64cd635bed3aap-2, 0, 0}}},
+     true},
     {"rounded rectangles, sides whose ends are both a tolerance or so apart",
      {{{2, {0x1.c031df5076654p-1, -0x1.7fa4d5c24b3d2p-1}, 0x1.945824688d37ap+0, 0x1.6c3f808b16ee5p+1, 0, 0x1.5cfba490c357p+1,
         0x1.7419340521b14p+1},
