@@ -2449,6 +2449,17 @@ bool looseEnds(const Curve2D& existing, const Curve2D& piece, bool startsMeet, b
   return off <= 2.0 * tolerance && piece.length() > 10.0 * tolerance;
 }
 
+// Whether a loose twin's end a tolerance or two from its twin's may stand as
+// it is: the piece an arc whose circle goes on past it in a piece of its own
+// (not the last of its curve's `count`), where no other boundary's piece ends
+// or starts there (`heldElsewhere`, asked last). The circle goes on from its
+// own end and the twin's boundary from the twin's; nothing moves.
+template <class Held>
+bool runsOnPastEnd(const Curve2D& piece, std::size_t pi, std::size_t count, const Held& heldElsewhere)
+{
+  return pi + 1 < count && planarCurveOf(piece).arc && !heldElsewhere();
+}
+
 // The ends a bridge must join where one pair of a loose twin's ends passes
 // for one point (the starts where startsMeet, else the ends) and looseEnds
 // refuses the other: the twin's end to the piece's, or the piece's start to
@@ -2974,7 +2985,24 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
              }) != kNoPiece;
     };
     const bool endJoined = !endMeets && nextGoesLoose();
-    if (!startMeets || !(endMeets || endJoined) || !twin.quasiEquals(piece, quasi))
+    // Where the circle runs on past this end, as the list forms take it, by a
+    // stub to the end of the first boundary's short piece from the twin's end:
+    // the two stand for one piece, the first's (`pastTwin`) a twin too; the
+    // stub goes.
+    std::size_t pastTwin = kNoPiece;
+    Point2D pastStubEnd = end;
+    const auto stubPastEnd = [&]() {
+      PiecesAfter rest(boundary, splits[1], chains, ci, pi, count);
+      const Curve2D* stub = rest.next();
+      if (!along || !stub || planeSegment(*stub) || !isStub(*stub, end, stub->endPoint()))
+        return false;
+      pastStubEnd = stub->endPoint();
+      pastTwin = firstPieceAt(to1, [&](const Curve2D& c) { return isStub(c, to1, pastStubEnd); });
+      return pastTwin != kNoPiece;
+    };
+    const bool pastEnd = !endMeets && !endJoined &&
+                         runsOnPastEnd(piece, pi, count, [&] { return heldByFirst(end); }) && stubPastEnd();
+    if (!startMeets || !(endMeets || endJoined || pastEnd) || !twin.quasiEquals(piece, quasi))
       return false;
     const std::pair<int, int> twinLabels = along ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
     labels[loose] = twinLabels;
@@ -3005,7 +3033,10 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       else if (ci == 0 && pi == 0)
         lastEnd.emplace(start, to0);
     }
-    if (endJoined) {
+    if (pastEnd) {
+      labels[pastTwin] = twinLabels;
+      nextStarts.push_back({pieces.size(), end, pastStubEnd});
+    } else if (endJoined) {
       joint = LooseJoint{stubEnd ? *stubEnd : end, to1, nextCi, nextPi};
       // The short piece is kept next: moved onto its end once the pass ends.
       if (stubEnd)
@@ -4334,12 +4365,9 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
              nearCircles(*own, *twinArc);
     };
     const bool arcBeside = !planePointsEqual(to0, s0) && arcEndsBeside();
-    // An arc ending a tolerance or two from its twin's end, its circle going on
-    // past it in a piece of its own, where no other shape's piece ends or
-    // starts there: the circle goes on from its own end and the twin's
-    // boundary from the twin's, nothing moves, and the two ends are settled
-    // among the kept pieces as the cut-short start's are.
-    const bool runsOnPastEnd = pi + 1 < count && planarCurveOf(piece).arc && !heldByOthers(s1);
+    // The two ends are settled among the kept pieces as the cut-short
+    // start's are.
+    const bool pastEnd = runsOnPastEnd(piece, pi, count, [&] { return heldByOthers(s1); });
     const auto took = [&] {
       if (cutShort)
         cutShortStarts.push_back({found, i, s0});
@@ -4367,7 +4395,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       return took();
     const bool startMeets = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort || arcBeside ||
                             (before && planeSegment(*before) && !heldByOthers(s0));
-    const bool endMeets = planePointsEqual(to1, s1) || bridges[1] != kNoTwin || runsOnPastEnd ||
+    const bool endMeets = planePointsEqual(to1, s1) || bridges[1] != kNoTwin || pastEnd ||
                           (after && planeSegment(*after) && !heldByOthers(s1));
     if (!startMeets || !endMeets)
       return kNoTwin;
@@ -4411,7 +4439,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       growTo(boxes[k].box, to0);
       movedEnds.push_back({k, to0, true});
     }
-    if (planePointsEqual(to1, s1) || bridges[1] != kNoTwin || runsOnPastEnd)
+    if (planePointsEqual(to1, s1) || bridges[1] != kNoTwin || pastEnd)
       return took();
     if (!closesLoop) {
       nextStart.emplace(s1, to1);

@@ -2900,6 +2900,16 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.15b9d248990a1p+0},
        {2, {0x1.d7b39ef53530bp+0, -0x1.4bfb16b39b82fp-2}, 0x1.bb476c02cc7b1p-1, 0x1.6bf9eede305fdp+2, 0, 0x1.437abcf6d2fbbp+1,
         0x1.15b9d248990a1p+0}}},
+     true},
+    // The first's corner arc and the second's share a start, their ends 1.16
+    // tolerances apart; the first goes on by a 2.28-tolerance side piece, the
+    // second by a 1.43-tolerance arc piece, to one point. The two short pieces
+    // are too short to compare as twins, so both arcs were kept, overlying.
+    {"rounded rectangles, corner arcs ending apart, each going on by a short piece to one point",
+     {{{2, {-0x1.cb674d22ee51p-3, 0x1.ee5a859f37228p+0}, 0x1.0dca68c9cf0c4p+0, 0x1.70a9e14d27da6p+1, 0,
+        0x1.c8dcd6fb3694p+0, 0x1.fd59904419b29p+0},
+       {2, {-0x1.cb672dbcb1225p-3, 0x1.ee5a84729a7d9p+0}, 0x1.0dca6f70c659bp+0, 0x1.70a9d5efcd78ap+1, 0,
+        0x1.c8dcd6fb3694p+0, 0x1.fd59904419b29p+0}}},
      true}};
   const Geos g;
   for (const Row& row : pairs) {
