@@ -2900,6 +2900,16 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.15b9d248990a1p+0},
        {2, {0x1.d7b39ef53530bp+0, -0x1.4bfb16b39b82fp-2}, 0x1.bb476c02cc7b1p-1, 0x1.6bf9eede305fdp+2, 0, 0x1.437abcf6d2fbbp+1,
         0x1.15b9d248990a1p+0}}},
+     true},
+    // The second's side is cut 0.8 tolerances from the first's corner, where
+    // the first's corner arc crosses it: the 1.2-tolerance piece before the
+    // cut, of that side, stands for the corner, and the loose twin after it
+    // was refused, both sides kept.
+    {"rounded rectangles, a loose twin after a short piece of its own side",
+     {{{2, {0x1.9d847e9809c74p-1, 0x1.34fa9deda40e6p+0}, 0x1.ce8251f96fb1cp-1, 0x1.53f4ff84aea56p+0, 0, 0x1.62b1293354ae8p+0,
+        0x1.7468d7e7e51aap+1},
+       {2, {0x1.9d84686026d61p-1, 0x1.34fa9a18e4834p+0}, 0x1.ce82584d24082p-1, 0x1.53f5074c2afb7p+0, 0, 0x1.62b1293354ae8p+0,
+        0x1.7468d7e7e51aap+1}}},
      true}};
   const Geos g;
   for (const Row& row : pairs) {
