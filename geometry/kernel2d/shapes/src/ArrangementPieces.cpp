@@ -2528,8 +2528,8 @@ bool bridgedAlong(const Curve2D& existing, const Curve2D& piece, const AtStart& 
 // twins up to that point and nothing moves, so the one kept before need not
 // reach it (if it does, it must still be long, or, where the start is held,
 // be the same curve's piece before the cut: no corner lies there). The
-// two-shape walk asks without the last: a short arc it so leaves beside the
-// twin's start can close a loop the check refuses.
+// two-shape walk asks that last only of plane segments: a short arc it so
+// leaves beside the twin's start can close a loop the check refuses.
 bool keptBeforeAllows(bool endsAtStart, bool startHeld, bool longEnough, bool sameCurve)
 {
   return endsAtStart ? longEnough || (sameCurve && startHeld) : startHeld;
@@ -2937,7 +2937,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     // the last twin's joint.
     const bool startHeld = to0.equals(start) || startBridge != kNoPiece || joinedBefore;
     if (keptBefore && (inSpike(k) || !keptBeforeAllows(pieces[k].endPoint().equals(start), startHeld, longEnough,
-                                                                                false)))
+                                                                                pi > 0 && planeSegment(before))))
       return false;
     // At the pass's first piece, the stub is the pass's last piece, which goes
     // once the pass ends.

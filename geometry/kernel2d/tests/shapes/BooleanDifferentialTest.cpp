@@ -2910,6 +2910,16 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.c8dcd6fb3694p+0, 0x1.fd59904419b29p+0},
        {2, {-0x1.cb672dbcb1225p-3, 0x1.ee5a84729a7d9p+0}, 0x1.0dca6f70c659bp+0, 0x1.70a9d5efcd78ap+1, 0,
         0x1.c8dcd6fb3694p+0, 0x1.fd59904419b29p+0}}},
+     true},
+    // The second's side is cut 0.8 tolerances from the first's corner, where
+    // the first's corner arc crosses it: the 1.2-tolerance piece before the
+    // cut, of that side, stands for the corner, and the loose twin after it
+    // was refused, both sides kept.
+    {"rounded rectangles, a loose twin after a short piece of its own side",
+     {{{2, {0x1.9d847e9809c74p-1, 0x1.34fa9deda40e6p+0}, 0x1.ce8251f96fb1cp-1, 0x1.53f4ff84aea56p+0, 0, 0x1.62b1293354ae8p+0,
+        0x1.7468d7e7e51aap+1},
+       {2, {0x1.9d84686026d61p-1, 0x1.34fa9a18e4834p+0}, 0x1.ce82584d24082p-1, 0x1.53f5074c2afb7p+0, 0, 0x1.62b1293354ae8p+0,
+        0x1.7468d7e7e51aap+1}}},
      true}};
   const Geos g;
   for (const Row& row : pairs) {
