@@ -2817,15 +2817,20 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   // other pair is farther apart than looseEnds allows: a short piece of the
   // first boundary joins them (a bridge). A third curve crossing near a
   // corner the two stand for cuts one of them there, a tolerance or two from
-  // the corner.
-  const auto bridgedEnds = [&](std::size_t existing, const Curve2D& piece, bool startsMeet, std::size_t passStart) {
+  // the corner. Where the starts meet, the bridge may be the second
+  // boundary's own next piece, run back from the piece's end to the twin's
+  // (`nextIsStubTo`, asked with the twin): the corner cut lies on the second
+  // boundary.
+  const auto bridgedEnds = [&](std::size_t existing, const Curve2D& piece, bool startsMeet, std::size_t passStart,
+                               const auto& nextIsStubTo) {
     if (piece.length() <= 10.0 * tolerance)
       return false;
     const Curve2D& twin = pieces[existing];
     const auto [from, to] =
       bridgeSpan(piece.startPoint(), piece.endPoint(), twin.startPoint(), twin.endPoint(), startsMeet);
     return firstPieceNear(from, passStart, existing, [&](const Curve2D& c) { return isStub(c, from, to); }) !=
-           kNoPiece;
+             kNoPiece ||
+           (startsMeet && nextIsStubTo(existing, from));
   };
   // The first piece of the first boundary that is bridgedTwinOf an arc
   // piece with no twin by its ends; kNoPiece where none is.
@@ -3120,6 +3125,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
           // Pieces with one pair of ends meeting whose other pair looseEnds
           // refuses: asked for a bridge once the index's answer is read.
           bridgeable.clear();
+          std::size_t jointTwin = kNoPiece;
           for (const std::uint32_t i : index.near(pieceBox)) {
             const Curve2D& existing = pieces[i];
             if (planarBoxesApart(pieceBoxes[i], pieceBox) || inSpike(i))
@@ -3191,13 +3197,33 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                          i < passStart && view.segment && boxesAlike(pieceBoxes[i], pieceBox, 2.0 * tolerance) &&
                          looseAtBothEnds(existing, piece, looseAlong)) {
                 loose = i;
+              } else if (loose == kNoPiece && !(startsMeet || endsMeet || endStart) && i >= ownStart &&
+                         i < passStart && view.planar && joint && joint->ci == ci && joint->pi == pi &&
+                         joint->at.equals(piece.startPoint()) && joint->to.equals(existing.startPoint())) {
+                // The last loose twin's joint makes the starts one point.
+                bridgeable.push_back({i, true});
+                jointTwin = i;
               }
             }
             if (dropped)
               break;
           }
+          // The second boundary's piece after this one, a stub from its end
+          // to `to`; past the last curve, the pass's first piece kept. Asked
+          // only of a twin whose start the joint holds: elsewhere bridges stay
+          // the first boundary's (the second's own would only move the corner
+          // of outputs that are right).
+          const auto nextIsStubTo = [&](std::size_t twin, const Point2D& to) {
+            if (twin != jointTwin)
+              return false;
+            PiecesAfter rest(boundary, splits[1], chains, ci, pi, count);
+            const Curve2D* const following = rest.next();
+            return following ? isStub(*following, piece.endPoint(), to)
+                             : pieces.size() > passStart && !inSpike(passStart) &&
+                                 isStub(pieces[passStart], piece.endPoint(), to);
+          };
           for (std::size_t b = 0; b < bridgeable.size() && !dropped && loose == kNoPiece; ++b)
-            if (bridgedEnds(bridgeable[b].first, piece, bridgeable[b].second, passStart)) {
+            if (bridgedEnds(bridgeable[b].first, piece, bridgeable[b].second, passStart, nextIsStubTo)) {
               loose = bridgeable[b].first;
               looseAlong = true;
             }

@@ -2868,6 +2868,15 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
      {{{0, {0x1.9614a2f3c9ccp-5, 0x1.e56f6480fcf26p+0}, 0x1.f1778badf4dffp+1, 0x1.b880b82c365fep-1, 0x1.64caf37076d24p-2, 0, 0},
        {0, {0x1.9616b1cce4398p-5, 0x1.e56f623effa15p+0}, 0x1.f177864d8276ap+1, 0x1.b8801eb4367afp-1, 0x1.64cd635bed3aap-2, 0, 0}}},
      true},
+    // Apexes a tolerance apart, the first's end radius crossing the second's
+    // start radius 2.95 tolerances from the first's apex. The end radii run
+    // from arc ends the arcs' loose twin made one point to far ends 2.69
+    // tolerances apart, joined by the second's short start radius piece: the
+    // second's end radius found no twin, and both were kept, overlying.
+    {"sectors, end radii from a loose twin's joint, their far ends joined by a short piece of the second's radius",
+     {{{0, {-0x1.f1b75b76676ap-5, -0x1.43f249c7637a4p+0}, 0x1.457cd63412728p+1, 0x1.7a8ca27e5b409p-1, 0x1.6793a5a9fef34p-2, 0, 0},
+       {0, {-0x1.f1b8a9f17dd4cp-5, -0x1.43f23c437b559p+0}, 0x1.457cd851db09cp+1, 0x1.7a8beb59211b6p-1, 0x1.6794e4520c841p-2, 0, 0}}},
+     false},
     {"rounded rectangles, sides whose ends are both a tolerance or so apart",
      {{{2, {0x1.c031df5076654p-1, -0x1.7fa4d5c24b3d2p-1}, 0x1.945824688d37ap+0, 0x1.6c3f808b16ee5p+1, 0, 0x1.5cfba490c357p+1,
         0x1.7419340521b14p+1},
