@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace QRN {
@@ -52,6 +53,28 @@ bool aloneAt(const std::vector<Curve2D>& kept, std::size_t i, const PointEuclide
     if (j != i && (kept[j].startPoint().equals(q) || kept[j].endPoint().equals(q)))
       return false;
   return true;
+}
+
+// The one kept piece but m ending at p and the one starting at q; kNone for
+// either where none or more than one does.
+std::pair<std::uint32_t, std::uint32_t> soleWaysAt(const std::vector<Curve2D>& kept, std::size_t m, const Point2D& p,
+                                                   const Point2D& q)
+{
+  std::uint32_t into = kNone, outOf = kNone;
+  int ending = 0, starting = 0;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (i == m)
+      continue;
+    if (kept[i].endPoint().equals(p)) {
+      into = static_cast<std::uint32_t>(i);
+      ++ending;
+    }
+    if (kept[i].startPoint().equals(q)) {
+      outOf = static_cast<std::uint32_t>(i);
+      ++starting;
+    }
+  }
+  return {ending == 1 ? into : kNone, starting == 1 ? outOf : kNone};
 }
 
 }  // namespace
@@ -611,19 +634,8 @@ bool pointArc(const ArcEuclidean2D* arc)
 // that the loop closes without the arc.
 void joinAcrossPointArc(std::vector<Curve2D>& kept, LoopOrigins* origins, std::size_t m)
 {
-  const Point2D s = kept[m].startPoint(), e = kept[m].endPoint();
-  // The one piece each way, or none where two or more pass.
-  constexpr std::uint32_t kMany = kNone - 1;
-  std::uint32_t into = kNone, outOf = kNone;
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    if (i == m)
-      continue;
-    if (kept[i].endPoint().equals(s))
-      into = into == kNone ? static_cast<std::uint32_t>(i) : kMany;
-    if (kept[i].startPoint().equals(e))
-      outOf = outOf == kNone ? static_cast<std::uint32_t>(i) : kMany;
-  }
-  if (into >= kMany || outOf >= kMany || into == outOf)
+  const auto [into, outOf] = soleWaysAt(kept, m, kept[m].startPoint(), kept[m].endPoint());
+  if (into == kNone || outOf == kNone || into == outOf)
     return;
   const Point2D p = kept[into].endPoint(), q = kept[outOf].startPoint();
   if (p.equals(q) || !p.isEuclidean() || !q.isEuclidean())
@@ -1156,20 +1168,9 @@ bool cutAcrossShortArcs(std::vector<Curve2D>& kept)
     }
     const Point2D p = kept[s].startPoint(), q = kept[s].endPoint();
     // The one piece ending where the arc starts and the one starting where it ends.
-    std::size_t x = kept.size(), y = kept.size();
-    int before = 0, after = 0;
-    for (std::size_t j = 0; j < kept.size(); ++j) {
-      if (j != s && kept[j].endPoint().equals(p)) {
-        x = j;
-        ++before;
-      }
-      if (j != s && kept[j].startPoint().equals(q)) {
-        y = j;
-        ++after;
-      }
-    }
+    const auto [x, y] = soleWaysAt(kept, s, p, q);
     std::optional<Point2D> cut;
-    if (before == 1 && after == 1 && x != y && isLongSide(kept[x]) && isLongSide(kept[y])) {
+    if (x != kNone && y != kNone && x != y && isLongSide(kept[x]) && isLongSide(kept[y])) {
       try {
         for (const Point2D& c : intersectNoEx(kept[x], kept[y]))
           if (c.equals(p) && c.equals(q))
