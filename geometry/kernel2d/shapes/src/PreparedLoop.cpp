@@ -162,14 +162,18 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
       return false;
     edges += views.back().polyline ? std::max<std::size_t>(views.back().polyline->vertices().size(), 2) - 1 : 1;
   }
-  m_edges.reserve(edges);
+  // The area alone keeps no edge: only their sum is asked.
+  const bool keepEdges = upTo != Build::Area;
+  if (keepEdges)
+    m_edges.reserve(edges);
   const std::size_t n = loop.size();
   // Each curve's start read once: the next curve's start ends this one's edge.
   const QRNReal2D first = planarStart(loop[0], views[0]);
   QRNReal2D next = first;
   double twiceArea = 0.0;
   const auto addEdge = [&](const QRNReal2D& a, const QRNReal2D& b, std::int32_t round) {
-    m_edges.push_back({a.x, a.y, b.x, b.y, round});
+    if (keepEdges)
+      m_edges.push_back({a.x, a.y, b.x, b.y, round});
     twiceArea += cross(a.x, a.y, b.x, b.y);
   };
   for (std::size_t i = 0; i < n; ++i) {

@@ -8,6 +8,8 @@
 
 #include <ShapeKernel/CurveOperations.h>
 
+#include <utility>
+
 namespace QRN {
 namespace ShapeKernel {
 namespace details {
@@ -26,6 +28,12 @@ template <class R>
 R resultAs(const R& value)
 {
   return value;
+}
+// A partner's answer returned by value is moved on, not copied.
+template <class R>
+R resultAs(R&& value)
+{
+  return std::move(value);
 }
 template <class R>
 R resultAs(const NeverReturned&)
