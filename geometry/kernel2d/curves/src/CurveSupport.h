@@ -198,6 +198,10 @@ inline double planarCurvature(const QRNReal2D& d1, const QRNReal2D& d2)
   return std::abs(d1.x * d2.y - d1.y * d2.x) / (s * s * s);
 }
 
+// Handles of plane segments, in order, whose adapters share one allocation:
+// a shape's boundary held as segments comes to thousands of handles at once.
+SHAPEKERNEL_EXPORT std::vector<Curve2D> segmentCurves(const std::vector<SegmentEuclidean2D>& segments);
+
 // A polyline and another curve: ends on the curve's ends (distinct ones unless the
 // curve is closed), the curve's middle on the polyline, every vertex on the curve.
 SHAPEKERNEL_EXPORT bool polylineEqualsCurve(const PolyLineEuclidean2D& polyline, const Curve2D& curve);

@@ -1,6 +1,7 @@
 #include "Shape2DImpl.h"
 
 #include "BoundaryRepairs.h"
+#include "CurveSupport.h"
 #include "PlanarCurves.h"
 #include "PlaneSweep.h"
 
@@ -18,11 +19,8 @@ namespace ShapeKernel {
 const std::vector<Curve2D>& Shape2DImpl::boundary() const
 {
   std::call_once(m_boundaryOnce, [this] {
-    if (m_segments.empty())
-      return;
-    m_boundary.reserve(m_segments.size());
-    for (const SegmentEuclidean2D& s : m_segments)
-      m_boundary.emplace_back(s);
+    if (!m_segments.empty())
+      m_boundary = details::segmentCurves(m_segments);
   });
   return m_boundary;
 }
