@@ -4640,16 +4640,16 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         // (arcEndsBeside). A side starting where another shape's short piece
         // starts may have a twin from that piece's other end (a bridge) to its
         // own end.
-        const bool arcTwin =
-          oneCircleArcs ||
-          (!arcPairs.empty() &&
-           (pieceView.arc || (pieceView.segment && &cut == curvePieces.data() && a > 0 && views[i][a - 1].arc)));
-        if (twin == kNoTwin && byEndsOnly && endsTell &&
-            (arcTwin || (!arcPairs.empty() && pieceView.segment && stubFrom(static_cast<int>(i), s0)))) {
-          const auto pi = static_cast<std::size_t>(&cut - curvePieces.data());
-          twin = looseTwin(i, a, pi, curvePieces.size(), piece, pieceView, box, previousTwin, s0, s1, twinSameWay, bridges,
-                           !arcTwin);
-          twinOtherWay = !twinSameWay;
+        if (twin == kNoTwin && (oneCircleArcs || !arcPairs.empty()) && byEndsOnly && endsTell) {
+          const bool arcTwin =
+            oneCircleArcs ||
+            pieceView.arc || (pieceView.segment && &cut == curvePieces.data() && a > 0 && views[i][a - 1].arc);
+          if (arcTwin || (pieceView.segment && stubFrom(static_cast<int>(i), s0))) {
+            const auto pi = static_cast<std::size_t>(&cut - curvePieces.data());
+            twin = looseTwin(i, a, pi, curvePieces.size(), piece, pieceView, box, previousTwin, s0, s1, twinSameWay,
+                             bridges, !arcTwin);
+            twinOtherWay = !twinSameWay;
+          }
         }
         if (twin == kNoTwin && previousTwin != kNoTwin && standsForCorner(previousTwin, piece, s0, s1))
           continue;
