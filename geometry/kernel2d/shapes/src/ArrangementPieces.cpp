@@ -4244,9 +4244,12 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   // one's on at both: the piece before went as the twin of the one ending at
   // the twin's start (`previous`), and the twin's shape goes on from a point
   // both the twin's end and the piece's pass for. Nothing moves there.
+  // Where `bridgedStart`, only a twin whose end is the piece's and whose start
+  // a bridge joins to the piece's start may pass.
   const auto looseTwin = [&](std::size_t i, std::size_t a, std::size_t pi, std::size_t count, const Curve2D& piece,
                              const PlanarCurve& pieceView, const MaybeBox& pieceBox, std::uint32_t previous,
-                             const QRNReal2D& s0, const QRNReal2D& s1, bool& along, std::uint32_t (&bridges)[2]) {
+                             const QRNReal2D& s0, const QRNReal2D& s1, bool& along, std::uint32_t (&bridges)[2],
+                             bool bridgedStart) {
     std::uint32_t found = kNoTwin;
     // Pieces with one pair of ends passing for one point whose other pair
     // looseEnds refuses (each with whether the starts meet): asked for a
@@ -4278,7 +4281,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       if (!lengthsClose(existing, piece))
         continue;
       bool looseAlong = startsMeet || endsMeet;
-      if (oneMeets ? looseEnds(existing, piece, startsMeet, endsMeet) : looseAtBothEnds(existing, piece, looseAlong)) {
+      if (bridgedStart && !(endsMeet && !startsMeet))
+        continue;
+      if (!bridgedStart &&
+          (oneMeets ? looseEnds(existing, piece, startsMeet, endsMeet) : looseAtBothEnds(existing, piece, looseAlong))) {
         if (existing.quasiEquals(piece, quasi)) {
           found = k;
           along = looseAlong;
@@ -4495,6 +4501,15 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         return true;
     return false;
   };
+  // Whether another shape than `shape` has a short piece from p: a bridge a
+  // side starting at p may run along to its loose twin's start.
+  const auto stubFrom = [&](int shape, const QRNReal2D& p) {
+    for (const std::uint32_t m : endIndex.near(p, p, false))
+      if (origins[m] != shape && whole[m] && planePointsEqual(endXY[m].first, p) &&
+          result[m].piece.length() <= 10.0 * tolerance)
+        return true;
+    return false;
+  };
   for (std::size_t i = 0; i < lists.size(); ++i) {
     if (outside)
       outside->setOwn(static_cast<int>(i), -1);
@@ -4622,15 +4637,19 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           }
         // Where arcs of nearby circles met, an arc piece, or a side running on
         // from its own arc: its twin may run on from the other arc
-        // (arcEndsBeside).
-        if (twin == kNoTwin &&
-            (oneCircleArcs ||
-             (!arcPairs.empty() &&
-              (pieceView.arc || (pieceView.segment && &cut == curvePieces.data() && a > 0 && views[i][a - 1].arc)))) &&
-            byEndsOnly && endsTell) {
-          const auto pi = static_cast<std::size_t>(&cut - curvePieces.data());
-          twin = looseTwin(i, a, pi, curvePieces.size(), piece, pieceView, box, previousTwin, s0, s1, twinSameWay, bridges);
-          twinOtherWay = !twinSameWay;
+        // (arcEndsBeside). A side starting where another shape's short piece
+        // starts may have a twin from that piece's other end (a bridge) to its
+        // own end.
+        if (twin == kNoTwin && (oneCircleArcs || !arcPairs.empty()) && byEndsOnly && endsTell) {
+          const bool arcTwin =
+            oneCircleArcs ||
+            pieceView.arc || (pieceView.segment && &cut == curvePieces.data() && a > 0 && views[i][a - 1].arc);
+          if (arcTwin || (pieceView.segment && stubFrom(static_cast<int>(i), s0))) {
+            const auto pi = static_cast<std::size_t>(&cut - curvePieces.data());
+            twin = looseTwin(i, a, pi, curvePieces.size(), piece, pieceView, box, previousTwin, s0, s1, twinSameWay,
+                             bridges, !arcTwin);
+            twinOtherWay = !twinSameWay;
+          }
         }
         if (twin == kNoTwin && previousTwin != kNoTwin && standsForCorner(previousTwin, piece, s0, s1))
           continue;

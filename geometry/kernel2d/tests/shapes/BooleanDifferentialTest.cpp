@@ -2872,11 +2872,14 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     // start radius 2.95 tolerances from the first's apex. The end radii run
     // from arc ends the arcs' loose twin made one point to far ends 2.69
     // tolerances apart, joined by the second's short start radius piece: the
-    // second's end radius found no twin, and both were kept, overlying.
+    // second's end radius found no twin, and both were kept, overlying. The
+    // list forms took the end radii so but never asked the start radius
+    // after the short piece for a twin: from that piece's far end, it runs
+    // beside the other's start radius, bridged by it, and both were kept.
     {"sectors, end radii from a loose twin's joint, their far ends joined by a short piece of the second's radius",
      {{{0, {-0x1.f1b75b76676ap-5, -0x1.43f249c7637a4p+0}, 0x1.457cd63412728p+1, 0x1.7a8ca27e5b409p-1, 0x1.6793a5a9fef34p-2, 0, 0},
        {0, {-0x1.f1b8a9f17dd4cp-5, -0x1.43f23c437b559p+0}, 0x1.457cd851db09cp+1, 0x1.7a8beb59211b6p-1, 0x1.6794e4520c841p-2, 0, 0}}},
-     false},
+     true},
     {"rounded rectangles, sides whose ends are both a tolerance or so apart",
      {{{2, {0x1.c031df5076654p-1, -0x1.7fa4d5c24b3d2p-1}, 0x1.945824688d37ap+0, 0x1.6c3f808b16ee5p+1, 0, 0x1.5cfba490c357p+1,
         0x1.7419340521b14p+1},
