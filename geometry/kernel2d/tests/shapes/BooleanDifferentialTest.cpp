@@ -2920,6 +2920,23 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
        {2, {-0x1.cb672dbcb1225p-3, 0x1.ee5a84729a7d9p+0}, 0x1.0dca6f70c659bp+0, 0x1.70a9d5efcd78ap+1, 0,
         0x1.c8dcd6fb3694p+0, 0x1.fd59904419b29p+0}}},
      true},
+    // The second's last corner arc ends its loop 1.27 or 1.00 tolerances from
+    // where the first's, sharing its start, ends; moved there, the second's
+    // first piece would lie on the first's piece from that end, a 3.34-
+    // tolerance arc piece or the whole side. The list forms refused the twin,
+    // both arcs kept, overlying.
+    {"rounded rectangles, the second's first piece moved onto the first's after a loose twin, a short arc piece",
+     {{{2, {-0x1.cee36b00322c8p+0, 0x1.b97bc411d14ep-2}, 0x1.ae80576f84656p-1, 0x1.ef5cfaf7e3eb2p+1, 0,
+        0x1.1dae10e5c025ap+0, 0x1.7464e3efcb881p+0},
+       {2, {-0x1.cee374f7db10fp+0, 0x1.b97bafc34a615p-2}, 0x1.ae80763f044p-1, 0x1.ef5cd9a24b92ep+1, 0,
+        0x1.1dae10e5c025ap+0, 0x1.7464e3efcb881p+0}}},
+     true},
+    {"rounded rectangles, the second's first piece moved onto the first's after a loose twin, a side",
+     {{{2, {-0x1.0c98afd9e6858p+0, 0x1.85acf55a9cf68p-1}, 0x1.7b85527a7ab0cp-2, 0x1.259af179540ecp+0, 0,
+        0x1.c4efdb8ca50e2p+0, 0x1.1d88fa0a52927p+0},
+       {2, {-0x1.0c98a02a95799p+0, 0x1.85ad00f3ea69cp-1}, 0x1.7b855624fef3dp-2, 0x1.259ade8d4f728p+0, 0,
+        0x1.c4efdb8ca50e2p+0, 0x1.1d88fa0a52927p+0}}},
+     true},
     // The second's side is cut 0.8 tolerances from the first's corner, where
     // the first's corner arc crosses it: the 1.2-tolerance piece before the
     // cut, of that side, stands for the corner, and the loose twin after it
