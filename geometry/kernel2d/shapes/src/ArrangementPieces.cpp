@@ -4450,7 +4450,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         if (origins[m] == static_cast<int>(i) && planePointsEqual(endXY[m].first, s1))
           f = m;
     const bool firstKept = f != kNoTwin && whole[f] && planeSegment(result[f].piece);
-    // A plane segment of this shape moved to run from p to q, onto the twin's
+    // A plane segment of this shape moved to run from p to q, onto a twin's
     // end, would lie on the twin's shape's piece between the two, run the
     // twin's way (a plane segment or a short piece): that one stands for both,
     // settled as a bridge is, and the segment goes.
@@ -4478,14 +4478,24 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         if (m != found && origins[m] == origins[found] && planePointsEqual(endXY[m].first, to1) &&
             result[m].piece.length() <= 10.0 * tolerance)
           return kNoTwin;
+    // And the piece kept before, moved onto the twin's start.
+    std::uint32_t beforeTwin = kNoTwin;
     if (!planePointsEqual(to0, s0) && bridges[0] == kNoTwin && !cutShort && !arcBeside) {
-      if (!keptBefore || !planeSegment(result[k].piece) || planePointsEqual(endXY[k].first, to0) ||
-          passesForOthers(endXY[k].first, to0))
+      if (keptBefore && planeSegment(result[k].piece))
+        beforeTwin = twinShapeUnder(endXY[k].first, to0);
+      if (beforeTwin != kNoTwin) {
+        bridges[0] = beforeTwin;
+      } else if (!keptBefore || !planeSegment(result[k].piece) || planePointsEqual(endXY[k].first, to0) ||
+                 passesForOthers(endXY[k].first, to0)) {
         return kNoTwin;
-      endXY[k].second = to0;
-      growTo(boxes[k].box, to0);
-      movedEnds.push_back({k, to0, true});
+      } else {
+        endXY[k].second = to0;
+        growTo(boxes[k].box, to0);
+        movedEnds.push_back({k, to0, true});
+      }
     }
+    if (beforeTwin != kNoTwin)
+      spikes.push_back(k);
     if (firstTwin != kNoTwin)
       spikes.push_back(f);
     if (planePointsEqual(to1, s1) || bridges[1] != kNoTwin || pastEnd)
