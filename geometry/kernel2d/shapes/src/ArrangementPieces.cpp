@@ -4221,14 +4221,19 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     QRNReal2D at;
   };
   std::vector<CutShortStart> cutShortStarts;
-  // The short piece of twin k's shape from `from` to `to`, its own way; kNoTwin
-  // where there is none.
-  const auto bridgeOf = [&](std::uint32_t k, const QRNReal2D& from, const QRNReal2D& to) {
+  // The piece of twin k's shape from `from` to `to`, its own way, that `fits`;
+  // kNoTwin where there is none.
+  const auto pieceOfTwinShape = [&](std::uint32_t k, const QRNReal2D& from, const QRNReal2D& to, const auto& fits) {
     for (const std::uint32_t m : endIndex.near(from, from, false))
       if (m != k && origins[m] == origins[k] && whole[m] && planePointsEqual(endXY[m].first, from) &&
-          planePointsEqual(endXY[m].second, to) && result[m].piece.length() <= 10.0 * tolerance)
+          planePointsEqual(endXY[m].second, to) && fits(result[m].piece))
         return m;
     return kNoTwin;
+  };
+  const auto isShort = [](const Curve2D& c) { return c.length() <= 10.0 * tolerance; };
+  // The short piece of twin k's shape from `from` to `to`, its own way.
+  const auto bridgeOf = [&](std::uint32_t k, const QRNReal2D& from, const QRNReal2D& to) {
+    return pieceOfTwinShape(k, from, to, isShort);
   };
   // The earlier piece of another shape that piece (pi of count of curve a of
   // shape i, ends s0 to s1) is the loose twin of (looseEnds), as in the
@@ -4451,6 +4456,22 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         if (origins[m] == static_cast<int>(i) && planePointsEqual(endXY[m].first, s1))
           f = m;
     const bool firstKept = f != kNoTwin && whole[f] && planeSegment(result[f].piece);
+    // A plane segment of this shape moved to run from p to q, onto a twin's
+    // end, would lie on the twin's shape's piece between the two, run the
+    // twin's way (a plane segment or a short piece): that one stands for both,
+    // settled as a bridge is, and the segment goes.
+    const auto liesOn = [&](const Curve2D& c) { return planeSegment(c) || isShort(c); };
+    const auto twinShapeUnder = [&](const QRNReal2D& p, const QRNReal2D& q) {
+      return planePointsEqual(p, q) ? kNoTwin
+             : along                ? pieceOfTwinShape(found, p, q, liesOn)
+                                    : pieceOfTwinShape(found, q, p, liesOn);
+    };
+    // So the loop's first piece, moved onto the twin's end.
+    const std::uint32_t firstTwin = !closesLoop || !firstKept || planePointsEqual(to1, s1) || bridges[1] != kNoTwin
+                                      ? kNoTwin
+                                      : twinShapeUnder(to1, endXY[f].second);
+    if (firstTwin != kNoTwin)
+      bridges[1] = firstTwin;
     if (closesLoop && !planePointsEqual(to1, s1) && bridges[1] == kNoTwin &&
         (!firstKept || (!planePointsEqual(endXY[f].second, to1) && passesForOthers(to1, endXY[f].second))))
       return kNoTwin;
@@ -4463,14 +4484,26 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         if (m != found && origins[m] == origins[found] && planePointsEqual(endXY[m].first, to1) &&
             result[m].piece.length() <= 10.0 * tolerance)
           return kNoTwin;
+    // And the piece kept before, moved onto the twin's start.
+    std::uint32_t beforeTwin = kNoTwin;
     if (!planePointsEqual(to0, s0) && bridges[0] == kNoTwin && !cutShort && !arcBeside) {
-      if (!keptBefore || !planeSegment(result[k].piece) || planePointsEqual(endXY[k].first, to0) ||
-          passesForOthers(endXY[k].first, to0))
+      if (keptBefore && planeSegment(result[k].piece))
+        beforeTwin = twinShapeUnder(endXY[k].first, to0);
+      if (beforeTwin != kNoTwin) {
+        bridges[0] = beforeTwin;
+      } else if (!keptBefore || !planeSegment(result[k].piece) || planePointsEqual(endXY[k].first, to0) ||
+                 passesForOthers(endXY[k].first, to0)) {
         return kNoTwin;
-      endXY[k].second = to0;
-      growTo(boxes[k].box, to0);
-      movedEnds.push_back({k, to0, true});
+      } else {
+        endXY[k].second = to0;
+        growTo(boxes[k].box, to0);
+        movedEnds.push_back({k, to0, true});
+      }
     }
+    if (beforeTwin != kNoTwin)
+      spikes.push_back(k);
+    if (firstTwin != kNoTwin)
+      spikes.push_back(f);
     if (planePointsEqual(to1, s1) || bridges[1] != kNoTwin || pastEnd)
       return took();
     if (!closesLoop) {

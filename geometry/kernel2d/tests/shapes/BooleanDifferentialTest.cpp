@@ -864,6 +864,38 @@ seg	-0.018334458520694596	1.8203664474116168	0.39541092529780109	4.3017399263821
 #
 )";
 
+// Rounded rectangles a millionth apart: in the difference of the second and
+// the first, the first's side is kept, its end 1.07 tolerances off the
+// second's side's, an arc after it; that arc's loose twin was refused, for
+// the side moved onto the twin's start lies on the second's side. Both sides
+// were kept, overlying.
+const char* const kSideKeptBeforeLooseTwin = R"(ShapeKernel 1.0.0
+multishape
+euc
+external
+seg	2.1411392110643286	-3.0808267205872988	3.7993896164363026	-1.9547156683588787
+arc	3.6580675808057173	-1.7466124600574688	0.2515529031041232	145.8197347297745	-90.000000000000099
+seg	3.8661707891071266	-1.6052904244268835	0.87756298517582176	2.7955722547555664
+arc	0.66945977687441194	2.654250219124981	0.2515529031041232	55.819734729774488	-90.000000000000057
+seg	0.5281377412438264	2.8623534274263909	-1.1301126641281476	1.7362423751979708
+arc	-0.98879062849756194	1.5281391668965609	0.25155290310412337	325.81973472977444	-89.999999999999929
+seg	-1.1968938367989719	1.3868171312659756	1.7917139671323332	-3.0140455479164743
+arc	1.9998171754337433	-2.872723512285889	0.25155290310412337	235.81973472977452	-90.000000000000014
+#
+multishape
+euc
+external
+seg	2.1411390082132562	-3.0808256161720968	3.7993882068725977	-1.9547153166254034
+arc	3.6580657663089791	-1.7466115243845031	0.2515536136729134	145.81973315036282	-90.000000000000057
+seg	3.866169558549879	-1.6052890838208844	0.87756243169763204	2.7955723373074681
+arc	0.66945863945673212	2.6542498967438495	0.25155361367291301	55.819733150362751	-89.999999999999943
+seg	0.52813619889311347	2.8623536889847498	-1.130112999766228	1.7362433894380565
+arc	-0.9887905592026095	1.5281395971971561	0.25155361367291329	325.81973315036282	-90.000000000000014
+seg	-1.1968943514435095	1.3868171566335377	1.7917127754087374	-3.0140442644948147
+arc	1.9998165676496376	-2.8727218239311965	0.25155361367291296	235.81973315036288	-90.000000000000057
+#
+)";
+
 Shape2D polygonOf(const std::vector<QRNReal2D>& v)
 {
   return polygon(v);
@@ -936,6 +968,7 @@ std::vector<Case> fixedCases()
   cases.push_back(fromExchange("turned gap at the tolerance", kTurnedGapUnderTolerance, 1e-6));
   cases.push_back(fromExchange("short side just off the tolerance", kShortSideJustOffTolerance, 1.001e-6));
   cases.push_back(fromExchange("disc chord on a side", kDiscChordOnASide, 0.0));
+  cases.push_back(fromExchange("a side kept before a loose twin", kSideKeptBeforeLooseTwin, 2e-6));
   return cases;
 }
 
@@ -2923,6 +2956,23 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
        {2, {-0x1.cb672dbcb1225p-3, 0x1.ee5a84729a7d9p+0}, 0x1.0dca6f70c659bp+0, 0x1.70a9d5efcd78ap+1, 0,
         0x1.c8dcd6fb3694p+0, 0x1.fd59904419b29p+0}}},
      true},
+    // The second's last corner arc ends its loop 1.27 or 1.00 tolerances from
+    // where the first's, sharing its start, ends; moved there, the second's
+    // first piece would lie on the first's piece from that end, a 3.34-
+    // tolerance arc piece or the whole side. The list forms refused the twin,
+    // both arcs kept, overlying.
+    {"rounded rectangles, the second's first piece moved onto the first's after a loose twin, a short arc piece",
+     {{{2, {-0x1.cee36b00322c8p+0, 0x1.b97bc411d14ep-2}, 0x1.ae80576f84656p-1, 0x1.ef5cfaf7e3eb2p+1, 0,
+        0x1.1dae10e5c025ap+0, 0x1.7464e3efcb881p+0},
+       {2, {-0x1.cee374f7db10fp+0, 0x1.b97bafc34a615p-2}, 0x1.ae80763f044p-1, 0x1.ef5cd9a24b92ep+1, 0,
+        0x1.1dae10e5c025ap+0, 0x1.7464e3efcb881p+0}}},
+     true},
+    {"rounded rectangles, the second's first piece moved onto the first's after a loose twin, a side",
+     {{{2, {-0x1.0c98afd9e6858p+0, 0x1.85acf55a9cf68p-1}, 0x1.7b85527a7ab0cp-2, 0x1.259af179540ecp+0, 0,
+        0x1.c4efdb8ca50e2p+0, 0x1.1d88fa0a52927p+0},
+       {2, {-0x1.0c98a02a95799p+0, 0x1.85ad00f3ea69cp-1}, 0x1.7b855624fef3dp-2, 0x1.259ade8d4f728p+0, 0,
+        0x1.c4efdb8ca50e2p+0, 0x1.1d88fa0a52927p+0}}},
+     true},
     // The second's side is cut 0.8 tolerances from the first's corner, where
     // the first's corner arc crosses it: the 1.2-tolerance piece before the
     // cut, of that side, stands for the corner, and the loose twin after it
@@ -3053,7 +3103,7 @@ TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
     9, 12, 15, 45, 84, 90, 150, 201, 213, 246, 252, 261, 294, 333, 447, 468, 564, 636, 693, 738, 741, 762, 786,
     819, 831, 849, 858, 873, 888, 987, 1002, 1026, 1038, 1050, 1053, 1059, 1071, 1173, 1188, 1191, 1209, 1242,
     1317, 1338, 1356, 1422, 1452, 1485, 1554, 1560, 1590, 1620, 1641, 1701, 1734, 1764, 1776, 1866, 1881,
-    1914, 1941, 2049, 2112, 2181, 2184, 2190, 2313, 2454, 2457, 2505, 2541, 2607, 2658, 2739, 2745,
+    1914, 1941, 2049, 2112, 2181, 2184, 2313, 2454, 2457, 2505, 2541, 2607, 2658, 2739, 2745,
     2910, 2943, 2958, 2988, 2994};
   const Geos g;
   int failed = 0;
