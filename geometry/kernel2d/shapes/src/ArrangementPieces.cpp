@@ -3309,18 +3309,21 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   // their way, both its ends within the tolerance of the point where those
   // twins meet: the first boundary's corner cut twice a tolerance or so from
   // the second's, the piece stands for that one point. Its side tests there
-  // are arbitrary; it takes the twins' labels.
-  if (!twinEnds.empty())
-    for (std::size_t i = ownStart + 1; i + 1 < secondStart; ++i) {
-      const auto& before = twinEnds[i - 1];
-      const auto& after = twinEnds[i + 1];
+  // are arbitrary; it takes the twins' labels. The boundary is one loop: its
+  // first piece comes after its last.
+  if (!twinEnds.empty() && secondStart >= ownStart + 3)
+    for (std::size_t i = ownStart; i < secondStart; ++i) {
+      const std::size_t previous = i > ownStart ? i - 1 : secondStart - 1;
+      const std::size_t next = i + 1 < secondStart ? i + 1 : ownStart;
+      const auto& before = twinEnds[previous];
+      const auto& after = twinEnds[next];
       if (!before || !after || twinEnds[i] || inSpike(i) || pieces[i].length() > quasi ||
           !before->second.equals(after->first))
         continue;
       const Point2D& corner = before->second;
       if (pieces[i].startPoint().equals(corner) && pieces[i].endPoint().equals(corner) &&
-          pieces[i - 1].endPoint().equals(pieces[i].startPoint()) &&
-          pieces[i + 1].startPoint().equals(pieces[i].endPoint()))
+          pieces[previous].endPoint().equals(pieces[i].startPoint()) &&
+          pieces[next].startPoint().equals(pieces[i].endPoint()))
         labels[i] = {3, 0};
     }
   if (origins) {

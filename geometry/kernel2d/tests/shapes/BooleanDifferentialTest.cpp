@@ -2929,6 +2929,15 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.7468d7e7e51aap+1},
        {2, {0x1.9d84686026d61p-1, 0x1.34fa9a18e4834p+0}, 0x1.ce82584d24082p-1, 0x1.53f5074c2afb7p+0, 0, 0x1.62b1293354ae8p+0,
         0x1.7468d7e7e51aap+1}}},
+     true},
+    // The same short piece of the first's side (1.04 tolerances) as its
+    // boundary's first piece, its last a twin: only the pieces between the
+    // first and last were asked, and the intersection left it out.
+    {"rounded rectangles, the first's short piece at the second's corner, the boundary's first piece",
+     {{{2, {0x1.99eda5bef348p-1, 0x1.0e0326562fa74p-1}, 0x1.3435336e414b1p+0, 0x1.087a83cc5e4edp+1, 0, 0x1.6f5bcf082625p+1,
+        0x1.1150cb694428fp+1},
+       {2, {0x1.99ed98a226d59p-1, 0x1.0e033e6404ecp-1}, 0x1.3435393fb460ap+0, 0x1.087a82ae49b4dp+1, 0, 0x1.6f5bcf082625p+1,
+        0x1.1150cb694428fp+1}}},
      true}};
   const Geos g;
   for (const Row& row : pairs) {
