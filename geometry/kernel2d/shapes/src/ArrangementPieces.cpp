@@ -2927,6 +2927,11 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     const bool stubBefore = !to0.equals(start) && startBridge == kNoPiece && !joinedBefore && keptBefore &&
                             !inSpike(k) && !planeSegment(before) && isStub(pieces[k], to0, start) &&
                             !heldByFirst(start);
+    // The end of the side before, cut where the first boundary's corner lies
+    // on it: both its ends pass for the twin's start, which this one's does,
+    // and it stands for that point as a stub does.
+    const bool sideStubBefore = to0.equals(start) && pi == 0 && keptBefore && !inSpike(k) &&
+                                planeSegment(pieces[k]) && isStub(pieces[k], to0, start);
     // The piece kept before, from the last twin's end to its twin's (this
     // one's start), a plane segment or a stub: it goes once the pass ends,
     // moved onto its other end, and stands for the corner no more than a
@@ -2936,8 +2941,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                             (planeSegment(pieces[k]) ? pieces[k].startPoint().equals(nextStarts.back().from) &&
                                                          pieces[k].endPoint().equals(start)
                                                      : isStub(pieces[k], nextStarts.back().from, start));
-    const bool longEnough = pieces[k].length() > quasi || startBridge != kNoPiece || stubBefore || goesBefore ||
-                            runsOnThroughStart(runsOn, to0, start);
+    const bool longEnough = pieces[k].length() > quasi || startBridge != kNoPiece || stubBefore || sideStubBefore ||
+                            goesBefore || runsOnThroughStart(runsOn, to0, start);
     // Held as the list forms hold it: the twin's start, a bridge to it, or
     // the last twin's joint.
     const bool startHeld = to0.equals(start) || startBridge != kNoPiece || joinedBefore;
@@ -3025,7 +3030,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       }
     if (endBridge != kNoPiece)
       endBridgeTaken = {endBridge, along, ci, pi};
-    if (stubBefore) {
+    if (stubBefore || sideStubBefore) {
       spike.resize(expected, 0);
       spike[k] = 1;
     } else if (joinedBefore) {

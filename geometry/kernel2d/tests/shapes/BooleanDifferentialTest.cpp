@@ -2938,6 +2938,16 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.1150cb694428fp+1},
        {2, {0x1.99ed98a226d59p-1, 0x1.0e033e6404ecp-1}, 0x1.3435393fb460ap+0, 0x1.087a82ae49b4dp+1, 0, 0x1.6f5bcf082625p+1,
         0x1.1150cb694428fp+1}}},
+     true},
+    // The second's side is cut where the first's corner arc starts on it, a
+    // tolerance before its own corner: that side's last piece (1.04
+    // tolerances), both ends passing for the twin's start, was kept before
+    // the second's corner arc and its loose twin refused, both arcs kept.
+    {"rounded rectangles, a loose twin after the short end of the side before",
+     {{{2, {-0x1.b73d1e1fa323ap-1, -0x1.c24276ee815acp+0}, 0x1.72f9ccbeb3ec2p-1, 0x1.cc59c9ea2e77ep+1, 0, 0x1.40c5397c8bd06p+0,
+        0x1.4f832e7fb9358p+1},
+       {2, {-0x1.b73d019ca8edcp-1, -0x1.c2426d9b000cp+0}, 0x1.72f9b61d128f5p-1, 0x1.cc59c70eb56d7p+1, 0, 0x1.40c5397c8bd06p+0,
+        0x1.4f832e7fb9358p+1}}},
      true}};
   const Geos g;
   for (const Row& row : pairs) {
