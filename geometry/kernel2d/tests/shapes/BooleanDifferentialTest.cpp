@@ -2948,6 +2948,16 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.4f832e7fb9358p+1},
        {2, {-0x1.b73d019ca8edcp-1, -0x1.c2426d9b000cp+0}, 0x1.72f9b61d128f5p-1, 0x1.cc59c70eb56d7p+1, 0, 0x1.40c5397c8bd06p+0,
         0x1.4f832e7fb9358p+1}}},
+     true},
+    // The second's corner arc is cut past the first's corner, leaving a piece
+    // of 1.32 tolerances between the second's side and the rest of its arc,
+    // both twins by their ends; that piece, both ends 0.86 tolerances from
+    // the corner, was kept beside it and the union's loop did not close.
+    {"rounded rectangles, the second's short arc piece at the first's corner between twins",
+     {{{2, {-0x1.09f7619ceed18p+0, -0x1.0496b0be8ff46p+0}, 0x1.1c2d57040cab1p+0, 0x1.29b396ac80226p+1, 0, 0x1.0d519989d719cp+1,
+        0x1.a08a37118b02ap+0},
+       {2, {-0x1.09f7715eeb97bp+0, -0x1.0496af2b3843bp+0}, 0x1.1c2d605af39fcp+0, 0x1.29b3a09cbea5bp+1, 0, 0x1.0d519989d719cp+1,
+        0x1.a08a37118b02ap+0}}},
      true}};
   const Geos g;
   for (const Row& row : pairs) {
