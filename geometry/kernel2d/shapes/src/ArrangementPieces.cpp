@@ -2865,24 +2865,6 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   std::vector<TwinTaken> twinsTaken;
   // The bridge at the end of the last loose twin that had one there.
   TwinTaken endBridgeTaken{kNoPiece, false, 0, 0};
-  // Where a piece of the second boundary goes as the twin of the first's piece
-  // `i` running its way, just after a short piece kept after the twin of the
-  // first's piece before `i`, both the short one's ends passing for the point
-  // those two meet at: the second's corner cut a tolerance or so from the
-  // first's, it stands for that point and goes once the pass ends (the pieces
-  // after it are asked with it kept before them, as ever).
-  std::vector<std::size_t> stubsBetweenTwins;
-  const auto dropStubBetweenTwins = [&](std::size_t i, const Curve2D& piece, std::size_t passStart) {
-    if (i <= ownStart || i - 1 >= twinEnds.size() || !twinEnds[i - 1] || pieces.size() <= passStart)
-      return;
-    const std::size_t k = pieces.size() - 1;
-    const Curve2D& stub = pieces[k];
-    const Point2D& corner = pieces[i].startPoint();
-    if (!inSpike(k) && stub.length() <= quasi && stub.endPoint().equals(piece.startPoint()) &&
-        twinEnds[i - 1]->second.equals(stub.startPoint()) && pieces[i - 1].endPoint().equals(corner) &&
-        stub.startPoint().equals(corner) && stub.endPoint().equals(corner))
-      stubsBetweenTwins.push_back(k);
-  };
   // Whether the second boundary's piece (ci, pi) of `count` goes as the loose
   // twin of `loose`. The neighbours of the piece on its boundary must reach
   // the twin's ends, as a plane segment does moved there, unless the ends
@@ -3186,8 +3168,6 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                   labels[i] = e.sameWay ? std::pair<int, int>{3, 0} : std::pair<int, int>{1, 2};
                   continue;
                 }
-                if (sameWay && i >= ownStart && i < passStart)
-                  dropStubBetweenTwins(i, piece, passStart);
                 twinsTaken.push_back({i, sameWay, ci, pi});
               }
               dropped = true;
@@ -3197,10 +3177,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
               if (startsMeet && endsMeet) {
                 if (existing.quasiEquals(piece, quasi)) {
                   labels[i] = {3, 0};
-                  if (i >= ownStart && i < passStart) {
+                  if (i >= ownStart && i < passStart)
                     twinnedBy(i, piece);
-                    dropStubBetweenTwins(i, piece, passStart);
-                  }
                   dropped = true;
                 }
               } else if (const bool endStart = piece.endPoint().equals(existing.startPoint());
@@ -3331,10 +3309,6 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
         spike[front] = spike[back] = 1;
       }
     }
-    for (const std::size_t k : stubsBetweenTwins) {
-      spike.resize(expected, 0);
-      spike[k] = 1;
-    }
   }
   // A short first-boundary piece between two that went as twins running
   // their way, both its ends within the tolerance of the point where those
@@ -3356,6 +3330,29 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
           pieces[previous].endPoint().equals(pieces[i].startPoint()) &&
           pieces[next].startPoint().equals(pieces[i].endPoint()))
         labels[i] = {3, 0};
+    }
+  // Such a short piece of the second boundary, kept between the twins of two
+  // first-boundary pieces meeting at the point both its ends pass for: the
+  // second's corner cut a tolerance or so from the first's, it stands for that
+  // point and goes.
+  if (!twinEnds.empty())
+    for (std::size_t k = secondStart; k < pieces.size(); ++k) {
+      const Curve2D& stub = pieces[k];
+      if (inSpike(k) || stub.length() > quasi)
+        continue;
+      const Point2D from = stub.startPoint(), to = stub.endPoint();
+      const auto between = [&](const Curve2D& c) {
+        const std::size_t i = static_cast<std::size_t>(&c - pieces.data());
+        const std::size_t next = i + 1 < secondStart ? i + 1 : ownStart;
+        const auto& before = twinEnds[i];
+        const auto& after = twinEnds[next];
+        return before && after && before->second.equals(from) && after->first.equals(to) &&
+               c.endPoint().equals(from) && c.endPoint().equals(to) && pieces[next].startPoint().equals(c.endPoint());
+      };
+      if (firstPieceNear(from, secondStart, kNoPiece, between) != kNoPiece) {
+        spike.resize(expected, 0);
+        spike[k] = 1;
+      }
     }
   if (origins) {
     origins->code.resize(pieces.size());
