@@ -2927,6 +2927,11 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     const bool stubBefore = !to0.equals(start) && startBridge == kNoPiece && !joinedBefore && keptBefore &&
                             !inSpike(k) && !planeSegment(before) && isStub(pieces[k], to0, start) &&
                             !heldByFirst(start);
+    // The end of the side before, cut where the first boundary's corner lies
+    // on it: both its ends pass for the twin's start, which this one's does,
+    // and it stands for that point as a stub does.
+    const bool sideStubBefore = to0.equals(start) && pi == 0 && keptBefore && !inSpike(k) &&
+                                planeSegment(pieces[k]) && isStub(pieces[k], to0, start);
     // The piece kept before, from the last twin's end to its twin's (this
     // one's start), a plane segment or a stub: it goes once the pass ends,
     // moved onto its other end, and stands for the corner no more than a
@@ -2936,8 +2941,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                             (planeSegment(pieces[k]) ? pieces[k].startPoint().equals(nextStarts.back().from) &&
                                                          pieces[k].endPoint().equals(start)
                                                      : isStub(pieces[k], nextStarts.back().from, start));
-    const bool longEnough = pieces[k].length() > quasi || startBridge != kNoPiece || stubBefore || goesBefore ||
-                            runsOnThroughStart(runsOn, to0, start);
+    const bool longEnough = pieces[k].length() > quasi || startBridge != kNoPiece || stubBefore || sideStubBefore ||
+                            goesBefore || runsOnThroughStart(runsOn, to0, start);
     // Held as the list forms hold it: the twin's start, a bridge to it, or
     // the last twin's joint.
     const bool startHeld = to0.equals(start) || startBridge != kNoPiece || joinedBefore;
@@ -3025,7 +3030,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       }
     if (endBridge != kNoPiece)
       endBridgeTaken = {endBridge, along, ci, pi};
-    if (stubBefore) {
+    if (stubBefore || sideStubBefore) {
       spike.resize(expected, 0);
       spike[k] = 1;
     } else if (joinedBefore) {
@@ -3309,19 +3314,45 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   // their way, both its ends within the tolerance of the point where those
   // twins meet: the first boundary's corner cut twice a tolerance or so from
   // the second's, the piece stands for that one point. Its side tests there
-  // are arbitrary; it takes the twins' labels.
-  if (!twinEnds.empty())
-    for (std::size_t i = ownStart + 1; i + 1 < secondStart; ++i) {
-      const auto& before = twinEnds[i - 1];
-      const auto& after = twinEnds[i + 1];
+  // are arbitrary; it takes the twins' labels. The boundary is one loop: its
+  // first piece comes after its last.
+  if (!twinEnds.empty() && secondStart >= ownStart + 3)
+    for (std::size_t i = ownStart; i < secondStart; ++i) {
+      const std::size_t previous = i > ownStart ? i - 1 : secondStart - 1;
+      const std::size_t next = i + 1 < secondStart ? i + 1 : ownStart;
+      const auto& before = twinEnds[previous];
+      const auto& after = twinEnds[next];
       if (!before || !after || twinEnds[i] || inSpike(i) || pieces[i].length() > quasi ||
           !before->second.equals(after->first))
         continue;
       const Point2D& corner = before->second;
       if (pieces[i].startPoint().equals(corner) && pieces[i].endPoint().equals(corner) &&
-          pieces[i - 1].endPoint().equals(pieces[i].startPoint()) &&
-          pieces[i + 1].startPoint().equals(pieces[i].endPoint()))
+          pieces[previous].endPoint().equals(pieces[i].startPoint()) &&
+          pieces[next].startPoint().equals(pieces[i].endPoint()))
         labels[i] = {3, 0};
+    }
+  // Such a short piece of the second boundary, kept between the twins of two
+  // first-boundary pieces meeting at the point both its ends pass for: the
+  // second's corner cut a tolerance or so from the first's, it stands for that
+  // point and goes.
+  if (!twinEnds.empty())
+    for (std::size_t k = secondStart; k < pieces.size(); ++k) {
+      const Curve2D& stub = pieces[k];
+      if (inSpike(k) || stub.length() > quasi)
+        continue;
+      const Point2D from = stub.startPoint(), to = stub.endPoint();
+      const auto between = [&](const Curve2D& c) {
+        const std::size_t i = static_cast<std::size_t>(&c - pieces.data());
+        const std::size_t next = i + 1 < secondStart ? i + 1 : ownStart;
+        const auto& before = twinEnds[i];
+        const auto& after = twinEnds[next];
+        return before && after && before->second.equals(from) && after->first.equals(to) &&
+               c.endPoint().equals(from) && c.endPoint().equals(to) && pieces[next].startPoint().equals(c.endPoint());
+      };
+      if (firstPieceNear(from, secondStart, kNoPiece, between) != kNoPiece) {
+        spike.resize(expected, 0);
+        spike[k] = 1;
+      }
     }
   if (origins) {
     origins->code.resize(pieces.size());

@@ -2982,6 +2982,35 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.7468d7e7e51aap+1},
        {2, {0x1.9d84686026d61p-1, 0x1.34fa9a18e4834p+0}, 0x1.ce82584d24082p-1, 0x1.53f5074c2afb7p+0, 0, 0x1.62b1293354ae8p+0,
         0x1.7468d7e7e51aap+1}}},
+     true},
+    // The same short piece of the first's side (1.04 tolerances) as its
+    // boundary's first piece, its last a twin: only the pieces between the
+    // first and last were asked, and the intersection left it out.
+    {"rounded rectangles, the first's short piece at the second's corner, the boundary's first piece",
+     {{{2, {0x1.99eda5bef348p-1, 0x1.0e0326562fa74p-1}, 0x1.3435336e414b1p+0, 0x1.087a83cc5e4edp+1, 0, 0x1.6f5bcf082625p+1,
+        0x1.1150cb694428fp+1},
+       {2, {0x1.99ed98a226d59p-1, 0x1.0e033e6404ecp-1}, 0x1.3435393fb460ap+0, 0x1.087a82ae49b4dp+1, 0, 0x1.6f5bcf082625p+1,
+        0x1.1150cb694428fp+1}}},
+     true},
+    // The second's side is cut where the first's corner arc starts on it, a
+    // tolerance before its own corner: that side's last piece (1.04
+    // tolerances), both ends passing for the twin's start, was kept before
+    // the second's corner arc and its loose twin refused, both arcs kept.
+    {"rounded rectangles, a loose twin after the short end of the side before",
+     {{{2, {-0x1.b73d1e1fa323ap-1, -0x1.c24276ee815acp+0}, 0x1.72f9ccbeb3ec2p-1, 0x1.cc59c9ea2e77ep+1, 0, 0x1.40c5397c8bd06p+0,
+        0x1.4f832e7fb9358p+1},
+       {2, {-0x1.b73d019ca8edcp-1, -0x1.c2426d9b000cp+0}, 0x1.72f9b61d128f5p-1, 0x1.cc59c70eb56d7p+1, 0, 0x1.40c5397c8bd06p+0,
+        0x1.4f832e7fb9358p+1}}},
+     true},
+    // The second's corner arc is cut past the first's corner, leaving a piece
+    // of 1.32 tolerances between the second's side and the rest of its arc,
+    // both twins by their ends; that piece, both ends 0.86 tolerances from
+    // the corner, was kept beside it and the union's loop did not close.
+    {"rounded rectangles, the second's short arc piece at the first's corner between twins",
+     {{{2, {-0x1.09f7619ceed18p+0, -0x1.0496b0be8ff46p+0}, 0x1.1c2d57040cab1p+0, 0x1.29b396ac80226p+1, 0, 0x1.0d519989d719cp+1,
+        0x1.a08a37118b02ap+0},
+       {2, {-0x1.09f7715eeb97bp+0, -0x1.0496af2b3843bp+0}, 0x1.1c2d605af39fcp+0, 0x1.29b3a09cbea5bp+1, 0, 0x1.0d519989d719cp+1,
+        0x1.a08a37118b02ap+0}}},
      true}};
   const Geos g;
   for (const Row& row : pairs) {
