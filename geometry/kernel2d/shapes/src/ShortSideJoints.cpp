@@ -1047,6 +1047,28 @@ bool dropLooseTwinRun(std::vector<Curve2D>& kept, const PointEuclidean2D& from, 
   return false;
 }
 
+// One more piece ends than starts at `from` and one more starts than ends at
+// `to`, more than a short side and at most twice that apart, and no other
+// point unmatched: corners of three or more near-coincident boundaries
+// cluster there, and the side tests of the segment between the two, cut
+// across the cluster short of a crossing, found the other shapes on the wrong
+// side. That segment, kept from `to` back to `from` with nothing else kept at
+// one of its ends (a spur no loop can take), goes; else the two are bridged
+// as two such points a short side apart are. Whether any piece went or came.
+bool settleAcrossGap(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare, const PointEuclidean2D& from,
+                     const PointEuclidean2D& to)
+{
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const SegmentEuclidean2D* spur = segmentOf(kept[i]);
+    if (spur && spur->length() <= 2.0 * kShortSide * tolerance && kept[i].startPoint().equals(Point2D(to)) &&
+        kept[i].endPoint().equals(Point2D(from)) && (aloneAt(kept, i, to) || aloneAt(kept, i, from))) {
+      kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+  }
+  return bridge(kept, spare, from, to);
+}
+
 // One more piece ends than starts at `at`, and no point near has one more
 // starting: a kept piece's end there also passes for the start of a kept
 // short side, a point that does not pass for `at`, from which that side and a
@@ -1113,6 +1135,9 @@ bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& 
               mendAcrossSliver(kept, spare, e, t))
             return true;
           if (endsMore == -1 && startsMore == 1 && dropLooseTwinRun(kept, e, t))
+            return true;
+          if (endsMore == -1 && startsMore == 1 && points.size() == 2 &&
+              e.distance(t) <= 2.0 * kShortSide * tolerance && settleAcrossGap(kept, spare, e, t))
             return true;
           continue;
         }

@@ -71,15 +71,18 @@ SHAPEKERNEL_EXPORT bool isShortSide(const Curve2D& c);
 // theirs. Where that side would close a sliver with two kept short sides from
 // the second point round to the first (a corner's tip past another boundary),
 // those two go instead. Two such points up to twice a short side apart are
-// settled only round a sliver they bound with a third point: the kept piece
-// run back to a dead end goes, or the spare pieces round the sliver are kept.
+// settled round a sliver they bound with a third point: the kept piece run
+// back to a dead end goes, or the spare pieces round the sliver are kept.
 // Two such points any distance apart: a kept piece from the second to the
 // first goes where another kept piece runs the same way with one end on its
 // end and the other within twice the tolerance of its other (loose twins both
-// kept). One more piece ending than starting at a point, with no partner: a
-// kept end there passing also for the start of two kept short sides round a
-// sliver back to it (a point that does not pass for the first), the two go.
-// The short sides are joined again. Only plane pieces; nothing where the ends
+// kept). Else, where they are the only two such points and up to twice a
+// short side apart, a kept segment from the second to the first with nothing
+// else kept at one of its ends (a spur) goes, or they are bridged as two
+// points a short side apart are. One more piece ending than starting at a
+// point, with no partner: a kept end there passing also for the start of two
+// kept short sides round a sliver back to it (a point that does not pass for
+// the first), the two go. The short sides are joined again. Only plane pieces; nothing where the ends
 // match. Whether any piece was dropped or kept.
 SHAPEKERNEL_EXPORT bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare);
 

@@ -224,11 +224,13 @@ TEST(ShortSideJoints, DropsAPieceTheOutlineAlsoTakesThroughAShortSide)
 // the corner back to the gap's end: the piece left out closes it, run the way
 // the outline goes; the one run back goes, also where two more pieces start
 // than end at its start (the next piece's start passes for both its ends).
-// With nothing between the two points, the side between them closes it. With a gap wider than a short side,
-// or the outline closed, nothing changes, unless the two points and a third
-// bound a sliver: then the two short pieces left out round it close the gap,
+// With nothing between the two points, the side between them closes it. With a gap wider than a short side
+// the two points and a third may bound a sliver: then the two short pieces left out round it close the gap,
 // and a piece run back to a dead end goes where another runs through the
-// third point, the way round the sliver the outline takes. Where the side
+// third point, the way round the sliver the outline takes. Else, up to twice
+// a short side wide, a spur run back across the gap (one end a dead end)
+// goes, or the side across closes it, also where the third point bounds a
+// triangle; wider, or with the outline closed, nothing changes. Where the side
 // across a gap would close a sliver with two kept short sides, the tip of a
 // corner past another boundary, those two go instead.
 TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
@@ -239,6 +241,12 @@ TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
   closed.back() = seg(0, 1, 0, 0);
   std::vector<Curve2D> wide = open;
   wide.back() = seg(0, 1, 0, 5e-6);
+  // The gap nine tolerances wide; and the outline closed, a side five
+  // tolerances long into the corner from a dead end.
+  std::vector<Curve2D> wider9 = open;
+  wider9.back() = seg(0, 1, 0, 9e-6);
+  std::vector<Curve2D> deadSide = closed;
+  deadSide.push_back(seg(0, -5e-6, 0, 0));
   std::vector<Curve2D> back = closed;
   back.push_back(gap.inverse());
   const std::vector<Curve2D> twoWays = {seg(0, 0, 1, 0), seg(1, 0, 0, 1), seg(0, 1, -0.6e-6, 0),
@@ -276,13 +284,15 @@ TEST(ShortSideJoints, BalancesAnOutlineAPieceShortOrOneTooMany)
                                  {"a short piece run back", back, {}, 4, true},
                                  {"a short piece run back, two ways too many at its start", twoWays, {}, 3, true},
                                  {"nothing between the two points", open, {seg(1, 0, 1, 2e-6)}, 5, true},
-                                 {"a gap five tolerances wide", wide, {}, 4, false},
+                                 {"a gap five tolerances wide", wide, {}, 5, true},
+                                 {"a side five tolerances long into the corner from a dead end", deadSide, {}, 4, true},
+                                 {"a gap nine tolerances wide", wider9, {}, 4, false},
                                  {"a gap five tolerances wide, round a sliver", wide, round, 6, true},
-                                 {"a gap five tolerances wide, round a triangle", wide, wider, 4, false},
+                                 {"a gap five tolerances wide, round a triangle", wide, wider, 5, true},
                                  {"a piece run back across a sliver", deadEnd(0.5e-6),
                                   {seg(5.4e-6, 0.5e-6, 6.5e-6, 0)}, 5, true},
-                                 {"a piece run back across a triangle", deadEnd(3e-6),
-                                  {seg(5.4e-6, 3e-6, 6.5e-6, 0)}, 6, false},
+                                 {"a piece run back across a triangle, a spur", deadEnd(3e-6),
+                                  {seg(5.4e-6, 3e-6, 6.5e-6, 0)}, 5, true},
                                  {"a tip narrower than the tolerance", tip(1.4e-6, 1.1e-6), {}, 5, true},
                                  {"a tip wider than the tolerance", tip(3.8e-6, 3.2e-6), {}, 8, false},
                                  {"the outline closed", closed, {gap}, 4, true}};
