@@ -4391,6 +4391,26 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
              nearCircles(*own, *twinArc);
     };
     const bool arcBeside = !planePointsEqual(to0, s0) && arcEndsBeside();
+    // In lists of three or more shapes, an arc whose end lies a tolerance or
+    // two from its twin's, where the twin's shape comes into the twin's start
+    // (or goes on from its end) at a point both ends pass for: the loops run
+    // through that point, and nothing moves.
+    const auto twinJoinsAt = [&](const QRNReal2D& p, bool atStart) {
+      if (lists.size() < 3 || !pieceView.arc || planePointsEqual(atStart ? to0 : to1, p) ||
+          bridges[atStart ? 0 : 1] != kNoTwin)
+        return false;
+      const auto joint = [&](std::uint32_t m, const QRNReal2D& q) {
+        return m != found && origins[m] == origins[found] && whole[m] &&
+               planePointsEqual(q, atStart ? to0 : to1) && planePointsEqual(q, p);
+      };
+      if (atStart)
+        return found > 0 && joint(found - 1, endXY[found - 1].second);
+      for (const std::uint32_t m : endIndex.near(p, p, false))
+        if (joint(m, endXY[m].first))
+          return true;
+      return false;
+    };
+    const bool startJoint = twinJoinsAt(s0, true), endJoint = twinJoinsAt(s1, false);
     // The two ends are settled among the kept pieces as the cut-short
     // start's are.
     const bool pastEnd = runsOnPastEnd(piece, pi, count, [&] { return heldByOthers(s1); });
@@ -4419,13 +4439,13 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         joinedAtEnd = joinedAtEnd || (planePointsEqual(q.coord(), s1) && planePointsEqual(q.coord(), to1));
     if (joinedAtStart && joinedAtEnd)
       return took();
-    const bool startMeets = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort || arcBeside ||
+    const bool startMeets = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort || arcBeside || startJoint ||
                             (before && planeSegment(*before) && !heldByOthers(s0));
-    const bool endMeets = planePointsEqual(to1, s1) || bridges[1] != kNoTwin || pastEnd ||
+    const bool endMeets = planePointsEqual(to1, s1) || bridges[1] != kNoTwin || pastEnd || endJoint ||
                           (after && planeSegment(*after) && !heldByOthers(s1));
     if (!startMeets || !endMeets)
       return kNoTwin;
-    const bool startHeld = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort || arcBeside;
+    const bool startHeld = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort || arcBeside || startJoint;
     const bool longEnough = result[k].piece.length() > quasi || bridges[0] != kNoTwin;
     if (keptBefore && !keptBeforeAllows(endsAtStart, startHeld, longEnough, pi > 0))
       return kNoTwin;
@@ -4445,19 +4465,19 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         if (origins[m] == static_cast<int>(i) && planePointsEqual(endXY[m].first, s1))
           f = m;
     const bool firstKept = f != kNoTwin && whole[f] && planeSegment(result[f].piece);
-    if (closesLoop && !planePointsEqual(to1, s1) && bridges[1] == kNoTwin &&
+    if (closesLoop && !planePointsEqual(to1, s1) && bridges[1] == kNoTwin && !endJoint &&
         (!firstKept || (!planePointsEqual(endXY[f].second, to1) && passesForOthers(to1, endXY[f].second))))
       return kNoTwin;
     // Past pieces that went as twins, where the twin's shape goes on from its
     // end in a short piece, the piece moved there would run along that one
     // and the next, a twin of neither, its sides asked where both boundaries
     // pass within the tolerance.
-    if (keptBefore && !endsAtStart && !planePointsEqual(to1, s1) && bridges[1] == kNoTwin)
+    if (keptBefore && !endsAtStart && !planePointsEqual(to1, s1) && bridges[1] == kNoTwin && !endJoint)
       for (const std::uint32_t m : endIndex.near(to1, to1, false))
         if (m != found && origins[m] == origins[found] && planePointsEqual(endXY[m].first, to1) &&
             result[m].piece.length() <= 10.0 * tolerance)
           return kNoTwin;
-    if (!planePointsEqual(to0, s0) && bridges[0] == kNoTwin && !cutShort && !arcBeside) {
+    if (!planePointsEqual(to0, s0) && bridges[0] == kNoTwin && !cutShort && !arcBeside && !startJoint) {
       if (!keptBefore || !planeSegment(result[k].piece) || planePointsEqual(endXY[k].first, to0) ||
           passesForOthers(endXY[k].first, to0))
         return kNoTwin;
@@ -4465,7 +4485,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       growTo(boxes[k].box, to0);
       movedEnds.push_back({k, to0, true});
     }
-    if (planePointsEqual(to1, s1) || bridges[1] != kNoTwin || pastEnd)
+    if (planePointsEqual(to1, s1) || bridges[1] != kNoTwin || pastEnd || endJoint)
       return took();
     if (!closesLoop) {
       nextStart.emplace(s1, to1);
