@@ -4393,18 +4393,18 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     const bool arcBeside = !planePointsEqual(to0, s0) && arcEndsBeside();
     // In lists of three or more shapes, an arc whose end lies a tolerance or
     // two from its twin's, where the twin's shape comes into the twin's start
-    // (or goes on from its end) at a point both ends pass for: the loops run
-    // through that point, and nothing moves.
+    // at a point both starts pass for, or where some other piece starts at a
+    // point both ends pass for (the twin's shape going on, or another shape
+    // met there): the loops run through that point, and nothing moves.
     const auto twinJoinsAt = [&](const QRNReal2D& p, bool atStart) {
-      if (lists.size() < 3 || !pieceView.arc || planePointsEqual(atStart ? to0 : to1, p) ||
-          bridges[atStart ? 0 : 1] != kNoTwin)
+      const QRNReal2D& to = atStart ? to0 : to1;
+      if (lists.size() < 3 || !pieceView.arc || planePointsEqual(to, p) || bridges[atStart ? 0 : 1] != kNoTwin)
         return false;
       const auto joint = [&](std::uint32_t m, const QRNReal2D& q) {
-        return m != found && origins[m] == origins[found] && whole[m] &&
-               planePointsEqual(q, atStart ? to0 : to1) && planePointsEqual(q, p);
+        return m != found && whole[m] && planePointsEqual(q, to) && planePointsEqual(q, p);
       };
       if (atStart)
-        return found > 0 && joint(found - 1, endXY[found - 1].second);
+        return found > 0 && origins[found - 1] == origins[found] && joint(found - 1, endXY[found - 1].second);
       for (const std::uint32_t m : endIndex.near(p, p, false))
         if (joint(m, endXY[m].first))
           return true;

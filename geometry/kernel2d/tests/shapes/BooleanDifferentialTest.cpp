@@ -2524,7 +2524,18 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
      {{1, {-0x1.c87f2e1f42308p-1, -0x1.7849fdfcde478p-2}, 0x1.6d916e5855ecp+1, 0x1.9bd2c8b2c40fcp+1, 0x1.daa15ee94fcfbp-2, 0x1.37216dda1a76fp+2, 0x1.14f3ac28965c3p+2},
       {1, {-0x1.c87f1e602ad24p-1, -0x1.784a0d95a0d35p-2}, 0x1.6d91680f6ed5dp+1, 0x1.9bd2b02447293p+1, 0x1.daa0434417bc5p-2, 0x1.37216dda1a76fp+2, 0x1.14f3ac28965c3p+2},
       {1, {-0x1.c87f2f5567dfdp-1, -0x1.784a44da9e853p-2}, 0x1.6d916c5bb0ce3p+1, 0x1.9bd2b7f3d40f2p+1, 0x1.daa212816eee6p-2, 0x1.37216dda1a76fp+2, 0x1.14f3ac28965c3p+2},
-      {0, {-0x1.c87f35c0debeep-1, -0x1.784a2e7710817p-2}, 0x1.6d91649a7e8cdp+1, 0x1.9bd2be9a3a834p+1, 0x1.daa1a10ae2a0ep-2, 0x1.37216dda1a76fp+2, 0x1.14f3ac28965c3p+2}}}};
+      {0, {-0x1.c87f35c0debeep-1, -0x1.784a2e7710817p-2}, 0x1.6d91649a7e8cdp+1, 0x1.9bd2be9a3a834p+1, 0x1.daa1a10ae2a0ep-2, 0x1.37216dda1a76fp+2, 0x1.14f3ac28965c3p+2}}},
+    // The third rectangle's corner arc ends 1.07 tolerances from its twin's
+    // end, where the twin's side goes on in short pieces and another shape's
+    // piece starts at a point both ends pass for; other shapes meet there, so
+    // it did not pass for running on past the end: both arcs were kept and the
+    // intersection's loops did not close.
+    {"five rounded rectangles, a corner's loose end at a point other pieces meet",
+     {{2, {0x1.3779b6a310858p+0, -0x1.d2fbb4b47bb3bp-1}, 0x1.0ebddf46550bp+0, 0x1.3e76a492809dcp+0, 0x1.606edc40deb4p+0, 0x1.cd0d0af4c916bp+0, 0x1.e02df3915af17p+0},
+      {2, {0x1.3779a6956890ap+0, -0x1.d2fbc6dc8efp-1}, 0x1.0ebdd7f74174fp+0, 0x1.3e76b88a4882dp+0, 0x1.63cab454d330fp+1, 0x1.cd0d0af4c916bp+0, 0x1.e02df3915af17p+0},
+      {2, {0x1.3779bbabe9badp+0, -0x1.d2fbb544b93b6p-1}, 0x1.0ebde244aa7fdp+0, 0x1.3e76b4df9c03dp+0, 0x1.63cabe849350bp+1, 0x1.cd0d0af4c916bp+0, 0x1.e02df3915af17p+0},
+      {2, {0x1.3779b52eec10ep+0, -0x1.d2fb9eac65723p-1}, 0x1.0ebdd910be9bcp+0, 0x1.3e76e951bff8ap+0, 0x1.63caac19c433fp+1, 0x1.cd0d0af4c916bp+0, 0x1.e02df3915af17p+0},
+      {2, {0x1.3779ae602ac25p+0, -0x1.d2fba19595384p-1}, 0x1.0ebdd2e6df3dfp+0, 0x1.3e76ea1cd04ap+0, 0x1.2a6bce6c32a77p+0, 0x1.cd0d0af4c916bp+0, 0x1.e02df3915af17p+0}}}};
   const Geos g;
   for (const auto& [what, shapes] : lists) {
     SCOPED_TRACE(what);
@@ -3071,7 +3082,7 @@ TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
     819, 831, 849, 858, 873, 888, 987, 1002, 1026, 1038, 1050, 1059, 1071, 1173, 1188, 1191, 1209, 1242,
     1317, 1338, 1356, 1422, 1452, 1554, 1560, 1590, 1620, 1641, 1701, 1734, 1764, 1776, 1866, 1881,
     1914, 1941, 2049, 2112, 2181, 2184, 2190, 2454, 2457, 2505, 2541, 2607, 2658, 2739, 2745,
-    2910, 2943, 2958, 2988, 2994};
+    2910, 2943, 2958, 2994};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 30; ++seed) {
