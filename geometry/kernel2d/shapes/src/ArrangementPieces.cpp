@@ -4471,11 +4471,25 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     // Past pieces that went as twins, where the twin's shape goes on from its
     // end in a short piece, the piece moved there would run along that one
     // and the next, a twin of neither, its sides asked where both boundaries
-    // pass within the tolerance.
+    // pass within the tolerance. In lists of three or more shapes, not where
+    // the piece's own next piece ends where that short one does: moved, it
+    // runs along that one alone.
+    const auto nextEndsAt = [&](const QRNReal2D& p) {
+      if (lists.size() < 3)
+        return false;
+      if (pi + 1 < count)
+        return planePointsEqual(curvePieces[pi + 1].endPoint().coord(), p);
+      if (afterCurve >= list.size())
+        return false;
+      for (const auto& q : points[i][afterCurve])
+        if (planePointsEqual(q.coord(), p))
+          return true;
+      return false;
+    };
     if (keptBefore && !endsAtStart && !planePointsEqual(to1, s1) && bridges[1] == kNoTwin && !endJoint)
       for (const std::uint32_t m : endIndex.near(to1, to1, false))
         if (m != found && origins[m] == origins[found] && planePointsEqual(endXY[m].first, to1) &&
-            result[m].piece.length() <= 10.0 * tolerance)
+            result[m].piece.length() <= 10.0 * tolerance && !nextEndsAt(endXY[m].second))
           return kNoTwin;
     if (!planePointsEqual(to0, s0) && bridges[0] == kNoTwin && !cutShort && !arcBeside && !startJoint) {
       if (!keptBefore || !planeSegment(result[k].piece) || planePointsEqual(endXY[k].first, to0) ||

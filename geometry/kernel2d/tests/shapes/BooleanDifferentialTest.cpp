@@ -2535,7 +2535,17 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
       {2, {0x1.3779a6956890ap+0, -0x1.d2fbc6dc8efp-1}, 0x1.0ebdd7f74174fp+0, 0x1.3e76b88a4882dp+0, 0x1.63cab454d330fp+1, 0x1.cd0d0af4c916bp+0, 0x1.e02df3915af17p+0},
       {2, {0x1.3779bbabe9badp+0, -0x1.d2fbb544b93b6p-1}, 0x1.0ebde244aa7fdp+0, 0x1.3e76b4df9c03dp+0, 0x1.63cabe849350bp+1, 0x1.cd0d0af4c916bp+0, 0x1.e02df3915af17p+0},
       {2, {0x1.3779b52eec10ep+0, -0x1.d2fb9eac65723p-1}, 0x1.0ebdd910be9bcp+0, 0x1.3e76e951bff8ap+0, 0x1.63caac19c433fp+1, 0x1.cd0d0af4c916bp+0, 0x1.e02df3915af17p+0},
-      {2, {0x1.3779ae602ac25p+0, -0x1.d2fba19595384p-1}, 0x1.0ebdd2e6df3dfp+0, 0x1.3e76ea1cd04ap+0, 0x1.2a6bce6c32a77p+0, 0x1.cd0d0af4c916bp+0, 0x1.e02df3915af17p+0}}}};
+      {2, {0x1.3779ae602ac25p+0, -0x1.d2fba19595384p-1}, 0x1.0ebdd2e6df3dfp+0, 0x1.3e76ea1cd04ap+0, 0x1.2a6bce6c32a77p+0, 0x1.cd0d0af4c916bp+0, 0x1.e02df3915af17p+0}}},
+    // The third rectangle's corner arc ends 1.08 tolerances from its twin's
+    // end; the twin's circle goes on in a short arc (3.45 tolerances) to the
+    // corner where the arc's own next piece, a short side (4.36), ends too.
+    // Refused lest that side, moved onto the twin's end, run along the short
+    // arc and on past it: both arcs were kept and the intersection's loops did
+    // not close.
+    {"three rounded rectangles, a loose end whose next piece ends with the twin's",
+     {{2, {0x1.0cfff3266f025p-4, 0x1.2febaf1070f9dp+0}, 0x1.575cb490ba09cp+0, 0x1.4d343f8d63a52p+2, 0x1.3a53b6f443ee5p-1, 0x1.2d01e7bd8bb1cp+1, 0x1.95d3b3d0050e4p+0},
+      {2, {0x1.0cffad47e6432p-4, 0x1.2feb9959fcfccp+0}, 0x1.575caa0eff424p+0, 0x1.4d344c32b1eb3p+2, 0x1.3a5455d74e446p-1, 0x1.2d01e7bd8bb1cp+1, 0x1.95d3b3d0050e4p+0},
+      {2, {0x1.0d00f2e6c1a2dp-4, 0x1.2febb7da75577p+0}, 0x1.575cbf55be227p+0, 0x1.4d3434c5d312ap+2, 0x1.3a53f8b354a69p-1, 0x1.2d01e7bd8bb1cp+1, 0x1.95d3b3d0050e4p+0}}}};
   const Geos g;
   for (const auto& [what, shapes] : lists) {
     SCOPED_TRACE(what);
@@ -3079,10 +3089,10 @@ TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
 {
   const std::vector<std::uint64_t> open = {
     9, 12, 15, 84, 90, 150, 201, 213, 246, 252, 261, 294, 333, 447, 468, 564, 636, 693, 738, 762, 786,
-    819, 831, 849, 858, 873, 888, 987, 1002, 1026, 1038, 1050, 1059, 1071, 1173, 1188, 1191, 1209, 1242,
-    1317, 1338, 1356, 1422, 1452, 1554, 1560, 1590, 1620, 1641, 1701, 1734, 1764, 1776, 1866, 1881,
-    1914, 1941, 2049, 2112, 2181, 2184, 2190, 2454, 2457, 2505, 2541, 2607, 2658, 2739, 2745,
-    2910, 2943, 2958, 2994};
+    819, 831, 849, 858, 873, 888, 987, 1002, 1026, 1038, 1050, 1059, 1071, 1173, 1191, 1209, 1242,
+    1317, 1338, 1356, 1422, 1452, 1554, 1560, 1590, 1620, 1641, 1701, 1734, 1764, 1776, 1866,
+    1914, 1941, 2049, 2112, 2181, 2184, 2190, 2457, 2505, 2541, 2607, 2658, 2739, 2745,
+    2910, 2958, 2994};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 30; ++seed) {
