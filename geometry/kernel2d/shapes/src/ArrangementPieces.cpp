@@ -4433,6 +4433,26 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
              nearCircles(*own, *twinArc);
     };
     const bool arcBeside = !planePointsEqual(to0, s0) && arcEndsBeside();
+    // In lists of three or more shapes, an arc whose end lies a tolerance or
+    // two from its twin's, where the twin's shape comes into the twin's start
+    // at a point both starts pass for, or where some other piece starts at a
+    // point both ends pass for (the twin's shape going on, or another shape
+    // met there): the loops run through that point, and nothing moves.
+    const auto twinJoinsAt = [&](const QRNReal2D& p, bool atStart) {
+      const QRNReal2D& to = atStart ? to0 : to1;
+      if (lists.size() < 3 || !pieceView.arc || planePointsEqual(to, p) || bridges[atStart ? 0 : 1] != kNoTwin)
+        return false;
+      const auto joint = [&](std::uint32_t m, const QRNReal2D& q) {
+        return m != found && whole[m] && planePointsEqual(q, to) && planePointsEqual(q, p);
+      };
+      if (atStart)
+        return found > 0 && origins[found - 1] == origins[found] && joint(found - 1, endXY[found - 1].second);
+      for (const std::uint32_t m : endIndex.near(p, p, false))
+        if (joint(m, endXY[m].first))
+          return true;
+      return false;
+    };
+    const bool startJoint = twinJoinsAt(s0, true), endJoint = twinJoinsAt(s1, false);
     // The two ends are settled among the kept pieces as the cut-short
     // start's are.
     const bool pastEnd = runsOnPastEnd(piece, pi, count, [&] { return heldByOthers(s1); });
@@ -4461,13 +4481,13 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         joinedAtEnd = joinedAtEnd || (planePointsEqual(q.coord(), s1) && planePointsEqual(q.coord(), to1));
     if (joinedAtStart && joinedAtEnd)
       return took();
-    const bool startMeets = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort || arcBeside ||
+    const bool startMeets = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort || arcBeside || startJoint ||
                             (before && planeSegment(*before) && !heldByOthers(s0));
-    const bool endMeets = planePointsEqual(to1, s1) || bridges[1] != kNoTwin || pastEnd ||
+    const bool endMeets = planePointsEqual(to1, s1) || bridges[1] != kNoTwin || pastEnd || endJoint ||
                           (after && planeSegment(*after) && !heldByOthers(s1));
     if (!startMeets || !endMeets)
       return kNoTwin;
-    const bool startHeld = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort || arcBeside;
+    const bool startHeld = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort || arcBeside || startJoint;
     const bool longEnough = result[k].piece.length() > quasi || bridges[0] != kNoTwin;
     if (keptBefore && !keptBeforeAllows(endsAtStart, startHeld, longEnough, pi > 0))
       return kNoTwin;
@@ -4498,26 +4518,41 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
                                     : pieceOfTwinShape(found, q, p, liesOn);
     };
     // So the loop's first piece, moved onto the twin's end.
-    const std::uint32_t firstTwin = !closesLoop || !firstKept || planePointsEqual(to1, s1) || bridges[1] != kNoTwin
+    const std::uint32_t firstTwin = !closesLoop || !firstKept || endJoint || planePointsEqual(to1, s1) ||
+                                        bridges[1] != kNoTwin
                                       ? kNoTwin
                                       : twinShapeUnder(to1, endXY[f].second);
     if (firstTwin != kNoTwin)
       bridges[1] = firstTwin;
-    if (closesLoop && !planePointsEqual(to1, s1) && bridges[1] == kNoTwin &&
+    if (closesLoop && !planePointsEqual(to1, s1) && bridges[1] == kNoTwin && !endJoint &&
         (!firstKept || (!planePointsEqual(endXY[f].second, to1) && passesForOthers(to1, endXY[f].second))))
       return kNoTwin;
     // Past pieces that went as twins, where the twin's shape goes on from its
     // end in a short piece, the piece moved there would run along that one
     // and the next, a twin of neither, its sides asked where both boundaries
-    // pass within the tolerance.
-    if (keptBefore && !endsAtStart && !planePointsEqual(to1, s1) && bridges[1] == kNoTwin)
+    // pass within the tolerance. In lists of three or more shapes, not where
+    // the piece's own next piece ends where that short one does: moved, it
+    // runs along that one alone.
+    const auto nextEndsAt = [&](const QRNReal2D& p) {
+      if (lists.size() < 3)
+        return false;
+      if (pi + 1 < count)
+        return planePointsEqual(curvePieces[pi + 1].endPoint().coord(), p);
+      if (afterCurve >= list.size())
+        return false;
+      for (const auto& q : points[i][afterCurve])
+        if (planePointsEqual(q.coord(), p))
+          return true;
+      return false;
+    };
+    if (keptBefore && !endsAtStart && !planePointsEqual(to1, s1) && bridges[1] == kNoTwin && !endJoint)
       for (const std::uint32_t m : endIndex.near(to1, to1, false))
         if (m != found && origins[m] == origins[found] && planePointsEqual(endXY[m].first, to1) &&
-            result[m].piece.length() <= 10.0 * tolerance)
+            result[m].piece.length() <= 10.0 * tolerance && !nextEndsAt(endXY[m].second))
           return kNoTwin;
     // And the piece kept before, moved onto the twin's start.
     std::uint32_t beforeTwin = kNoTwin;
-    if (!planePointsEqual(to0, s0) && bridges[0] == kNoTwin && !cutShort && !arcBeside) {
+    if (!planePointsEqual(to0, s0) && bridges[0] == kNoTwin && !cutShort && !arcBeside && !startJoint) {
       if (keptBefore && planeSegment(result[k].piece))
         beforeTwin = twinShapeUnder(endXY[k].first, to0);
       if (beforeTwin != kNoTwin) {
@@ -4535,7 +4570,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       spikes.push_back(k);
     if (firstTwin != kNoTwin)
       spikes.push_back(f);
-    if (planePointsEqual(to1, s1) || bridges[1] != kNoTwin || pastEnd)
+    if (planePointsEqual(to1, s1) || bridges[1] != kNoTwin || pastEnd || endJoint)
       return took();
     if (!closesLoop) {
       nextStart.emplace(s1, to1);

@@ -2629,7 +2629,48 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
       {1, {0x1.412a71384f714p+0, 0x1.13d97fdd69612p-3}, 0x1.67844c3e8f0dap+1, 0x1.0482d6fbfb96ep+0, 0x1.00eaed0cc4836p+0, 0x1.2292ef3dd8a54p+2, 0x1.e547001aa4897p+1},
       {1, {0x1.412a74ae3e9f3p+0, 0x1.13d9daa6b4536p-3}, 0x1.67845354bef5p+1, 0x1.0483592876ba6p+0, 0x1.42f2fb54e2b8fp+1, 0x1.2292ef3dd8a54p+2, 0x1.e547001aa4897p+1},
       {1, {0x1.412a6f22ae36bp+0, 0x1.13d8f279449aep-3}, 0x1.67845671c1116p+1, 0x1.04833182d7cdp+0, 0x1.42f2f82f43228p+1, 0x1.2292ef3dd8a54p+2, 0x1.e547001aa4897p+1},
-      {3, {0x1.412a72a71bbfep+0, 0x1.13d9d11ad24b9p-3}, 0x1.67845c6a8af04p+1, 0x1.04830885b8518p+0, 0x1.42f2e9de4402ep+1, 0x1.3e507f003d6ecp+1, 0x1.6dc7356f56725p+1}}}};
+      {3, {0x1.412a72a71bbfep+0, 0x1.13d9d11ad24b9p-3}, 0x1.67845c6a8af04p+1, 0x1.04830885b8518p+0, 0x1.42f2e9de4402ep+1, 0x1.3e507f003d6ecp+1, 0x1.6dc7356f56725p+1}}},
+    // The last disc's arc ends 0.75 tolerances from its twin's end and starts
+    // 1.22 from its start, where the twin's circle comes in 0.65 from it: a
+    // point both starts pass for. The loop's first piece, nothing before it to
+    // move, it was refused as a twin, both arcs were kept and the union's
+    // loops did not close.
+    {"four discs, a loose start where the twin's circle comes in",
+     {{1, {0x1.499451a73f8fdp-2, 0x1.d7eba47633a5ap-1}, 0x1.91d255a760ddcp+0, 0x1.3fd134062c714p+1, 0x1.dc50c56ce38dap+0, 0x1.f8050827c7ff8p+0, 0x1.3a6daf2f5b397p+1},
+      {1, {0x1.4994200636db7p-2, 0x1.d7ebb424c4762p-1}, 0x1.91d240dbb05b3p+0, 0x1.3fd133def586p+1, 0x1.dc50684a03ae4p+0, 0x1.f8050827c7ff8p+0, 0x1.3a6daf2f5b397p+1},
+      {1, {0x1.499453b21429p-2, 0x1.d7ebb8638ae09p-1}, 0x1.91d24fb91d4bbp+0, 0x1.3fd1064993e86p+1, 0x1.dc50b96ba4526p+0, 0x1.f8050827c7ff8p+0, 0x1.3a6daf2f5b397p+1},
+      {1, {0x1.49944bb54ccc2p-2, 0x1.d7ebb95518689p-1}, 0x1.91d25b6bb3296p+0, 0x1.3fd0fd9581e1fp+1, 0x1.3b7214a5d5d72p+1, 0x1.f8050827c7ff8p+0, 0x1.3a6daf2f5b397p+1}}},
+    // The second disc's last arc piece ends 1.09 tolerances from its twin's
+    // end, where the twin's circle goes on from a point both ends pass for;
+    // its own circle goes on in its first piece, not one of its own after it,
+    // so it did not pass for running on past the end: both arcs were kept and
+    // the union's loops did not close.
+    {"three discs and a sector, a loose end where the twin's circle goes on",
+     {{1, {-0x1.c87f2e1f42308p-1, -0x1.7849fdfcde478p-2}, 0x1.6d916e5855ecp+1, 0x1.9bd2c8b2c40fcp+1, 0x1.daa15ee94fcfbp-2, 0x1.37216dda1a76fp+2, 0x1.14f3ac28965c3p+2},
+      {1, {-0x1.c87f1e602ad24p-1, -0x1.784a0d95a0d35p-2}, 0x1.6d91680f6ed5dp+1, 0x1.9bd2b02447293p+1, 0x1.daa0434417bc5p-2, 0x1.37216dda1a76fp+2, 0x1.14f3ac28965c3p+2},
+      {1, {-0x1.c87f2f5567dfdp-1, -0x1.784a44da9e853p-2}, 0x1.6d916c5bb0ce3p+1, 0x1.9bd2b7f3d40f2p+1, 0x1.daa212816eee6p-2, 0x1.37216dda1a76fp+2, 0x1.14f3ac28965c3p+2},
+      {0, {-0x1.c87f35c0debeep-1, -0x1.784a2e7710817p-2}, 0x1.6d91649a7e8cdp+1, 0x1.9bd2be9a3a834p+1, 0x1.daa1a10ae2a0ep-2, 0x1.37216dda1a76fp+2, 0x1.14f3ac28965c3p+2}}},
+    // The third rectangle's corner arc ends 1.07 tolerances from its twin's
+    // end, where the twin's side goes on in short pieces and another shape's
+    // piece starts at a point both ends pass for; other shapes meet there, so
+    // it did not pass for running on past the end: both arcs were kept and the
+    // intersection's loops did not close.
+    {"five rounded rectangles, a corner's loose end at a point other pieces meet",
+     {{2, {0x1.3779b6a310858p+0, -0x1.d2fbb4b47bb3bp-1}, 0x1.0ebddf46550bp+0, 0x1.3e76a492809dcp+0, 0x1.606edc40deb4p+0, 0x1.cd0d0af4c916bp+0, 0x1.e02df3915af17p+0},
+      {2, {0x1.3779a6956890ap+0, -0x1.d2fbc6dc8efp-1}, 0x1.0ebdd7f74174fp+0, 0x1.3e76b88a4882dp+0, 0x1.63cab454d330fp+1, 0x1.cd0d0af4c916bp+0, 0x1.e02df3915af17p+0},
+      {2, {0x1.3779bbabe9badp+0, -0x1.d2fbb544b93b6p-1}, 0x1.0ebde244aa7fdp+0, 0x1.3e76b4df9c03dp+0, 0x1.63cabe849350bp+1, 0x1.cd0d0af4c916bp+0, 0x1.e02df3915af17p+0},
+      {2, {0x1.3779b52eec10ep+0, -0x1.d2fb9eac65723p-1}, 0x1.0ebdd910be9bcp+0, 0x1.3e76e951bff8ap+0, 0x1.63caac19c433fp+1, 0x1.cd0d0af4c916bp+0, 0x1.e02df3915af17p+0},
+      {2, {0x1.3779ae602ac25p+0, -0x1.d2fba19595384p-1}, 0x1.0ebdd2e6df3dfp+0, 0x1.3e76ea1cd04ap+0, 0x1.2a6bce6c32a77p+0, 0x1.cd0d0af4c916bp+0, 0x1.e02df3915af17p+0}}},
+    // The third rectangle's corner arc ends 1.08 tolerances from its twin's
+    // end; the twin's circle goes on in a short arc (3.45 tolerances) to the
+    // corner where the arc's own next piece, a short side (4.36), ends too.
+    // Refused lest that side, moved onto the twin's end, run along the short
+    // arc and on past it: both arcs were kept and the intersection's loops did
+    // not close.
+    {"three rounded rectangles, a loose end whose next piece ends with the twin's",
+     {{2, {0x1.0cfff3266f025p-4, 0x1.2febaf1070f9dp+0}, 0x1.575cb490ba09cp+0, 0x1.4d343f8d63a52p+2, 0x1.3a53b6f443ee5p-1, 0x1.2d01e7bd8bb1cp+1, 0x1.95d3b3d0050e4p+0},
+      {2, {0x1.0cffad47e6432p-4, 0x1.2feb9959fcfccp+0}, 0x1.575caa0eff424p+0, 0x1.4d344c32b1eb3p+2, 0x1.3a5455d74e446p-1, 0x1.2d01e7bd8bb1cp+1, 0x1.95d3b3d0050e4p+0},
+      {2, {0x1.0d00f2e6c1a2dp-4, 0x1.2febb7da75577p+0}, 0x1.575cbf55be227p+0, 0x1.4d3434c5d312ap+2, 0x1.3a53f8b354a69p-1, 0x1.2d01e7bd8bb1cp+1, 0x1.95d3b3d0050e4p+0}}}};
   const Geos g;
   for (const auto& [what, shapes] : lists) {
     SCOPED_TRACE(what);
@@ -3221,11 +3262,11 @@ TEST(BooleanDifferential, NearCoincidentArcCutsInARunOverTheTolerance)
 TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
 {
   const std::vector<std::uint64_t> open = {
-    9, 12, 15, 45, 84, 90, 150, 201, 213, 246, 252, 261, 294, 333, 447, 468, 564, 636, 693, 738, 741, 762, 786,
-    819, 831, 849, 858, 873, 888, 987, 1002, 1026, 1038, 1050, 1053, 1059, 1071, 1173, 1188, 1191, 1209, 1242,
-    1317, 1338, 1356, 1422, 1452, 1485, 1554, 1560, 1590, 1620, 1641, 1701, 1734, 1764, 1776, 1866, 1881,
-    1914, 1941, 2049, 2112, 2181, 2184, 2313, 2454, 2457, 2505, 2541, 2607, 2658, 2739, 2745,
-    2910, 2943, 2958, 2988, 2994};
+    9, 12, 15, 84, 90, 150, 201, 213, 246, 252, 261, 294, 333, 447, 468, 564, 636, 693, 738, 762, 786,
+    819, 831, 849, 858, 873, 888, 987, 1002, 1026, 1038, 1050, 1059, 1071, 1173, 1191, 1209, 1242,
+    1317, 1338, 1356, 1422, 1452, 1554, 1560, 1590, 1620, 1641, 1701, 1734, 1764, 1776, 1866,
+    1914, 1941, 2049, 2112, 2181, 2184, 2457, 2505, 2541, 2607, 2658, 2739, 2745,
+    2910, 2958, 2994};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 30; ++seed) {
