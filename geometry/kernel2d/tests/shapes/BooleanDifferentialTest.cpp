@@ -2929,6 +2929,18 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.7468d7e7e51aap+1},
        {2, {0x1.9d84686026d61p-1, 0x1.34fa9a18e4834p+0}, 0x1.ce82584d24082p-1, 0x1.53f5074c2afb7p+0, 0, 0x1.62b1293354ae8p+0,
         0x1.7468d7e7e51aap+1}}},
+     true},
+    // In the list forms, the second's corner arc is the loose twin of the
+    // first's, whose boundary goes on by a 1.0-tolerance arc piece to its
+    // side; the second's side, moved to the twin's end, is the loose twin of
+    // that side with the short piece its bridge. The arc was refused, as if
+    // the side would run along the short piece a twin of neither, and the
+    // difference kept both arcs, overlying.
+    {"rounded rectangles, a loose twin whose twin goes on by a short piece bridging the next twins",
+     {{{2, {0x1.c4a2b11d62d26p+0, 0x1.494b86a72219p-1}, 0x1.a40096ae7bdbfp-1, 0x1.0ebf34c60596ap+1, 0, 0x1.0d126a19a63b4p+1,
+        0x1.61f54b857f5cep+1},
+       {2, {0x1.c4a2bc1f72e5fp+0, 0x1.494b9f2925364p-1}, 0x1.a40081320552ep-1, 0x1.0ebf2f8f8120fp+1, 0, 0x1.0d126a19a63b4p+1,
+        0x1.61f54b857f5cep+1}}},
      true}};
   const Geos g;
   for (const Row& row : pairs) {
