@@ -4468,7 +4468,18 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         if (origins[m] == static_cast<int>(i) && planePointsEqual(endXY[m].first, s1))
           f = m;
     const bool firstKept = f != kNoTwin && whole[f] && planeSegment(result[f].piece);
-    if (closesLoop && !planePointsEqual(to1, s1) && bridges[1] == kNoTwin &&
+    // Moved onto the twin's end, the loop's first piece would run from there
+    // to its own end along another shape's segment, kept before it was known
+    // to pass for that one: it goes as that segment's twin instead (its sides
+    // one set, as a spike's), the segment settled for this shape.
+    std::uint32_t firstTwin = kNoTwin;
+    if (closesLoop && firstKept && !planePointsEqual(to1, s1) && bridges[1] == kNoTwin &&
+        !planePointsEqual(endXY[f].second, to1))
+      for (const std::uint32_t m : endIndex.near(to1, to1, false))
+        if (firstTwin == kNoTwin && origins[m] != static_cast<int>(i) && planePointsEqual(endXY[m].first, to1) &&
+            planePointsEqual(endXY[m].second, endXY[f].second) && planeSegment(result[m].piece))
+          firstTwin = m;
+    if (closesLoop && !planePointsEqual(to1, s1) && bridges[1] == kNoTwin && firstTwin == kNoTwin &&
         (!firstKept || (!planePointsEqual(endXY[f].second, to1) && passesForOthers(to1, endXY[f].second))))
       return kNoTwin;
     // Past pieces that went as twins, where the twin's shape goes on from its
@@ -4519,6 +4530,9 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     } else if (planePointsEqual(endXY[f].second, to1)) {
       // Moved onto its other end, the segment stands for a point: it goes.
       spikes.push_back(f);
+    } else if (firstTwin != kNoTwin) {
+      spikes.push_back(f);
+      settle(firstTwin, static_cast<int>(i), outer[i][loopStart] != 0);
     } else {
       endXY[f].first = to1;
       growTo(boxes[f].box, to1);
