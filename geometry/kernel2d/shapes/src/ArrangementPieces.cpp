@@ -2449,6 +2449,29 @@ bool looseEnds(const Curve2D& existing, const Curve2D& piece, bool startsMeet, b
   return off <= 2.0 * tolerance && piece.length() > 10.0 * tolerance;
 }
 
+// Whether a plane segment cut at `cuts`, its start moved onto `to`, goes as
+// the loose twin (looseEnds) of `twin`, which ends at `twinEnd`: its first
+// piece, up to its first cut past the start or to its end, ends there.
+template <class P>
+bool movedGoesLoose(const SegmentEuclidean2D& segment, const std::vector<P>& cuts, const QRNReal2D& to,
+                    const Curve2D& twin, const QRNReal2D& twinEnd)
+{
+  const QRNReal2D start = segment.startPoint().coord();
+  QRNReal2D firstEnd = segment.endPoint().coord();
+  double nearest = segment.length();
+  for (const P& q : cuts) {
+    const double d = std::hypot(q.coord().x - start.x, q.coord().y - start.y);
+    if (d < nearest && !planePointsEqual(q.coord(), start)) {
+      nearest = d;
+      firstEnd = q.coord();
+    }
+  }
+  if (!planePointsEqual(firstEnd, twinEnd))
+    return false;
+  const Curve2D moved{SegmentEuclidean2D(PointEuclidean2D(to), PointEuclidean2D(twinEnd))};
+  return lengthsClose(twin, moved) && looseEnds(twin, moved, false, true) && twin.quasiEquals(moved, 10.0 * tolerance);
+}
+
 // Whether a loose twin's end a tolerance or two from its twin's may stand as
 // it is: the piece an arc whose circle goes on past it in a piece of its own
 // (not the last of its curve's `count`), where no other boundary's piece ends
@@ -4532,7 +4555,11 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     // and the next, a twin of neither, its sides asked where both boundaries
     // pass within the tolerance. In lists of three or more shapes, not where
     // the piece's own next piece ends where that short one does: moved, it
-    // runs along that one alone.
+    // runs along that one alone. Nor where the next curve is a plane segment
+    // whose piece from there is the loose twin of the twin's shape's piece
+    // after the short one (looseEnds, their ends meeting at a cut of the
+    // curve or its end): the short piece is that twin's bridge, as the
+    // two-shape walk's joint takes it.
     const auto nextEndsAt = [&](const QRNReal2D& p) {
       if (lists.size() < 3)
         return false;
@@ -4545,11 +4572,31 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           return true;
       return false;
     };
-    if (keptBefore && !endsAtStart && !planePointsEqual(to1, s1) && bridges[1] == kNoTwin && !endJoint)
+    const auto bridgesOn = [&](std::uint32_t m) {
+      const SegmentEuclidean2D* const next = afterCurve < list.size() ? planarCurveOf(*after).segment : nullptr;
+      if (!next)
+        return false;
+      const QRNReal2D from = endXY[m].second;
+      std::vector<std::uint32_t> on;
+      for (const std::uint32_t n : endIndex.near(from, from, false))
+        if (n != m && origins[n] == origins[found] && whole[n] && planePointsEqual(endXY[n].first, from) &&
+            planeSegment(result[n].piece))
+          on.push_back(n);
+      for (const std::uint32_t n : on)
+        if (movedGoesLoose(*next, points[i][afterCurve], to1, result[n].piece, endXY[n].second))
+          return true;
+      return false;
+    };
+    if (keptBefore && !endsAtStart && !planePointsEqual(to1, s1) && bridges[1] == kNoTwin && !endJoint) {
+      std::vector<std::uint32_t> shortOn;
       for (const std::uint32_t m : endIndex.near(to1, to1, false))
         if (m != found && origins[m] == origins[found] && planePointsEqual(endXY[m].first, to1) &&
             result[m].piece.length() <= 10.0 * tolerance && !nextEndsAt(endXY[m].second))
+          shortOn.push_back(m);
+      for (const std::uint32_t m : shortOn)
+        if (!bridgesOn(m))
           return kNoTwin;
+    }
     // And the piece kept before, moved onto the twin's start.
     std::uint32_t beforeTwin = kNoTwin;
     if (!planePointsEqual(to0, s0) && bridges[0] == kNoTwin && !cutShort && !arcBeside && !startJoint) {

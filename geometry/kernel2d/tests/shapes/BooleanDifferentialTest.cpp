@@ -3144,6 +3144,28 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.a08a37118b02ap+0},
        {2, {-0x1.09f7715eeb97bp+0, -0x1.0496af2b3843bp+0}, 0x1.1c2d605af39fcp+0, 0x1.29b3a09cbea5bp+1, 0, 0x1.0d519989d719cp+1,
         0x1.a08a37118b02ap+0}}},
+     true},
+    // In the list forms, the second's corner arc is the loose twin of the
+    // first's, whose boundary goes on by a 1.0-tolerance arc piece to its
+    // side; the second's side, moved to the twin's end, is the loose twin of
+    // that side with the short piece its bridge. The arc was refused, as if
+    // the side would run along the short piece a twin of neither, and the
+    // difference kept both arcs, overlying.
+    {"rounded rectangles, a loose twin whose twin goes on by a short piece bridging the next twins",
+     {{{2, {0x1.c4a2b11d62d26p+0, 0x1.494b86a72219p-1}, 0x1.a40096ae7bdbfp-1, 0x1.0ebf34c60596ap+1, 0, 0x1.0d126a19a63b4p+1,
+        0x1.61f54b857f5cep+1},
+       {2, {0x1.c4a2bc1f72e5fp+0, 0x1.494b9f2925364p-1}, 0x1.a40081320552ep-1, 0x1.0ebf2f8f8120fp+1, 0, 0x1.0d126a19a63b4p+1,
+        0x1.61f54b857f5cep+1}}},
+     true},
+    // In the list forms, the second's last corner arc is the loose twin of
+    // the first's, their ends 1.4 tolerances apart; the second's first side,
+    // kept already, would run from the twin's end along the first's side.
+    // The arc was refused, and the difference kept both arcs and both sides.
+    {"rounded rectangles, a loose twin ending the loop whose first piece, moved, passes for the other's side",
+     {{{2, {-0x1.9f54b8f22ca1p-4, -0x1.8b8ff7d54d0cp-6}, 0x1.44fad058fa9fbp-1, 0x1.f05aca84d658fp+1, 0, 0x1.304dc739cb138p+0,
+        0x1.42a0e875c2bcbp+1},
+       {2, {-0x1.9f54147677801p-4, -0x1.8b94168b22c09p-6}, 0x1.44fabca45ff38p-1, 0x1.f05ac9495cfcap+1, 0, 0x1.304dc739cb138p+0,
+        0x1.42a0e875c2bcbp+1}}},
      true}};
   const Geos g;
   for (const Row& row : pairs) {
