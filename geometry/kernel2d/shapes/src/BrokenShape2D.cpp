@@ -10,6 +10,19 @@
 namespace QRN {
 namespace ShapeKernel {
 
+namespace {
+
+// Whether p's foot on the line of the polyline's segment falls on one of the
+// segment's ends or beyond: its nearest point on the segment is then that end.
+bool footAtSegmentEnd(const PolyLine2D& polyline, int segment, const Point2D& p)
+{
+  const Line2D line = polyline.tractTangent(segment);
+  const double along = line.parameterAt(p);
+  return along <= 0.0 || along >= line.parameterAt(polyline.getSegmentFromIndex(segment).endPoint());
+}
+
+}  // namespace
+
 BrokenShape2D::BrokenShape2D(const std::vector<Curve2D>& curves, double tolerance)
 {
   initialize(curves, tolerance);
@@ -64,10 +77,14 @@ int BrokenShape2D::getOriginalIndex(int segment) const
 
 bool BrokenShape2D::contains(const Point2D& p, const Point2D& nearest, const int& segment) const
 {
-  if (holdsEqual(m_concaveVertices, nearest))
-    return true;
-  if (holdsEqual(m_convexVertices, nearest))
-    return false;
+  // A corner's rule holds where p lies in its wedge, its nearest point the
+  // corner itself. Farther than the tolerance from a nearest point on the
+  // segment's inside, however close to a corner, p lies straight off the
+  // segment and its line decides.
+  const bool concave = holdsEqual(m_concaveVertices, nearest);
+  if ((concave || holdsEqual(m_convexVertices, nearest)) &&
+      (p.equals(nearest) || footAtSegmentEnd(m_polyline, segment, p)))
+    return concave;
   return m_polyline.tractTangent(segment).getPointSide(p) >= 0;
 }
 

@@ -29,7 +29,9 @@ public:
   Point2D projectPointOnBoundary(const Point2D& p, double& distance, int& segment) const;
   int getOriginalIndex(int segment) const;
   // p with its nearest polyline point and segment: a concave corner is inside,
-  // a convex one outside, elsewhere the segment's left side (or on it).
+  // a convex one outside (where p is within the tolerance of it, or the corner
+  // is the segment's point nearest to p), elsewhere the segment's left side
+  // (or on it).
   bool contains(const Point2D& p, const Point2D& nearest, const int& segment) const;
 
   const TolerantPointSet& convexVertices() const { return m_convexVertices; }

@@ -148,6 +148,39 @@ TEST(ShapeContainment, BrokenShapePaths)
   EXPECT_NEAR(dist, 5.0, 1e-9);
 }
 
+// A broken shape's polygon off an obtuse corner: a point more than the
+// tolerance off a side, whose foot there lies within the tolerance of the
+// corner, is on that side's side of it; a point whose nearest point is the
+// corner itself lies in its wedge. The exact shape answers the same.
+TEST(ShapeContainment, BrokenShapeNearObtuseCorners)
+{
+  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+  // At the origin a left turn of 30 degrees (convex), a right one (concave).
+  const Shape2D convex(points({{-4, 0}, {0, 0}, {4 * c, 4 * s}, {-4, 4}}), true, false);
+  const Shape2D concave(points({{-4, 0}, {0, 0}, {4 * c, -4 * s}, {4, 4}, {-4, 4}}), true, false);
+  struct Case
+  {
+    const char* name;
+    const Shape2D& shape;
+    XY at;  // in tolerances
+    bool inside;
+  } cases[] = {
+    {"inside off the side near a convex corner", convex, {-0.9, 1.5}, true},
+    {"outside off the side near a concave corner", concave, {-0.9, -1.5}, false},
+    {"in a convex corner's outer wedge", convex, {0.5, -2.0}, false},
+    {"in a concave corner's inner wedge", concave, {0.5, 2.0}, true},
+    {"outside off the side near a convex corner", convex, {-0.9, -1.5}, false},
+    {"inside off the side near a concave corner", concave, {-0.9, 1.5}, true},
+  };
+  for (const Case& k : cases) {
+    Shape2D broken = k.shape;
+    broken.breakShape(1e-9);
+    const Point2D p = pt(k.at.first * tol, k.at.second * tol);
+    EXPECT_EQ(broken.contains(p), k.inside) << k.name;
+    EXPECT_EQ(k.shape.contains(p), k.inside) << k.name << " (exact)";
+  }
+}
+
 TEST(ShapeContainment, RayTestTurnsAtVertices)
 {
   // The first ray from (5, 5) aims at the last curve's start, a corner.
