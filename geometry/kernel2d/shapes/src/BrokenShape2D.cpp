@@ -10,19 +10,6 @@
 namespace QRN {
 namespace ShapeKernel {
 
-namespace {
-
-// Whether p's foot on the line of the polyline's segment falls on one of the
-// segment's ends or beyond: its nearest point on the segment is then that end.
-bool footAtSegmentEnd(const PolyLine2D& polyline, int segment, const Point2D& p)
-{
-  const Line2D line = polyline.tractTangent(segment);
-  const double along = line.parameterAt(p);
-  return along <= 0.0 || along >= line.parameterAt(polyline.getSegmentFromIndex(segment).endPoint());
-}
-
-}  // namespace
-
 BrokenShape2D::BrokenShape2D(const std::vector<Curve2D>& curves, double tolerance)
 {
   initialize(curves, tolerance);
@@ -77,15 +64,24 @@ int BrokenShape2D::getOriginalIndex(int segment) const
 
 bool BrokenShape2D::contains(const Point2D& p, const Point2D& nearest, const int& segment) const
 {
+  return details::insideBySegment(m_polyline, segment, m_concaveVertices, m_convexVertices, p, nearest);
+}
+
+bool details::insideBySegment(const PolyLine2D& polyline, int segment, const TolerantPointSet& concave,
+                              const TolerantPointSet& convex, const Point2D& p, const Point2D& nearest)
+{
+  const Line2D line = polyline.tractTangent(segment);
   // A corner's rule holds where p lies in its wedge, its nearest point the
-  // corner itself. Farther than the tolerance from a nearest point on the
-  // segment's inside, however close to a corner, p lies straight off the
-  // segment and its line decides.
-  const bool concave = holdsEqual(m_concaveVertices, nearest);
-  if ((concave || holdsEqual(m_convexVertices, nearest)) &&
-      (p.equals(nearest) || footAtSegmentEnd(m_polyline, segment, p)))
-    return concave;
-  return m_polyline.tractTangent(segment).getPointSide(p) >= 0;
+  // corner itself: p's foot on the segment's line at an end of the segment or
+  // beyond. Farther than the tolerance from a foot on the segment's inside,
+  // however close to a corner, p lies straight off the segment.
+  const bool atConcave = holdsEqual(concave, nearest);
+  if (atConcave || holdsEqual(convex, nearest)) {
+    const double along = line.parameterAt(p);
+    if (p.equals(nearest) || along <= 0.0 || along >= line.parameterAt(polyline.getSegmentFromIndex(segment).endPoint()))
+      return atConcave;
+  }
+  return line.getPointSide(p) >= 0;
 }
 
 }  // namespace ShapeKernel

@@ -50,5 +50,15 @@ private:
   TolerantPointSet m_concaveVertices;
 };
 
+namespace details {
+
+// Whether p lies inside a loop by its nearest point on a segment of the loop's
+// polyline (or its own polyline side) and the loop's corner sets, as
+// BrokenShape2D::contains tells.
+SHAPEKERNEL_EXPORT bool insideBySegment(const PolyLine2D& polyline, int segment, const TolerantPointSet& concave,
+                                        const TolerantPointSet& convex, const Point2D& p, const Point2D& nearest);
+
+}  // namespace details
+
 }  // namespace ShapeKernel
 }  // namespace QRN
