@@ -73,12 +73,14 @@ bool details::insideBySegment(const PolyLine2D& polyline, int segment, const Tol
   const Line2D line = polyline.tractTangent(segment);
   // A corner's rule holds where p lies in its wedge, its nearest point the
   // corner itself: p's foot on the segment's line at an end of the segment or
-  // beyond. Farther than the tolerance from a foot on the segment's inside,
-  // however close to a corner, p lies straight off the segment.
+  // beyond (or p within the tolerance of the corner). Farther off, a foot on
+  // the segment's inside, however close to a corner, has p straight off the
+  // segment.
   const bool atConcave = holdsEqual(concave, nearest);
   if (atConcave || holdsEqual(convex, nearest)) {
     const double along = line.parameterAt(p);
-    if (p.equals(nearest) || along <= 0.0 || along >= line.parameterAt(polyline.getSegmentFromIndex(segment).endPoint()))
+    const double length = line.parameterAt(polyline.getSegmentFromIndex(segment).endPoint());
+    if (p.equals(nearest) || along <= 0.0 || along >= length)
       return atConcave;
   }
   return line.getPointSide(p) >= 0;
