@@ -64,11 +64,26 @@ int BrokenShape2D::getOriginalIndex(int segment) const
 
 bool BrokenShape2D::contains(const Point2D& p, const Point2D& nearest, const int& segment) const
 {
-  if (holdsEqual(m_concaveVertices, nearest))
-    return true;
-  if (holdsEqual(m_convexVertices, nearest))
-    return false;
-  return m_polyline.tractTangent(segment).getPointSide(p) >= 0;
+  return details::insideBySegment(m_polyline, segment, m_concaveVertices, m_convexVertices, p, nearest);
+}
+
+bool details::insideBySegment(const PolyLine2D& polyline, int segment, const TolerantPointSet& concave,
+                              const TolerantPointSet& convex, const Point2D& p, const Point2D& nearest)
+{
+  const Line2D line = polyline.tractTangent(segment);
+  // A corner's rule holds where p lies in its wedge, its nearest point the
+  // corner itself: p's foot on the segment's line at an end of the segment or
+  // beyond (or p within the tolerance of the corner). Farther off, a foot on
+  // the segment's inside, however close to a corner, has p straight off the
+  // segment.
+  const bool atConcave = holdsEqual(concave, nearest);
+  if (atConcave || holdsEqual(convex, nearest)) {
+    const double along = line.parameterAt(p);
+    const double length = line.parameterAt(polyline.getSegmentFromIndex(segment).endPoint());
+    if (p.equals(nearest) || along <= 0.0 || along >= length)
+      return atConcave;
+  }
+  return line.getPointSide(p) >= 0;
 }
 
 }  // namespace ShapeKernel

@@ -29,7 +29,9 @@ public:
   Point2D projectPointOnBoundary(const Point2D& p, double& distance, int& segment) const;
   int getOriginalIndex(int segment) const;
   // p with its nearest polyline point and segment: a concave corner is inside,
-  // a convex one outside, elsewhere the segment's left side (or on it).
+  // a convex one outside (where p is within the tolerance of it, or the corner
+  // is the segment's point nearest to p), elsewhere the segment's left side
+  // (or on it).
   bool contains(const Point2D& p, const Point2D& nearest, const int& segment) const;
 
   const TolerantPointSet& convexVertices() const { return m_convexVertices; }
@@ -47,6 +49,16 @@ private:
   TolerantPointSet m_convexVertices;
   TolerantPointSet m_concaveVertices;
 };
+
+namespace details {
+
+// Whether p lies inside a loop by its nearest point on a segment of the loop's
+// polyline (or its own polyline side) and the loop's corner sets, as
+// BrokenShape2D::contains tells.
+SHAPEKERNEL_EXPORT bool insideBySegment(const PolyLine2D& polyline, int segment, const TolerantPointSet& concave,
+                                        const TolerantPointSet& convex, const Point2D& p, const Point2D& nearest);
+
+}  // namespace details
 
 }  // namespace ShapeKernel
 }  // namespace QRN

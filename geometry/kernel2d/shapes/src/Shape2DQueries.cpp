@@ -211,11 +211,38 @@ bool Shape2D::insideTest(const Point2D& p, Point2D& nearest, double& distance, i
 bool Shape2D::sideTest(const Point2D& p, const Point2D& q, int index, double parameter) const
 {
   const Shape2DImpl& impl = record();
-  if (holdsEqual(impl.concaveVertices(), q))
-    return true;
-  if (holdsEqual(impl.convexVertices(), q))
-    return false;
-  const Line2D tangent = impl.boundary().at(static_cast<std::size_t>(index)).tangent(parameter);
+  const Curve2D& curve = impl.boundary().at(static_cast<std::size_t>(index));
+  // As on a broken shape's polygon, a corner decides only where it is p's
+  // nearest point: a polyline's vertex with p's foot on its side beyond the
+  // vertex, or a joint with p beyond both curves' ends. The curves' nearest
+  // points take a foot within the tolerance of an end for the end.
+  const bool concave = holdsEqual(impl.concaveVertices(), q);
+  const bool corner = concave || holdsEqual(impl.convexVertices(), q);
+  if (corner && curve.isPolyLine()) {
+    const PolyLine2D polyline = curve.toPolyLine();
+    double distance = 0.0;
+    int segment = 0;
+    polyline.nearestPointAndTract(p, distance, segment);
+    return details::insideBySegment(polyline, segment, impl.concaveVertices(), impl.convexVertices(), p, q);
+  }
+  const Line2D tangent = curve.tangent(parameter);
+  if (corner && (parameter <= 0.0 || parameter >= 1.0)) {
+    // q the joint with the neighbouring curve: p's nearest point is the foot
+    // on either curve's tangent there that falls on its curve, the nearer of
+    // the two, or else the corner.
+    const std::size_t n = impl.boundary().size();
+    const bool atStart = parameter <= 0.0;
+    const std::size_t k = static_cast<std::size_t>(index);
+    const Curve2D& neighbour = impl.boundary()[atStart ? (k + n - 1) % n : (k + 1) % n];
+    const Line2D other = neighbour.tangent(atStart ? 1.0 : 0.0);
+    const double along = tangent.parameterAt(p), alongOther = other.parameterAt(p);
+    const bool onThis = atStart ? along > 0.0 : along < 0.0;
+    const bool onOther = atStart ? alongOther < 0.0 : alongOther > 0.0;
+    if (!onThis && !onOther)
+      return concave;
+    if (!onThis || (onOther && p.distance(other.projectPoint(p)) < p.distance(tangent.projectPoint(p))))
+      return other.getPointSide(p) >= 0;
+  }
   return tangent.getPointSide(p) >= 0;
 }
 

@@ -148,6 +148,55 @@ TEST(ShapeContainment, BrokenShapePaths)
   EXPECT_NEAR(dist, 5.0, 1e-9);
 }
 
+// Off an obtuse corner: a point more than the tolerance off a side, whose
+// foot there lies within the tolerance of the corner, is on that side's side
+// of it; a point whose nearest point is the corner itself lies in its wedge.
+// Asked of a broken shape's polygon, of the nearest-point test on the exact
+// sides (projectPoint asks it) and of the prepared boundary; the loop given
+// as sides and as one closed polyline.
+TEST(ShapeContainment, NearestPointTestsNearObtuseCorners)
+{
+  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+  // At the origin a left turn of 30 degrees (convex), a right one (concave).
+  const std::vector<XY> convexCorners = {{-4, 0}, {0, 0}, {4 * c, 4 * s}, {-4, 4}};
+  const std::vector<XY> concaveCorners = {{-4, 0}, {0, 0}, {4 * c, -4 * s}, {4, 4}, {-4, 4}};
+  const auto closed = [](const std::vector<XY>& corners) {
+    std::vector<Point2D> run;
+    for (const XY& xy : corners)
+      run.push_back(pt(xy.first, xy.second));
+    run.push_back(run.front());
+    return Shape2D({Curve2D(makePolyLine(run))}, true, false);
+  };
+  const Shape2D shapes[2][2] = {{Shape2D(points(convexCorners), true, false), closed(convexCorners)},
+                                {Shape2D(points(concaveCorners), true, false), closed(concaveCorners)}};
+  struct Case
+  {
+    const char* name;
+    bool concave;
+    XY at;  // in tolerances
+    bool inside;
+  } cases[] = {
+    {"inside off the side near a convex corner", false, {-0.9, 1.5}, true},
+    {"outside off the side near a concave corner", true, {-0.9, -1.5}, false},
+    {"in a convex corner's outer wedge", false, {0.5, -2.0}, false},
+    {"in a concave corner's inner wedge", true, {0.5, 2.0}, true},
+    {"outside off the side near a convex corner", false, {-0.9, -1.5}, false},
+    {"inside off the side near a concave corner", true, {-0.9, 1.5}, true},
+  };
+  for (const Case& k : cases)
+    for (const Shape2D& shape : shapes[k.concave ? 1 : 0]) {
+      SCOPED_TRACE(std::string(k.name) + (shape.getBoundary().size() == 1 ? ", polyline" : ", sides"));
+      const Point2D p = pt(k.at.first * tol, k.at.second * tol);
+      Shape2D broken = shape;
+      broken.breakShape(1e-9);
+      EXPECT_EQ(broken.contains(p), k.inside) << "broken";
+      double distance = 0.0;
+      shape.projectPoint(p, distance);
+      EXPECT_EQ(distance == 0.0, k.inside) << "nearest point";
+      EXPECT_EQ(shape.contains(p), k.inside) << "prepared";
+    }
+}
+
 TEST(ShapeContainment, RayTestTurnsAtVertices)
 {
   // The first ray from (5, 5) aims at the last curve's start, a corner.
