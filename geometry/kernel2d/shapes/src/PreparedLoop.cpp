@@ -245,7 +245,35 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
   m_area = 0.5 * twiceArea;
   if (upTo == Build::Area)
     return true;
+  return finish(upTo);
+}
 
+std::unique_ptr<const PreparedLoop> PreparedLoop::prepare(const std::vector<SegmentEuclidean2D>& sides)
+{
+  if (sides.empty())
+    return nullptr;
+  // The edges build reads from these sides' handles: each side from its start
+  // to the next one's, the last back to the first's; the area summed in that
+  // order.
+  std::unique_ptr<PreparedLoop> prepared(new PreparedLoop());
+  std::vector<Edge>& edges = prepared->m_edges;
+  edges.reserve(sides.size());
+  const QRNReal2D first = sides.front().startPoint().coord();
+  double twiceArea = 0.0;
+  for (std::size_t i = 0; i < sides.size(); ++i) {
+    const QRNReal2D a = sides[i].startPoint().coord();
+    const QRNReal2D b = i + 1 < sides.size() ? sides[i + 1].startPoint().coord() : first;
+    edges.push_back({a.x, a.y, b.x, b.y, -1});
+    twiceArea += cross(a.x, a.y, b.x, b.y);
+  }
+  prepared->m_area = 0.5 * twiceArea;
+  if (!prepared->finish(Build::Bands))
+    return nullptr;
+  return prepared;
+}
+
+bool PreparedLoop::finish(Build upTo)
+{
   m_box[0] = m_box[1] = std::numeric_limits<double>::max();
   m_box[2] = m_box[3] = -std::numeric_limits<double>::max();
   const auto extend = [&](double x0, double y0, double x1, double y1) {
