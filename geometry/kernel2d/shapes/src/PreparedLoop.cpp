@@ -317,15 +317,18 @@ bool PreparedLoop::finish(Build upTo)
   while (m_treeSize < m_bands)
     m_treeSize *= 2;
   std::vector<std::uint32_t> bandCounts(static_cast<std::size_t>(m_bands) + 1, 0);
-  std::vector<std::uint32_t> nodeCounts(static_cast<std::size_t>(2 * m_treeSize) + 1, 0);
   // Each edge's bands, found for the count and read again for the filling
   // (at most 2^20 bands: they fit in 32 bits).
   std::vector<std::array<std::uint32_t, 2>> spans(m_edges.size());
+  bool anyLong = false;
   for (std::size_t i = 0; i < m_edges.size(); ++i) {
     std::int64_t first = 0, last = 0;
     spanOf(i, first, last);
     spans[i] = {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last)};
+    anyLong = anyLong || last - first + 1 > kLongEdgeBands;
   }
+  // No long edge: no node is filled, and anyInBand reads no node offsets.
+  std::vector<std::uint32_t> nodeCounts(anyLong ? static_cast<std::size_t>(2 * m_treeSize) + 1 : 0, 0);
   const auto place = [&](const auto& addBand, const auto& addNode) {
     for (std::size_t i = 0; i < m_edges.size(); ++i) {
       const std::int64_t first = spans[i][0], last = spans[i][1];
@@ -349,12 +352,15 @@ bool PreparedLoop::finish(Build upTo)
   for (std::size_t n = 1; n < nodeCounts.size(); ++n)
     nodeCounts[n] += nodeCounts[n - 1];
   m_entries.resize(bandCounts.back());
-  m_nodeEntries.resize(nodeCounts.back());
+  if (anyLong)
+    m_nodeEntries.resize(nodeCounts.back());
   // The offsets serve as the cursors: filled, each has moved on to the next
   // one's start, and one step back gives the offsets again.
   place([&](std::int64_t b, std::uint32_t i) { m_entries[bandCounts[static_cast<std::size_t>(b)]++] = i; },
         [&](std::int64_t n, std::uint32_t i) { m_nodeEntries[nodeCounts[static_cast<std::size_t>(n)]++] = i; });
   for (std::vector<std::uint32_t>* offsets : {&bandCounts, &nodeCounts}) {
+    if (offsets->empty())
+      continue;
     std::copy_backward(offsets->begin(), offsets->end() - 2, offsets->end() - 1);
     offsets->front() = 0;
   }
