@@ -245,7 +245,35 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
   m_area = 0.5 * twiceArea;
   if (upTo == Build::Area)
     return true;
+  return finish(upTo);
+}
 
+std::unique_ptr<const PreparedLoop> PreparedLoop::prepare(const std::vector<SegmentEuclidean2D>& sides)
+{
+  if (sides.empty())
+    return nullptr;
+  // The edges build reads from these sides' handles: each side from its start
+  // to the next one's, the last back to the first's; the area summed in that
+  // order.
+  std::unique_ptr<PreparedLoop> prepared(new PreparedLoop());
+  std::vector<Edge>& edges = prepared->m_edges;
+  edges.reserve(sides.size());
+  const QRNReal2D first = sides.front().startPoint().coord();
+  double twiceArea = 0.0;
+  for (std::size_t i = 0; i < sides.size(); ++i) {
+    const QRNReal2D a = sides[i].startPoint().coord();
+    const QRNReal2D b = i + 1 < sides.size() ? sides[i + 1].startPoint().coord() : first;
+    edges.push_back({a.x, a.y, b.x, b.y, -1});
+    twiceArea += cross(a.x, a.y, b.x, b.y);
+  }
+  prepared->m_area = 0.5 * twiceArea;
+  if (!prepared->finish(Build::Bands))
+    return nullptr;
+  return prepared;
+}
+
+bool PreparedLoop::finish(Build upTo)
+{
   m_box[0] = m_box[1] = std::numeric_limits<double>::max();
   m_box[2] = m_box[3] = -std::numeric_limits<double>::max();
   const auto extend = [&](double x0, double y0, double x1, double y1) {
@@ -289,15 +317,18 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
   while (m_treeSize < m_bands)
     m_treeSize *= 2;
   std::vector<std::uint32_t> bandCounts(static_cast<std::size_t>(m_bands) + 1, 0);
-  std::vector<std::uint32_t> nodeCounts(static_cast<std::size_t>(2 * m_treeSize) + 1, 0);
   // Each edge's bands, found for the count and read again for the filling
   // (at most 2^20 bands: they fit in 32 bits).
   std::vector<std::array<std::uint32_t, 2>> spans(m_edges.size());
+  bool anyLong = false;
   for (std::size_t i = 0; i < m_edges.size(); ++i) {
     std::int64_t first = 0, last = 0;
     spanOf(i, first, last);
     spans[i] = {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last)};
+    anyLong = anyLong || last - first + 1 > kLongEdgeBands;
   }
+  // No long edge: no node is filled, and anyInBand reads no node offsets.
+  std::vector<std::uint32_t> nodeCounts(anyLong ? static_cast<std::size_t>(2 * m_treeSize) + 1 : 0, 0);
   const auto place = [&](const auto& addBand, const auto& addNode) {
     for (std::size_t i = 0; i < m_edges.size(); ++i) {
       const std::int64_t first = spans[i][0], last = spans[i][1];
@@ -321,12 +352,15 @@ bool PreparedLoop::build(const std::vector<Curve2D>& loop, Build upTo)
   for (std::size_t n = 1; n < nodeCounts.size(); ++n)
     nodeCounts[n] += nodeCounts[n - 1];
   m_entries.resize(bandCounts.back());
-  m_nodeEntries.resize(nodeCounts.back());
+  if (anyLong)
+    m_nodeEntries.resize(nodeCounts.back());
   // The offsets serve as the cursors: filled, each has moved on to the next
   // one's start, and one step back gives the offsets again.
   place([&](std::int64_t b, std::uint32_t i) { m_entries[bandCounts[static_cast<std::size_t>(b)]++] = i; },
         [&](std::int64_t n, std::uint32_t i) { m_nodeEntries[nodeCounts[static_cast<std::size_t>(n)]++] = i; });
   for (std::vector<std::uint32_t>* offsets : {&bandCounts, &nodeCounts}) {
+    if (offsets->empty())
+      continue;
     std::copy_backward(offsets->begin(), offsets->end() - 2, offsets->end() - 1);
     offsets->front() = 0;
   }

@@ -21,6 +21,7 @@
 namespace QRN {
 namespace ShapeKernel {
 class ArcEuclidean2D;
+class SegmentEuclidean2D;
 
 namespace details {
 
@@ -37,6 +38,9 @@ public:
 
   // Null when a curve is not of the plane or the loop cannot be read.
   static std::unique_ptr<const PreparedLoop> prepare(const std::vector<Curve2D>& loop);
+  // prepare of the handles of these plane segments, in their order, without
+  // the handles: the same edges, area, box and bands.
+  static std::unique_ptr<const PreparedLoop> prepare(const std::vector<SegmentEuclidean2D>& sides);
 
   // near: the distance that counts as on the boundary; with near equal to
   // `tolerance` the kernel's point equality decides. At most margin().
@@ -98,6 +102,9 @@ private:
     Bands
   };
   bool build(const std::vector<Curve2D>& loop, Build upTo);
+  // The box, margin and (up to Bands) bands of the edges read; false where the
+  // box is not finite.
+  bool finish(Build upTo);
   // build, false where a curve cannot be read (throws).
   bool read(const std::vector<Curve2D>& loop, Build upTo);
   // locate over the edges of p's band, or over every edge (no bands built):

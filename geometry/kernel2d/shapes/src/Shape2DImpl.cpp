@@ -109,7 +109,11 @@ double Shape2DImpl::vertexSeparation() const
 
 const details::PreparedLoop* Shape2DImpl::preparedLoop() const
 {
-  std::call_once(m_preparedOnce, [this] { m_prepared = details::PreparedLoop::prepare(boundary()); });
+  // A loop kept as segments is prepared from them: its handles are not made for it.
+  std::call_once(m_preparedOnce, [this] {
+    m_prepared = m_segments.empty() ? details::PreparedLoop::prepare(boundary())
+                                    : details::PreparedLoop::prepare(m_segments);
+  });
   return m_prepared.get();
 }
 

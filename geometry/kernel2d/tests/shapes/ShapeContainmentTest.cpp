@@ -602,3 +602,68 @@ TEST(ShapeContainment, AreaAloneAsThePreparedLoopSumsIt)
     EXPECT_EQ(area, prepared->signedArea()) << k;
   }
 }
+
+TEST(ShapeContainment, SegmentLoopPreparedFromItsSides)
+{
+  // A loop kept as segments is prepared from them, without its handles: the
+  // same area to the last bit, the same box, and every point placed alike as
+  // by the loop prepared from the handles. Stars of short sides and long
+  // spikes (over many bands), a square, a triangle (no bands), either way round.
+  namespace SKD = QRN::ShapeKernel::details;
+  using QRN::ShapeKernel::PointEuclidean2D;
+  using QRN::ShapeKernel::SegmentEuclidean2D;
+  std::mt19937 rng(255);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  std::vector<std::vector<XY>> rings = {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{0, 0}, {4, 1}, {1, 3}}};
+  for (int k = 0; k < 6; ++k) {
+    std::vector<XY> star;
+    const int n = 8 + 20 * k;
+    for (int i = 0; i < n; ++i) {
+      const double r = i % 7 == 0 ? 40.0 + 20.0 * u(rng) : 2.0 + u(rng);
+      const double a = 2.0 * M_PI * (i + 0.3 * u(rng)) / n;
+      star.push_back({100.0 * u(rng) * (k == 0) + r * std::cos(a), r * std::sin(a)});
+    }
+    rings.push_back(star);
+  }
+  for (std::size_t k = 0, count = rings.size(); k < count; ++k)
+    rings.push_back(std::vector<XY>(rings[k].rbegin(), rings[k].rend()));
+  for (std::size_t k = 0; k < rings.size(); ++k) {
+    SCOPED_TRACE(k);
+    const std::vector<XY>& ring = rings[k];
+    std::vector<SegmentEuclidean2D> sides;
+    std::vector<Curve2D> handles;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      const XY& a = ring[i];
+      const XY& b = ring[(i + 1) % ring.size()];
+      sides.emplace_back(pt(a.first, a.second).toEuclidean(), pt(b.first, b.second).toEuclidean());
+      handles.emplace_back(sides.back());
+    }
+    const std::unique_ptr<const SKD::PreparedLoop> fromSides = SKD::PreparedLoop::prepare(sides);
+    const std::unique_ptr<const SKD::PreparedLoop> fromHandles = SKD::PreparedLoop::prepare(handles);
+    ASSERT_TRUE(fromSides);
+    ASSERT_TRUE(fromHandles);
+    EXPECT_EQ(fromSides->signedArea(), fromHandles->signedArea());
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(fromSides->box()[i], fromHandles->box()[i]);
+    std::vector<QRNReal2D> points;
+    const double* box = fromHandles->box();
+    for (int i = 0; i < 400; ++i)
+      points.push_back({box[0] - 1.0 + (box[2] - box[0] + 2.0) * u(rng), box[1] - 1.0 + (box[3] - box[1] + 2.0) * u(rng)});
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      const XY& a = ring[i];
+      const XY& b = ring[(i + 1) % ring.size()];
+      for (const double off : {0.0, 0.5 * tol, -0.5 * tol, 2.0 * tol, -2.0 * tol})
+        points.push_back({0.5 * (a.first + b.first) + off, 0.5 * (a.second + b.second) - off});
+      points.push_back({a.first, a.second});
+    }
+    for (const QRNReal2D& p : points)
+      for (const double near : {tol, 8.0 * tol})
+        EXPECT_EQ(fromSides->locate(p, near), fromHandles->locate(p, near)) << p.x << " " << p.y << " " << near;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      const XY& a = ring[i];
+      const XY& b = ring[(i + 1) % ring.size()];
+      EXPECT_EQ(fromSides->straightEdgeAlong({a.first, a.second}, {b.first, b.second}, 0.5 * tol),
+                fromHandles->straightEdgeAlong({a.first, a.second}, {b.first, b.second}, 0.5 * tol));
+    }
+  }
+}
