@@ -4453,9 +4453,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       return took();
     // The next curve, an arc, goes as the twin of the twin's shape's piece
     // from the twin's end: whole as its loose twin, cut at a point both ends
-    // pass for, or cut at that piece's end where it starts at a point both
-    // pass for. The arc's start is held by this twin's end (joinedBefore);
-    // neither shape keeps a piece at this end.
+    // pass for; or cut at that piece's end, where that piece starts at a
+    // point both ends pass for or the curve is cut at one. The arc's start is
+    // held by this twin's end (joinedBefore); neither shape keeps a piece at
+    // this end.
     const auto nextGoesLoose = [&]() {
       if (!along || afterCurve == list.size() || planeSegment(*after))
         return false;
@@ -4466,7 +4467,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         if (!heldByOthers(s1) && nextCutAt(to1) &&
             goesAsLooseTwin(result[m].piece, *after, true, planePointsEqual(endXY[m].second, afterEnd), quasi))
           return true;
-        if (planePointsEqual(endXY[m].first, s1) &&
+        if ((planePointsEqual(endXY[m].first, s1) || nextCutAt(to1)) &&
             std::any_of(points[i][afterCurve].begin(), points[i][afterCurve].end(),
                         [&](const auto& q) { return planePointsEqual(q.coord(), endXY[m].second); }))
           return true;
