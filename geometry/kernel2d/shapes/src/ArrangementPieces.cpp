@@ -2449,6 +2449,15 @@ bool looseEnds(const Curve2D& existing, const Curve2D& piece, bool startsMeet, b
   return off <= 2.0 * tolerance && piece.length() > 10.0 * tolerance;
 }
 
+// Whether `loose` goes as the loose twin of `twin`, one pair of their ends
+// passing for one point (the starts where startsMeet, else the ends) and the
+// other a tolerance or two apart, or both pairs meeting.
+bool goesAsLooseTwin(const Curve2D& twin, const Curve2D& loose, bool startsMeet, bool endsMeet, double quasi)
+{
+  return lengthsClose(twin, loose) && ((startsMeet && endsMeet) || looseEnds(twin, loose, startsMeet, endsMeet)) &&
+         twin.quasiEquals(loose, quasi);
+}
+
 // Whether a plane segment cut at `cuts`, its start moved onto `to`, goes as
 // the loose twin (looseEnds) of `twin`, which ends at `twinEnd`: its first
 // piece, up to its first cut past the start or to its end, ends there.
@@ -2469,7 +2478,7 @@ bool movedGoesLoose(const SegmentEuclidean2D& segment, const std::vector<P>& cut
   if (!planePointsEqual(firstEnd, twinEnd))
     return false;
   const Curve2D moved{SegmentEuclidean2D(PointEuclidean2D(to), PointEuclidean2D(twinEnd))};
-  return lengthsClose(twin, moved) && looseEnds(twin, moved, false, true) && twin.quasiEquals(moved, 10.0 * tolerance);
+  return goesAsLooseTwin(twin, moved, false, true, 10.0 * tolerance);
 }
 
 // Whether a loose twin's end a tolerance or two from its twin's may stand as
@@ -3014,7 +3023,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       return firstPieceAt(to1, [&](const Curve2D& t) {
                return (along ? t.startPoint().equals(to1) && t.endPoint().equals(far)
                              : t.endPoint().equals(to1) && t.startPoint().equals(far)) &&
-                      lengthsClose(t, loose) && looseEnds(t, loose, false, along) && t.quasiEquals(loose, quasi);
+                      goesAsLooseTwin(t, loose, false, along, quasi);
              }) != kNoPiece;
     };
     const bool endJoined = !endMeets && nextGoesLoose();
@@ -4412,6 +4421,19 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
                            : a + 1 < list.size() && list[a + 1].startPoint().equals(list[a].endPoint()) ? &list[a + 1]
                            : closesLoop ? &list[loopStart]
                                         : nullptr;
+    const std::size_t afterCurve = !after || pi + 1 < count              ? list.size()
+                                   : a + 1 < list.size() && after == &list[a + 1] ? a + 1
+                                                                                  : loopStart;
+    // This shape's next curve is cut at a point both the piece's end and p
+    // pass for.
+    const auto nextCutAt = [&](const QRNReal2D& p) {
+      if (afterCurve == list.size())
+        return false;
+      for (const auto& q : points[i][afterCurve])
+        if (planePointsEqual(q.coord(), s1) && planePointsEqual(q.coord(), p))
+          return true;
+      return false;
+    };
     // Another shape's piece at the piece's own end: that end is a point of
     // both. A piece ending there is followed on its loop by one starting there.
     const auto heldByOthers = [&](const QRNReal2D& p) {
@@ -4484,8 +4506,12 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         cutShortStarts.push_back({found, i, s0});
       return found;
     };
-    const bool joinedAtStart = byBothEnds && along && previous != kNoTwin && origins[previous] == origins[found] &&
-                               planePointsEqual(endXY[previous].second, to0);
+    // The piece just before went as the twin of the twin's shape's piece
+    // ending at the twin's start: neither shape keeps a piece at this start.
+    const bool previousEndsAtStart = along && previous != kNoTwin && origins[previous] == origins[found] &&
+                                     planePointsEqual(endXY[previous].second, to0);
+    const bool joinedAtStart = byBothEnds && previousEndsAtStart;
+    const bool joinedBefore = before && previousEndsAtStart;
     // The twin's shape goes on from a point the twin's end passes for, and
     // the piece's end too, or this shape's next curve is cut at such a point.
     const auto twinGoesOnFrom = [&](const QRNReal2D& p) {
@@ -4495,22 +4521,41 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           return true;
       return false;
     };
-    const std::size_t afterCurve = !after || pi + 1 < count              ? list.size()
-                                   : a + 1 < list.size() && after == &list[a + 1] ? a + 1
-                                                                                  : loopStart;
-    bool joinedAtEnd = joinedAtStart && twinGoesOnFrom(s1);
-    if (joinedAtStart && !joinedAtEnd && afterCurve < list.size() && twinGoesOnFrom(to1))
-      for (const auto& q : points[i][afterCurve])
-        joinedAtEnd = joinedAtEnd || (planePointsEqual(q.coord(), s1) && planePointsEqual(q.coord(), to1));
+    const bool joinedAtEnd =
+      joinedAtStart && (twinGoesOnFrom(s1) || (twinGoesOnFrom(to1) && nextCutAt(to1)));
     if (joinedAtStart && joinedAtEnd)
       return took();
-    const bool startMeets = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort || arcBeside || startJoint ||
-                            (before && planeSegment(*before) && !heldByOthers(s0));
+    // The next curve, an arc, goes as the twin of the twin's shape's piece
+    // from the twin's end: whole as its loose twin, cut at a point both ends
+    // pass for; or cut at that piece's end, where that piece starts at a
+    // point both ends pass for or the curve is cut at one. The arc's start is
+    // held by this twin's end (joinedBefore); neither shape keeps a piece at
+    // this end.
+    const auto nextGoesLoose = [&]() {
+      if (!along || afterCurve == list.size() || planeSegment(*after))
+        return false;
+      const QRNReal2D afterEnd = planarEnd(*after, planarCurveOf(*after));
+      for (const std::uint32_t m : endIndex.near(to1, to1, false)) {
+        if (m == found || origins[m] != origins[found] || !whole[m] || !planePointsEqual(endXY[m].first, to1))
+          continue;
+        if (!heldByOthers(s1) && nextCutAt(to1) &&
+            goesAsLooseTwin(result[m].piece, *after, true, planePointsEqual(endXY[m].second, afterEnd), quasi))
+          return true;
+        if ((planePointsEqual(endXY[m].first, s1) || nextCutAt(to1)) &&
+            std::any_of(points[i][afterCurve].begin(), points[i][afterCurve].end(),
+                        [&](const auto& q) { return planePointsEqual(q.coord(), endXY[m].second); }))
+          return true;
+      }
+      return false;
+    };
+    const bool startMeets = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort || arcBeside ||
+                            startJoint || joinedBefore || (before && planeSegment(*before) && !heldByOthers(s0));
     const bool endMeets = planePointsEqual(to1, s1) || bridges[1] != kNoTwin || pastEnd || endJoint ||
-                          (after && planeSegment(*after) && !heldByOthers(s1));
+                          (after && planeSegment(*after) && !heldByOthers(s1)) || nextGoesLoose();
     if (!startMeets || !endMeets)
       return kNoTwin;
-    const bool startHeld = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort || arcBeside || startJoint;
+    const bool startHeld = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort || arcBeside || startJoint ||
+                           joinedBefore;
     const bool longEnough = result[k].piece.length() > quasi || bridges[0] != kNoTwin;
     if (keptBefore && !keptBeforeAllows(endsAtStart, startHeld, longEnough, pi > 0))
       return kNoTwin;
@@ -4599,7 +4644,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     }
     // And the piece kept before, moved onto the twin's start.
     std::uint32_t beforeTwin = kNoTwin;
-    if (!planePointsEqual(to0, s0) && bridges[0] == kNoTwin && !cutShort && !arcBeside && !startJoint) {
+    if (!planePointsEqual(to0, s0) && bridges[0] == kNoTwin && !cutShort && !arcBeside && !startJoint && !joinedBefore) {
       if (keptBefore && planeSegment(result[k].piece))
         beforeTwin = twinShapeUnder(endXY[k].first, to0);
       if (beforeTwin != kNoTwin) {

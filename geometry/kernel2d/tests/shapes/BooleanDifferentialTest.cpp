@@ -2934,6 +2934,23 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
        {2, {0x1.c4a2bc1f72e5fp+0, 0x1.494b9f2925364p-1}, 0x1.a40081320552ep-1, 0x1.0ebf2f8f8120fp+1, 0, 0x1.0d126a19a63b4p+1,
         0x1.61f54b857f5cep+1}}},
      false},
+    // In the list forms, a side's loose twin ending a tolerance off the twin's
+    // end where the corner arc after it goes as the twin of the twin's next
+    // piece (whole, or cut at that piece's end): no plane segment after it to
+    // move, the side was kept; and the side after such an arc, its start a
+    // tolerance off, was refused for want of one before it.
+    {"rounded rectangles, loose twins of a side and the corner arc after it",
+     {{{2, {-0x1.9eaad72ce2454p-2, -0x1.aa2fdbf091523p+0}, 0x1.051e0742e81bfp+0, 0x1.c56ec85946c2fp+0, 0, 0x1.5c20b3c3be058p+1,
+        0x1.9cfe00ab1eb78p+0},
+       {2, {-0x1.9eab0068e27e4p-2, -0x1.aa2feca61b1dap+0}, 0x1.051e0afa93c72p+0, 0x1.c56ebf571ed8ep+0, 0, 0x1.5c20b3c3be058p+1,
+        0x1.9cfe00ab1eb78p+0}}},
+     true},
+    {"rounded rectangles, loose twins of a side and the corner arc after it, whole or cut at the twin's end",
+     {{{2, {0x1.eab49f71791eep+0, -0x1.0edeec8f178p+0}, 0x1.6593dcfbacc98p-2, 0x1.7ed37169536cp+1, 0, 0x1.3535d2c4d1652p+1,
+        0x1.1b769c303cd38p+0},
+       {2, {0x1.eab4ac302e021p+0, -0x1.0edef91a031c5p+0}, 0x1.6593d662029c9p-2, 0x1.7ed37244dc869p+1, 0, 0x1.3535d2c4d1652p+1,
+        0x1.1b769c303cd38p+0}}},
+     true},
     // Two arcs a tolerance or less apart all along, left as a loop of their own.
     {"sectors, the difference a sliver between their arcs",
      {{{0, {-0x1.0e7c5b24a6856p-1, -0x1.2456ada1c45cep-1}, 0x1.1a173412b655bp+1, 0x1.46ef3509b7f4dp+1, 0x1.058325c0ca659p+2, 0, 0},
