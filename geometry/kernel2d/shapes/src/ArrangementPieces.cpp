@@ -1896,29 +1896,11 @@ struct OutsideEnds
   bool* shortOfCuts = nullptr;
 };
 
-template <class Point>
-std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2D& segment,
-                                   const std::vector<Point>& cuts, const OutsideEnds* away = nullptr,
-                                   const ChainedPoints* chains = nullptr)
+// The lists segmentPieces works in, kept from one segment to the next so that
+// a boundary's segments are cut without allocating for each.
+struct SegmentCuts
 {
-  const PointEuclidean2D a = segment.startPoint(), b = segment.endPoint();
-  // The segment itself, or where an end lies in a chain, the segment between
-  // the points its ends stand for (none when both stand for one).
-  const auto whole = [&]() -> std::vector<Curve2D> {
-    if (!chains)
-      return {curve};
-    const PointEuclidean2D& a1 = chains->of(a);
-    const PointEuclidean2D& b1 = chains->of(b);
-    if (&a1 == &a && &b1 == &b)
-      return {curve};
-    if (a1.equals(b1))
-      return {};
-    return {Curve2D(SegmentEuclidean2D(a1, b1))};
-  };
-  const QRNReal2D u = (b.coord() - a.coord()).normalized();
-  const double length = segment.length();
-  // The cuts on the segment by position, then in the order they came (as a
-  // stable sort by position leaves them), the ends last in that order.
+  // A cut by its position, then the order it came in.
   struct Cut
   {
     double t;
@@ -1926,8 +1908,44 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
   };
   std::vector<Cut> items;
   std::vector<PointEuclidean2D> at;
+  std::vector<std::uint32_t> from, kept;
+  std::vector<char> out;
+};
+
+// The segment's pieces into `pieces`, which it replaces.
+template <class Point>
+void segmentPiecesInto(const Curve2D& curve, const SegmentEuclidean2D& segment, const std::vector<Point>& cuts,
+                       const OutsideEnds* away, const ChainedPoints* chains, SegmentCuts& work,
+                       std::vector<Curve2D>& pieces)
+{
+  pieces.clear();
+  const PointEuclidean2D a = segment.startPoint(), b = segment.endPoint();
+  // The segment itself, or where an end lies in a chain, the segment between
+  // the points its ends stand for (none when both stand for one).
+  const auto whole = [&] {
+    if (!chains) {
+      pieces.push_back(curve);
+      return;
+    }
+    const PointEuclidean2D& a1 = chains->of(a);
+    const PointEuclidean2D& b1 = chains->of(b);
+    if (&a1 == &a && &b1 == &b)
+      pieces.push_back(curve);
+    else if (!a1.equals(b1))
+      pieces.emplace_back(SegmentEuclidean2D(a1, b1));
+  };
+  const QRNReal2D u = (b.coord() - a.coord()).normalized();
+  const double length = segment.length();
+  // The cuts on the segment by position, then in the order they came (as a
+  // stable sort by position leaves them), the ends last in that order.
+  using Cut = SegmentCuts::Cut;
+  std::vector<Cut>& items = work.items;
+  std::vector<PointEuclidean2D>& at = work.at;
   // Where each of `at` came from in cuts (the ends: none).
-  std::vector<std::uint32_t> from;
+  std::vector<std::uint32_t>& from = work.from;
+  items.clear();
+  at.clear();
+  from.clear();
   items.reserve(cuts.size() + 2);
   at.reserve(cuts.size() + 2);
   if (away)
@@ -1938,8 +1956,10 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
     if (t > 0.0) {
       // A point of another metric compares as its own kind does: the handles' path.
       if constexpr (std::is_same_v<Point, Point2D>)
-        if (!p.isEuclidean())
-          return segmentPiecesOfHandles(curve, segment, cuts);
+        if (!p.isEuclidean()) {
+          pieces = segmentPiecesOfHandles(curve, segment, cuts);
+          return;
+        }
       items.push_back({t, static_cast<std::uint32_t>(at.size())});
       at.push_back(planePoint(p));
       if (away)
@@ -1948,12 +1968,14 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
   }
   // A segment whose far meetings were left out keeps its pieces only where it
   // is still cut: else (its own whole) all its cuts would have given others.
-  const auto tooFew = [&]() -> std::vector<Curve2D> {
-    *away->shortOfCuts = true;
-    return {};
-  };
-  if (items.empty())
-    return away && away->trimmed ? tooFew() : whole();
+  const auto tooFew = [&] { *away->shortOfCuts = true; };
+  if (items.empty()) {
+    if (away && away->trimmed)
+      tooFew();
+    else
+      whole();
+    return;
+  }
   items.push_back({0.0, static_cast<std::uint32_t>(at.size())});
   at.push_back(a);
   items.push_back({1.0, static_cast<std::uint32_t>(at.size())});
@@ -1963,7 +1985,8 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
   // Equal neighbours merged as sortAndMergeNeighbours merges them: the first
   // point stays against its equal followers, elsewhere the later one; a list
   // down to two is left alone.
-  std::vector<std::uint32_t> kept;
+  std::vector<std::uint32_t>& kept = work.kept;
+  kept.clear();
   kept.reserve(items.size());
   for (std::size_t k = 0; k < items.size(); ++k) {
     const std::uint32_t x = items[k].order;
@@ -1974,16 +1997,21 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
     }
     kept.push_back(x);
   }
-  if (kept.size() <= 2)
-    return away && away->trimmed ? tooFew() : whole();
+  if (kept.size() <= 2) {
+    if (away && away->trimmed)
+      tooFew();
+    else
+      whole();
+    return;
+  }
   // The cuts the test leaves out, each asked once.
-  std::vector<char> out;
+  std::vector<char>& out = work.out;
+  out.clear();
   if (away) {
     out.reserve(kept.size());
     for (const std::uint32_t x : kept)
       out.push_back(x < from.size() ? (*away->cuts)[from[x]] : away->test->endOutside(at[x].coord()) ? 1 : 0);
   }
-  std::vector<Curve2D> pieces;
   pieces.reserve(kept.size() - 1);
   for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
     const PointEuclidean2D& p = chains ? chains->of(at[kept[i]]) : at[kept[i]];
@@ -1991,6 +2019,16 @@ std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2
     if (!p.equals(q) && (!away || !(out[i] || out[i + 1])))
       pieces.emplace_back(SegmentEuclidean2D(p, q));
   }
+}
+
+template <class Point>
+std::vector<Curve2D> segmentPieces(const Curve2D& curve, const SegmentEuclidean2D& segment,
+                                   const std::vector<Point>& cuts, const OutsideEnds* away = nullptr,
+                                   const ChainedPoints* chains = nullptr)
+{
+  SegmentCuts work;
+  std::vector<Curve2D> pieces;
+  segmentPiecesInto(curve, segment, cuts, away, chains, work, pieces);
   return pieces;
 }
 
@@ -2070,7 +2108,7 @@ namespace {
 // pieces are not made then. The pieces go into out (its room kept from one
 // curve to the next).
 void meetingPieces(const Curve2D& curve, const PlanarCurve&, const std::vector<Point2D>& cuts, OutsideEnds,
-                   const ChainedPoints*, std::vector<Curve2D>& out)
+                   const ChainedPoints*, SegmentCuts&, std::vector<Curve2D>& out)
 {
   out = piecesAtMeetings(curve, cuts);
 }
@@ -2121,7 +2159,7 @@ std::vector<Curve2D> arcPiecesWithLength(const Curve2D& curve, const ArcEuclidea
 // view: the curve's plane view. chains: where given, every curve is a segment
 // or an arc; an arc keeps its ends, or is left out where both stand for one point.
 void meetingPieces(const Curve2D& curve, const PlanarCurve& view, const std::vector<PointEuclidean2D>& cuts,
-                   OutsideEnds away, const ChainedPoints* chains, std::vector<Curve2D>& out)
+                   OutsideEnds away, const ChainedPoints* chains, SegmentCuts& work, std::vector<Curve2D>& out)
 {
   out.clear();
   if (away.trimmed && cuts.empty()) {
@@ -2129,7 +2167,7 @@ void meetingPieces(const Curve2D& curve, const PlanarCurve& view, const std::vec
     return;
   }
   if (view.segment && (!cuts.empty() || chains)) {
-    out = segmentPieces(curve, *view.segment, cuts, away.test ? &away : nullptr, chains);
+    segmentPiecesInto(curve, *view.segment, cuts, away.test ? &away : nullptr, chains, work, out);
     return;
   }
   if (view.arc && chains) {
@@ -2168,6 +2206,20 @@ std::vector<Point> pointsAs(std::vector<Point2D>&& points)
       plane.push_back(p.toEuclidean());
     return plane;
   }
+}
+
+// Meeting points found as handles put after those of `out`, in the
+// arrangement's kind: the list's room kept.
+template <class Point>
+void appendAs(const std::vector<Point2D>& points, std::vector<Point>& out)
+{
+  if (out.size() + points.size() > out.capacity())
+    out.reserve(std::max(out.size() + points.size(), 2 * out.capacity()));
+  for (const Point2D& p : points)
+    if constexpr (std::is_same_v<Point, Point2D>)
+      out.push_back(p);
+    else
+      out.push_back(p.toEuclidean());
 }
 
 // A shape's boundary: a plain Shape2D's as its record holds it (no handle
@@ -4030,7 +4082,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     } else if (pa.straight() && pb.straight()) {
       found = straightMeetings<Point>(pa, pb, &nearEnd);
     } else if (std::is_same_v<Point, PointEuclidean2D> && (pa.segment || pa.arc) && (pb.segment || pb.arc)) {
-      found = pointsAs<Point>(curveIntersectionPoints(ca, cb));
+      appendAs(curveIntersectionPoints(ca, cb), found);
       planeEndsLyingOn(pb, pa, found);
       planeEndsLyingOn(pa, pb, found);
     } else {
@@ -4257,6 +4309,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   std::vector<std::size_t> spikes;
   // Each curve's pieces in turn.
   std::vector<Curve2D> curvePieces;
+  SegmentCuts segmentCuts;
   const auto markSpike = [&](std::size_t k, int shape, bool onLeft) {
     const ShapeIndices& side = onLeft ? result[k].leftShapes : result[k].rightShapes;
     if (std::find(side.begin(), side.end(), shape) == side.end())
@@ -4722,7 +4775,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       bool shortOfCuts = false;
       const OutsideEnds away{outside ? &cutsOut[i][a] : nullptr, outside ? &*outside : nullptr,
                              skipped && trimmed[i][a] != 0, &shortOfCuts};
-      meetingPieces(lists[i][a], views[i][a], points[i][a], away, chains ? &*chains : nullptr, curvePieces);
+      meetingPieces(lists[i][a], views[i][a], points[i][a], away, chains ? &*chains : nullptr, segmentCuts,
+                    curvePieces);
       if (shortOfCuts)
         return std::nullopt;
       for (Curve2D& cut : curvePieces) {
