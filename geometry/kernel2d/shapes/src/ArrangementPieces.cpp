@@ -3933,6 +3933,51 @@ bool cutBetweenSharedPoints(const std::vector<std::vector<PlanarCurve>>& views,
   return !shared.empty();
 }
 
+// A segment whose end its chain moves runs, as its pieces do, on a line up to
+// the chain's width off its own. Where that line passes a corner of a segment it
+// met on the other side than the segment itself does, well off the segment
+// (no meeting there) yet within the tolerance of the moved line, the uncut
+// piece takes its side of the other shape from the moved line and the corner's
+// side beside it from the segment's own: their labels disagree and both are
+// left out. The segment is cut at the corner, as a meeting there would cut it,
+// and the two pass for twins.
+bool cutAtCornersNearMovedSides(const std::vector<std::vector<PlanarCurve>>& views,
+                                const std::vector<std::array<std::size_t, 4>>& metPairs,
+                                std::vector<std::vector<std::vector<PointEuclidean2D>>>& points,
+                                std::vector<std::vector<std::vector<int>>>& metBy,
+                                std::vector<std::vector<std::vector<char>>>* cutsOut, const ChainedPoints& chains)
+{
+  std::vector<SharedMeeting<PointEuclidean2D>> shared;
+  const auto equal = [](const QRNReal2D& u, const QRNReal2D& v) { return planePointsEqual(u, v); };
+  const auto same = [](const QRNReal2D& u, const QRNReal2D& v) { return u.x == v.x && u.y == v.y; };
+  const auto leftOf = [](const QRNReal2D& o, const QRNReal2D& q, const QRNReal2D& p) {
+    const QRNReal2D u = q - o, w = p - o;
+    return u.x * w.y - u.y * w.x > 0.0;
+  };
+  for (const auto& pair : metPairs)
+    for (const bool turn : {false, true}) {
+      const std::size_t i = turn ? pair[1] : pair[0], a = turn ? pair[3] : pair[2];
+      const std::size_t j = turn ? pair[0] : pair[1], b = turn ? pair[2] : pair[3];
+      const SegmentEuclidean2D& e = *views[j][b].segment;
+      const PointEuclidean2D start = e.startPoint(), end = e.endPoint();
+      const PointEuclidean2D from = chains.of(start), to = chains.of(end);
+      if (same(from.coord(), start.coord()) && same(to.coord(), end.coord()))
+        continue;
+      const SegmentEuclidean2D moved(from, to);
+      const SegmentEuclidean2D& c = *views[i][a].segment;
+      for (const PointEuclidean2D& corner : {c.startPoint(), c.endPoint()}) {
+        const PointEuclidean2D p = chains.of(corner);
+        if (leftOf(start.coord(), end.coord(), p.coord()) == leftOf(from.coord(), to.coord(), p.coord()) ||
+            planePointsEqual(p.coord(), from.coord()) || planePointsEqual(p.coord(), to.coord()) || e.contains(p) ||
+            !moved.contains(p) || holdsAlready(points, shared, j, b, p, equal))
+          continue;
+        shared.push_back({j, b, p, static_cast<int>(i), char(0)});
+      }
+    }
+  addShared(shared, points, metBy, cutsOut);
+  return !shared.empty();
+}
+
 // The room a curve's lists of meeting points get when the first ones come.
 constexpr std::size_t kFirstMeetings = 8;
 
@@ -4218,6 +4263,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       if (chains->anyWide() && shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr, &*chains))
         chains = ChainedPoints::among(views, points, bridges, alongArcs, near);
       if (!met.empty() && cutBetweenSharedPoints(views, metPairs, points, metBy, outside ? &cutsOut : nullptr, met))
+        chains = ChainedPoints::among(views, points, bridges, alongArcs, near);
+      if (!chains->empty() && cutAtCornersNearMovedSides(views, metPairs, points, metBy, outside ? &cutsOut : nullptr, *chains))
         chains = ChainedPoints::among(views, points, bridges, alongArcs, near);
       if (chains->empty())
         chains.reset();

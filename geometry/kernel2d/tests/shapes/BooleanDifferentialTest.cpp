@@ -1442,7 +1442,11 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 // five polygons clustered within five tolerances, the crossing there taken for
 // a corner: the n-ary union's outline stopped four tolerances short of its
 // next piece, the side between the two left out, or kept a side that long
-// from a dead end into it.
+// from a dead end into it. Or a side whose end moved a tolerance and more onto
+// another shape's corner passed a third shape's corner on the other side than
+// its own line does, uncut there: it and the corner's side beside it took the
+// shapes on their sides from opposite sides of that corner, and the n-ary
+// union left both out, a gap of 47 tolerances.
 TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 {
   struct Row
@@ -2430,6 +2434,39 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {0x1.303635a3f5bacp+1, -0x1.1adf997f9a6c7p-1}, {0x1.26fc9dc05fe51p+1, 0x1.6719edc81c58p-6},
        {0x1.0b0bf94153a5bp+1, 0x1.1dbeedb18e212p-1}, {0x1.bc9771fa4aabcp+0, 0x1.04feb56e246b8p+0},
        {0x1.47912ce34bbb2p+0, 0x1.5fed624dd6c52p+0}, {0x1.7dfd7d0d85695p-1, 0x1.9979163c67cd5p+0}}}},
+    {"three polygons at a corner, a side whose end moved onto another's corner passing a third's corner it was not cut at",
+     false,
+     {{{0x1.9587d95de13a1p-2, 0x1.f6f0c57d69a6bp+0}, {0x1.5b26b8f1c392p-3, 0x1.e78f00d87f447p+0},
+       {-0x1.442581d3113bp-5, 0x1.cc74cf78acaf4p+0}, {-0x1.c6c9d9967b0f4p-3, 0x1.a6d16cd75dc02p+0},
+       {-0x1.7ae280299a4e6p-2, 0x1.7849f5c61a2f5p+0}, {-0x1.e85e79734f84ep-2, 0x1.42e700d806c68p+0},
+       {-0x1.1387f1d6ee3e9p-1, 0x1.08fdddd19be8ap+0}, {-0x1.1a1ca78f200b1p-1, 0x1.9a2cf55c9003fp-1},
+       {-0x1.07a3bca0d5f2bp-1, 0x1.239e24a00674ep-1}, {-0x1.b9d7bc689baa6p-2, 0x1.66fb86b50c87ap-2},
+       {-0x1.37a5fef2325cap-2, 0x1.3ac959ca948bcp-3}, {-0x1.1cc5d88f7fc8p-3, -0x1.97199416f50cp-7},
+       {0x1.d45da7d9039dp-5, -0x1.1fdb275d79dc4p-3}, {0x1.1a5dc76890051p-2, -0x1.ccfb554528a18p-3},
+       {0x1.03a58bcffe83ap-1, -0x1.0ca090e8866ecp-2}, {0x1.7b7c67300dc58p-1, -0x1.00ab96fffb0d4p-2},
+       {0x1.ef76a5a28d7dbp-1, -0x1.864908d8a3098p-3}, {0x1.2d4155fe17bb4p+0, -0x1.5aeefbb41cbdp-4},
+       {0x1.5bf965224e933p+0, 0x1.fe8e5cc1a466p-5}, {0x1.81d8c9f9e5c4cp+0, 0x1.f3df4fba859f4p-3},
+       {0x1.9d37c84c53128p+0, 0x1.cf7b7b9590736p-2}, {0x1.ace422daf650ap+0, 0x1.5b9003d79df58p-1},
+       {0x1.b02e7db70f36ep+0, 0x1.d35eca1e45c22p-1}, {0x1.a6f2083fea2aap+0, 0x1.24f6cd6d67a8fp+0},
+       {0x1.91961909a61cp+0, 0x1.5d06fe1027c16p+0}, {0x1.7109a9ac0bc86p+0, 0x1.8f6cb4841852p+0},
+       {0x1.46b8e5016f2a2p+0, 0x1.b9f412e598cdap+0}, {0x1.147d3cb0b7147p+0, 0x1.dac144a91a1eep+0},
+       {0x1.b911702ab6602p-1, 0x1.f0654a660ff79p+0}, {0x1.429ac80effdf2p-1, 0x1.f9ee03f78c7f1p+0}},
+      {{0x1.958752392910ap-2, 0x1.f6f0d83612d2fp+0}, {0x1.d7f929f6bf358p-4, 0x1.e1d81b6bafba2p+0},
+       {-0x1.13cea28e08cdcp-3, 0x1.badc8a63fb956p+0}, {-0x1.58b921f68f248p-2, 0x1.84a63c688c698p+0},
+       {-0x1.e85efc18724bap-2, 0x1.42e6fa0e75b96p+0}, {-0x1.178765f3176ffp-1, 0x1.f43392305fe23p-1},
+       {-0x1.13fbaf214429bp-1, 0x1.5e69831006052p-1}, {-0x1.d3946b18fbf06p-2, 0x1.9d49fe6492c76p-2},
+       {-0x1.37a626fa2b5d4p-2, 0x1.3ac8c53fbd258p-3}, {-0x1.7b33bc31bab68p-4, -0x1.8b6b707d6156p-5},
+       {0x1.506034b7d8278p-3, -0x1.822690631ea5p-3}, {0x1.cb64de350334p-2, -0x1.07c317ff4be64p-2},
+       {0x1.7b7c7e3adb77p-1, -0x1.00abaa5ba559cp-2}, {0x1.05a0810c4c0c4p+0, -0x1.58916e6431ed8p-3},
+       {0x1.4599e7fd79194p+0, -0x1.05a73134864p-6}, {0x1.794e5c295bc8ap+0, 0x1.90fd89b4e896p-3},
+       {0x1.9d37d2b1d492ap+0, 0x1.cf7bce42cf0c4p-2}, {0x1.aee3c6a543b7ap+0, 0x1.7958490df316cp-1},
+       {0x1.ad1deb3c5a148p+0, 0x1.07912c172679ep+0}, {0x1.98052e71f6fbcp+0, 0x1.4f736e0604caap+0},
+       {0x1.71099d6a42d6ep+0, 0x1.8f6cd4f731d7ep+0}, {0x1.3ad34f6ed3ab2p+0, 0x1.c321492314873p+0},
+       {0x1.f2281a2979f62p-1, 0x1.e70abfab8d50fp+0}, {0x1.608db83cee66p-1, 0x1.f8b6b39efc76p+0}},
+      {{0x1.958741d6b1a2p-2, 0x1.f6f0c257622eap+0}, {-0x1.58b9464bd60c4p-2, 0x1.84a6223a254f9p+0},
+       {-0x1.13fbc2408ca44p-1, 0x1.5e69418ccd683p-1}, {-0x1.7b3410309731p-4, -0x1.8b70284766f2p-5},
+       {0x1.7b7c80e16a50cp-1, -0x1.00ac433e301a8p-2}, {0x1.794e627957141p+0, 0x1.90fc7a6d86c38p-3},
+       {0x1.ad1df206a7e32p+0, 0x1.079110c16f73ep+0}, {0x1.3ad351e96b042p+0, 0x1.c32132ca115f8p+0}}}},
   };
   const Geos g;
   for (const Row& row : lists) {
