@@ -4580,9 +4580,11 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     const bool arcBeside = !planePointsEqual(to0, s0) && arcEndsBeside();
     // In lists of three or more shapes, an arc whose end lies a tolerance or
     // two from its twin's, where the twin's shape comes into the twin's start
-    // at a point both starts pass for, or where some other piece starts at a
-    // point both ends pass for (the twin's shape going on, or another shape
-    // met there): the loops run through that point, and nothing moves.
+    // (in the piece before it on its loop, or in the loop's last where the
+    // twin is its first) at a point both starts pass for, or where some other
+    // piece starts at a point both ends pass for (the twin's shape going on,
+    // or another shape met there): the loops run through that point, and
+    // nothing moves.
     const auto twinJoinsAt = [&](const QRNReal2D& p, bool atStart) {
       const QRNReal2D& to = atStart ? to0 : to1;
       if (lists.size() < 3 || !pieceView.arc || planePointsEqual(to, p) || bridges[atStart ? 0 : 1] != kNoTwin)
@@ -4590,8 +4592,19 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       const auto joint = [&](std::uint32_t m, const QRNReal2D& q) {
         return m != found && whole[m] && planePointsEqual(q, to) && planePointsEqual(q, p);
       };
-      if (atStart)
-        return found > 0 && origins[found - 1] == origins[found] && joint(found - 1, endXY[found - 1].second);
+      if (atStart) {
+        const bool afterOwn = found > 0 && origins[found - 1] == origins[found];
+        if (afterOwn && joint(found - 1, endXY[found - 1].second))
+          return true;
+        if (afterOwn && planePointsEqual(endXY[found - 1].second, endXY[found].first))
+          return false;
+        // The twin starts its loop: that loop's last piece, kept, comes in.
+        std::uint32_t m = found;
+        while (m + 1 < result.size() && origins[m + 1] == origins[found] &&
+               planePointsEqual(endXY[m + 1].first, endXY[m].second))
+          ++m;
+        return joint(m, endXY[m].second);
+      }
       for (const std::uint32_t m : endIndex.near(p, p, false))
         if (joint(m, endXY[m].first))
           return true;

@@ -2677,6 +2677,18 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
       {1, {0x1.4994200636db7p-2, 0x1.d7ebb424c4762p-1}, 0x1.91d240dbb05b3p+0, 0x1.3fd133def586p+1, 0x1.dc50684a03ae4p+0, 0x1.f8050827c7ff8p+0, 0x1.3a6daf2f5b397p+1},
       {1, {0x1.499453b21429p-2, 0x1.d7ebb8638ae09p-1}, 0x1.91d24fb91d4bbp+0, 0x1.3fd1064993e86p+1, 0x1.dc50b96ba4526p+0, 0x1.f8050827c7ff8p+0, 0x1.3a6daf2f5b397p+1},
       {1, {0x1.49944bb54ccc2p-2, 0x1.d7ebb95518689p-1}, 0x1.91d25b6bb3296p+0, 0x1.3fd0fd9581e1fp+1, 0x1.3b7214a5d5d72p+1, 0x1.f8050827c7ff8p+0, 0x1.3a6daf2f5b397p+1}}},
+    // Reversed, the second disc's first arc piece starts 1.05 tolerances from
+    // its twin's start, the first disc's first piece, whose circle comes back
+    // in at the end of its last piece 0.66 from that start and 0.82 from the
+    // arc's: a point both starts pass for. With no piece of its shape before
+    // the twin, the arc, its own loop's first piece, was refused as a twin:
+    // both arcs were kept and the intersection's loops did not close.
+    {"five discs, a loose start where the twin's loop closes",
+     {{1, {0x1.1590515973fap-7, 0x1.09f3a90fda30bp-2}, 0x1.48345c8a0779cp+0, 0x1.8e5f90b4aa3b6p+2, 0x1.a6dd2d8438177p-1, 0x1.bd5e48a58d649p+0, 0x1.cb312a4cb28fep+0},
+      {1, {0x1.158eeaa21745bp-7, 0x1.09f3695b578a2p-2}, 0x1.483464830ba55p+0, 0x1.8e5f8a22f6b2fp+2, 0x1.a6dd9177eaebcp-1, 0x1.bd5e48a58d649p+0, 0x1.cb312a4cb28fep+0},
+      {1, {0x1.158f6a8a03beep-7, 0x1.09f3a1e11f97fp-2}, 0x1.483477054796ep+0, 0x1.8e5f73e8ecdc6p+2, 0x1.a6ddb31101b92p-1, 0x1.bd5e48a58d649p+0, 0x1.cb312a4cb28fep+0},
+      {1, {0x1.1585484136f25p-7, 0x1.09f35f88cdcabp-2}, 0x1.4834614d2d5dep+0, 0x1.8e5f7f4ec673dp+2, 0x1.a6dca5cd8c20ap-1, 0x1.bd5e48a58d649p+0, 0x1.cb312a4cb28fep+0},
+      {1, {0x1.158ac9f004377p-7, 0x1.09f368f9c9dbdp-2}, 0x1.48346cb3e3dfcp+0, 0x1.8e5f93fecdbecp+2, 0x1.a6dd86cbe9e08p-1, 0x1.bd5e48a58d649p+0, 0x1.cb312a4cb28fep+0}}},
     // The second disc's last arc piece ends 1.09 tolerances from its twin's
     // end, where the twin's circle goes on from a point both ends pass for;
     // its own circle goes on in its first piece, not one of its own after it,
@@ -3338,11 +3350,10 @@ TEST(BooleanDifferential, NearCoincidentArcCutsInARunOverTheTolerance)
 TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
 {
   const std::vector<std::uint64_t> open = {
-    9, 12, 15, 84, 90, 150, 201, 213, 246, 252, 261, 294, 333, 447, 468, 564, 636, 693, 738, 762, 786,
-    819, 831, 849, 858, 873, 888, 987, 1002, 1026, 1038, 1050, 1059, 1071, 1173, 1191, 1209, 1242,
-    1317, 1338, 1356, 1422, 1452, 1554, 1560, 1590, 1620, 1641, 1701, 1734, 1764, 1776, 1866,
-    1914, 1941, 2049, 2112, 2181, 2184, 2457, 2505, 2541, 2607, 2658, 2739, 2745,
-    2910, 2958, 2994};
+    9, 12, 15, 84, 90, 150, 201, 213, 246, 252, 294, 333, 447, 564, 636, 693, 738, 762, 786,
+    819, 831, 849, 873, 888, 987, 1002, 1026, 1038, 1050, 1059, 1071, 1173, 1191, 1209, 1242,
+    1338, 1356, 1452, 1554, 1560, 1590, 1620, 1641, 1701, 1734, 1764, 1776, 1866,
+    1914, 2049, 2112, 2181, 2184, 2457, 2505, 2541, 2607, 2658, 2745, 2910, 2994};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 30; ++seed) {
