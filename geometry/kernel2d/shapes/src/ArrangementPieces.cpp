@@ -1297,11 +1297,9 @@ public:
       // The shapes met on the last segment since its last asked piece's start
       // (all of it where none was asked) are asked again; those met on this
       // one before its first asked piece's end, then (forPiece).
-      const auto from = m_asked ? std::lower_bound(m_met.begin(), m_met.end(),
-                                                   std::make_pair(m_lastStart - carryReach(), INT_MIN))
-                                : m_met.begin();
-      for (auto it = from; it != m_met.end(); ++it)
-        m_status[static_cast<std::size_t>(it->second)] = kNotAsked;
+      const double lo = m_asked ? m_lastStart - carryReach() : -std::numeric_limits<double>::infinity();
+      forMetWithin(lo, std::numeric_limits<double>::infinity(),
+                   [this](int shape) { m_status[static_cast<std::size_t>(shape)] = kNotAsked; });
     } else {
       // Only the statuses the last curve kept are reset: a curve meets few shapes.
       for (const std::uint32_t k : m_kept)
@@ -1319,7 +1317,10 @@ public:
     m_direction = (view.segment->endPoint().coord() - m_origin).normalized();
     for (std::size_t p = 0; p < points.size(); ++p)
       m_met.emplace_back(along(points[p].coord()), metBy[p]);
-    std::sort(m_met.begin(), m_met.end());
+    // Most segments meet a handful of curves: those lists are scanned, not sorted.
+    m_sorted = m_met.size() > kScanned;
+    if (m_sorted)
+      std::sort(m_met.begin(), m_met.end());
   }
 
   // The shapes whose statuses a piece kept (sideShapes adds them).
@@ -1343,16 +1344,14 @@ public:
     // The pieces of a segment are segments: their ends without end points.
     const double end = along(planarEnd(piece, view));
     if (m_hints) {
-      const auto at = std::lower_bound(m_met.begin(), m_met.end(), std::make_pair(end - 100.0 * tolerance, INT_MIN));
-      if (at != m_met.end() && at->first <= end + 100.0 * tolerance)
+      const std::pair<double, int>* at = firstMetFrom(end - 100.0 * tolerance);
+      if (at && at->first <= end + 100.0 * tolerance)
         m_hint = at->second;
     }
     if (m_asked || m_joined) {
       const double reach = carryReach();
-      auto it = m_asked ? std::lower_bound(m_met.begin(), m_met.end(), std::make_pair(m_lastStart - reach, INT_MIN))
-                        : m_met.begin();
-      for (; it != m_met.end() && it->first <= end + reach; ++it)
-        m_status[static_cast<std::size_t>(it->second)] = kNotAsked;
+      const double lo = m_asked ? m_lastStart - reach : -std::numeric_limits<double>::infinity();
+      forMetWithin(lo, end + reach, [this](int shape) { m_status[static_cast<std::size_t>(shape)] = kNotAsked; });
     }
     m_lastStart = along(planarStart(piece, view));
     m_asked = true;
@@ -1366,6 +1365,35 @@ private:
     return w.x * m_direction.x + w.y * m_direction.y;
   }
 
+  // The shape of each meeting from lo to hi along the segment.
+  template <class Visit>
+  void forMetWithin(double lo, double hi, const Visit& visit) const
+  {
+    if (!m_sorted) {
+      for (const std::pair<double, int>& m : m_met)
+        if (m.first >= lo && m.first <= hi)
+          visit(m.second);
+      return;
+    }
+    for (auto it = std::lower_bound(m_met.begin(), m_met.end(), std::make_pair(lo, INT_MIN));
+         it != m_met.end() && it->first <= hi; ++it)
+      visit(it->second);
+  }
+
+  // The first meeting from lo on in the order of (position, shape), or none.
+  const std::pair<double, int>* firstMetFrom(double lo) const
+  {
+    if (m_sorted) {
+      const auto at = std::lower_bound(m_met.begin(), m_met.end(), std::make_pair(lo, INT_MIN));
+      return at == m_met.end() ? nullptr : &*at;
+    }
+    const std::pair<double, int>* first = nullptr;
+    for (const std::pair<double, int>& m : m_met)
+      if (m.first >= lo && (!first || m < *first))
+        first = &m;
+    return first;
+  }
+
   std::vector<signed char> m_status;
   std::vector<std::uint32_t> m_kept;  // the shapes whose status may not be kNotAsked
   std::vector<std::pair<double, int>> m_met;
@@ -1373,6 +1401,8 @@ private:
   double m_lastStart = 0.0;
   // The room for merged meeting points about a stretch's ends.
   static double carryReach() { return 100.0 * tolerance; }
+  static constexpr std::size_t kScanned = 16;
+  bool m_sorted = false;
   bool m_carry = false;
   bool m_asked = false;
   bool m_joined = false;  // the statuses came over the joint from the last segment
