@@ -401,17 +401,30 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
                               ? Across::Meet
                               : Across::Apart;
       const bool corner = across == Across::Corner;
+      const auto into = [&](std::uint32_t i) {
+        done = true;
+        if (origins)
+          forget(*origins, i);
+      };
       if (across != Across::Apart) {
         if (va.segment && (!corner || onLineOf(*va.segment, j1)) &&
             joined(va.segment->startPoint(), j0, j1, kept[a])) {
-          done = true;
-          if (origins)
-            forget(*origins, a);
+          into(a);
         } else if (vc.segment && (!corner || onLineOf(*vc.segment, j0)) &&
                    joined(j0, j1, vc.segment->endPoint(), kept[c])) {
-          done = true;
-          if (origins)
-            forget(*origins, c);
+          into(c);
+        } else if (across == Across::Meet && va.segment && vc.segment) {
+          // A neighbour's end only passes for the joint: its side cut m's line
+          // short of it, where a cut a tolerance on took the joint. m runs
+          // past that end and back, and the other goes straight to it.
+          const PointEuclidean2D cs = vc.segment->startPoint(), ae = va.segment->endPoint();
+          const auto apart = [](const PointEuclidean2D& p, const PointEuclidean2D& q) {
+            return p.coord().x != q.coord().x || p.coord().y != q.coord().y;
+          };
+          if (apart(cs, j1) && sm.contains(cs) && joined(va.segment->startPoint(), j0, cs, kept[a]))
+            into(a);
+          else if (apart(ae, j0) && sm.contains(ae) && joined(ae, j1, vc.segment->endPoint(), kept[c]))
+            into(c);
         }
       }
     }

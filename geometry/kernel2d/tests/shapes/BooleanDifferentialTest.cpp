@@ -1446,7 +1446,9 @@ TEST(BooleanDifferential, ChainedNearEqualCornersThatOnceFailed)
 // another shape's corner passed a third shape's corner on the other side than
 // its own line does, uncut there: it and the corner's side beside it took the
 // shapes on their sides from opposite sides of that corner, and the n-ary
-// union left both out, a gap of 47 tolerances.
+// union left both out, a gap of 47 tolerances. Or a short side ran from its
+// corner past the next piece's start to a cut a tolerance on, the sides before
+// and after it on one line within the tolerance: the loop check refused them.
 TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
 {
   struct Row
@@ -2467,6 +2469,24 @@ TEST(BooleanDifferential, NearCoincidentPolygonsThatOnceFailed)
        {-0x1.13fbc2408ca44p-1, 0x1.5e69418ccd683p-1}, {-0x1.7b3410309731p-4, -0x1.8b70284766f2p-5},
        {0x1.7b7c80e16a50cp-1, -0x1.00ac433e301a8p-2}, {0x1.794e627957141p+0, 0x1.90fc7a6d86c38p-3},
        {0x1.ad1df206a7e32p+0, 0x1.079110c16f73ep+0}, {0x1.3ad351e96b042p+0, 0x1.c32132ca115f8p+0}}}},
+    {"three polygons' corners in a union, a short side running on past the next piece's start",
+     false,
+     {{{-0x1.506e3c7b5f09cp+1, -0x1.645ed5bd9b2eep+0}, {-0x1.4b5ec7b887087p+0, -0x1.6869d015d1ab6p+1},
+       {0x1.31e67c7f026fp-1, -0x1.a566c150ad73fp+1}, {0x1.392a749e0d29p+1, -0x1.55c93ed9b4bb2p+1},
+       {0x1.d53d50ad29c7fp+1, -0x1.25b089dac9194p+0}, {0x1.ef24d09546f7ep+1, 0x1.961ec902371cbp-1},
+       {0x1.7ea7800aced69p+1, 0x1.447b30fad5afep+1}, {0x1.4ef8a164a9dacp+0, 0x1.c3392642221e4p+1},
+       {-0x1.4830df44128eep-1, 0x1.b984354ce2272p+1}, {-0x1.1eb87b4d4636bp+1, 0x1.2a7151a29b5bap+1},
+       {-0x1.7d8d083a4f6c7p+1, 0x1.0db50a4d5517ep-1}},
+      {{-0x1.506e512c231a5p+1, -0x1.645eb70730e86p+0}, {-0x1.2e215368a5b8ap+0, -0x1.2b9bfccaa13c7p+1},
+       {0x1.1267ee1beb0f4p-2, -0x1.a5089e11aa04ap+1}, {0x1.d047cb90c4d34p+0, -0x1.4136dcc8a84f6p+1},
+       {0x1.adfacdcd4771p+1, -0x1.baca36ff4d348p+0}, {0x1.ba740e5a5c3abp+1, -0x1.35c77ce0e578p-10},
+       {0x1.c6ed4ee771042p+1, 0x1.ba2f5340dcc1cp+0}, {0x1.0d8fa76fa0c64p+1, 0x1.56844ae77728ep+1},
+       {0x1.50c7ffdf4222p-1, 0x1.cff0ec2e7ff12p+1}, {-0x1.c693a03451fedp-1, 0x1.6c1f2ae57e3bep+1},
+       {-0x1.377bd011f9872p+1, 0x1.084d699c7c86dp+1}, {-0x1.43f5109f0e50cp+1, 0x1.58783863904d2p-2}},
+      {{-0x1.506e569ba8e8ap+1, -0x1.645e425c80035p+0}, {-0x1.f5ee9514a0184p-3, -0x1.9c5f7ba8be366p+1},
+       {0x1.55ed6d9fb576bp+1, -0x1.3fe1b35ae77f2p+1}, {0x1.f65cc89cee802p+1, 0x1.da45d55907714p-3},
+       {0x1.491f9627b676dp+1, 0x1.74ffe7885daa8p+1}, {-0x1.7ab2813f6b812p-2, 0x1.c3a2c5c82ac4cp+1},
+       {-0x1.578967387e5fdp+1, 0x1.9cac078d49a8fp+0}}}},
   };
   const Geos g;
   for (const Row& row : lists) {

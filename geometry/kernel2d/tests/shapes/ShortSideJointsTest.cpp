@@ -147,6 +147,39 @@ TEST(ShortSideJoints, JoinsAShortSideAtACornerOfTheToleranceBox)
   }
 }
 
+// Five polygons' corners within a few tolerances in a union: one side runs
+// 2.2 tolerances from its corner to where a second polygon's side crosses it,
+// and the next piece starts 0.95 tolerances short of that, where a third one's
+// side crosses it. The sides before and after lie within the tolerance of one
+// line, and the loop check refused the union. The side before goes straight
+// to the next piece's start, the short side with it.
+TEST(ShortSideJoints, JoinsPastAShortSideRunningBeyondTheNextStart)
+{
+  const XY from = {-0x1.506e58041adbdp+1, -0x1.645da9fa23e01p+0}, corner = {-0x1.506e569ba8e8ap+1, -0x1.645e425c80035p+0},
+           next = {-0x1.506e4e3edb8ecp+1, -0x1.645e4f3367b5fp+0}, far = {-0x1.506e512c231a5p+1, -0x1.645eb70730e86p+0};
+  // In the order the union kept them: the loop check merges them into runs so.
+  const std::vector<Curve2D> before = {
+    seg(-0x1.506e5ca1416cdp+1, -0x1.645d77bef8279p+0, -0x1.506e583588bb5p+1, -0x1.645d951480d0dp+0),
+    seg(-0x1.506e583588bb5p+1, -0x1.645d951480d0dp+0, from.first, from.second),
+    seg(far.first, far.second, -0x1.506e3c7b5f09cp+1, -0x1.645ed5bd9b2eep+0),
+    seg(next.first, next.second, far.first, far.second),
+    seg(corner.first, corner.second, -0x1.506e47f3c6f12p+1, -0x1.645e58dcfefc4p+0),
+    seg(from.first, from.second, corner.first, corner.second),
+    seg(-0x1.506e3c7b5f09cp+1, -0x1.645ed5bd9b2eep+0, -2.5, -1.3921),
+    seg(-2.5, -1.3921, -0x1.506e5ca1416cdp+1, -0x1.645d77bef8279p+0)};
+  EXPECT_THROW(MultiShape2D{before}, QRN::EXCEPTION::GeometricException);
+  std::vector<Curve2D> pieces = before;
+  QRN::ShapeKernel::details::joinShortSides(pieces);
+  ASSERT_EQ(pieces.size(), before.size() - 1);
+  const auto side = std::find_if(pieces.begin(), pieces.end(), [&](const Curve2D& c) {
+    return c.startPoint().coord().x == from.first && c.startPoint().coord().y == from.second;
+  });
+  ASSERT_NE(side, pieces.end());
+  EXPECT_EQ(side->endPoint().coord().x, next.first);
+  EXPECT_EQ(side->endPoint().coord().y, next.second);
+  EXPECT_NO_THROW(MultiShape2D{pieces});
+}
+
 // A corner where a square and a triangle met in a difference, their corners
 // 0.41 tolerances apart: the square's side from its corner and the triangle's
 // side into its own cross 1.5 tolerances from both, and the loop check
