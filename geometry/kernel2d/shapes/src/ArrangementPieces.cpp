@@ -34,6 +34,7 @@
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -4745,6 +4746,14 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         return true;
     return false;
   };
+  // A curve cut twice within the tolerance of another shape's piece's start
+  // (a corner a tolerance or so off both cuts): the short segment between the
+  // cuts, kept before this curve's exact twin of that piece, stands for the
+  // twin's start; kept, it is a third end meeting there.
+  const auto standsForTwinStart = [&](std::size_t k, const QRNReal2D& twinStart) {
+    return endAt[k] < 0 && planeSegment(result[k].piece) && planePointsEqual(endXY[k].first, twinStart) &&
+           planePointsEqual(endXY[k].second, twinStart);
+  };
   // Whether another shape than `shape` has a short piece from p: a bridge a
   // side starting at p may run along to its loose twin's start.
   const auto stubFrom = [&](int shape, const QRNReal2D& p) {
@@ -4779,7 +4788,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
                     curvePieces);
       if (shortOfCuts)
         return std::nullopt;
+      // The piece this curve kept last, where the cut just before was kept.
+      std::size_t lastKept = kNoTwin;
       for (Curve2D& cut : curvePieces) {
+        const std::size_t keptJustBefore = std::exchange(lastKept, kNoTwin);
         if (nextStart) {
           const QRNReal2D to = nextStart->second;
           const SegmentEuclidean2D* segment = planarCurveOf(cut).segment;
@@ -4864,6 +4876,9 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
             twinOtherWay = otherWay;
           }
         }
+        if (twin != kNoTwin && endsTell && keptJustBefore != kNoTwin && origins[twin] != static_cast<int>(i) &&
+            standsForTwinStart(keptJustBefore, twinSameWay ? endXY[twin].first : endXY[twin].second))
+          spikes.push_back(keptJustBefore);
         // A whole closed curve (closedPiece) may have a twin starting anywhere
         // along it: asked of the earlier closed pieces of other shapes alone.
         if (twin == std::numeric_limits<std::uint32_t>::max() && !pieceView.segment &&
@@ -4941,6 +4956,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           endIndex.add(static_cast<std::uint32_t>(result.size() - 1), s0, endsTell);
         else
           index.add(box);
+        lastKept = result.size() - 1;
       }
     }
     // The same at the loop's first piece, where its last went as a twin: the
