@@ -34,7 +34,6 @@
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
-#include <utility>
 
 namespace QRN {
 namespace ShapeKernel {
@@ -4746,6 +4745,12 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         return true;
     return false;
   };
+  // The curve's cut just before was kept: the last piece made is the shape's
+  // and ends where this cut starts (the cuts share their points).
+  const auto keptJustBefore = [&](std::size_t shape, const QRNReal2D& start) {
+    return !result.empty() && origins.back() == static_cast<int>(shape) && endAt.back() < 0 &&
+           endXY.back().second.x == start.x && endXY.back().second.y == start.y;
+  };
   // A curve cut twice within the tolerance of another shape's piece's start
   // (a corner a tolerance or so off both cuts): the short segment between the
   // cuts, kept before this curve's exact twin of that piece, stands for the
@@ -4788,10 +4793,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
                     curvePieces);
       if (shortOfCuts)
         return std::nullopt;
-      // The piece this curve kept last, where the cut just before was kept.
-      std::size_t lastKept = kNoTwin;
       for (Curve2D& cut : curvePieces) {
-        const std::size_t keptJustBefore = std::exchange(lastKept, kNoTwin);
         if (nextStart) {
           const QRNReal2D to = nextStart->second;
           const SegmentEuclidean2D* segment = planarCurveOf(cut).segment;
@@ -4876,9 +4878,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
             twinOtherWay = otherWay;
           }
         }
-        if (twin != kNoTwin && endsTell && keptJustBefore != kNoTwin && origins[twin] != static_cast<int>(i) &&
-            standsForTwinStart(keptJustBefore, twinSameWay ? endXY[twin].first : endXY[twin].second))
-          spikes.push_back(keptJustBefore);
+        if (twin != kNoTwin && endsTell && &cut != curvePieces.data() && origins[twin] != static_cast<int>(i) &&
+            keptJustBefore(i, s0) &&
+            standsForTwinStart(result.size() - 1, twinSameWay ? endXY[twin].first : endXY[twin].second))
+          spikes.push_back(result.size() - 1);
         // A whole closed curve (closedPiece) may have a twin starting anywhere
         // along it: asked of the earlier closed pieces of other shapes alone.
         if (twin == std::numeric_limits<std::uint32_t>::max() && !pieceView.segment &&
@@ -4956,7 +4959,6 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           endIndex.add(static_cast<std::uint32_t>(result.size() - 1), s0, endsTell);
         else
           index.add(box);
-        lastKept = result.size() - 1;
       }
     }
     // The same at the loop's first piece, where its last went as a twin: the
