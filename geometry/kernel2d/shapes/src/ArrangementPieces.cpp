@@ -4835,6 +4835,20 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         return true;
     return false;
   };
+  // The curve's cut just before was kept: the last piece made is the shape's
+  // and ends where this cut starts (the cuts share their points).
+  const auto keptJustBefore = [&](std::size_t shape, const QRNReal2D& start) {
+    return !result.empty() && origins.back() == static_cast<int>(shape) && endAt.back() < 0 &&
+           endXY.back().second.x == start.x && endXY.back().second.y == start.y;
+  };
+  // A curve cut twice within the tolerance of another shape's piece's start
+  // (a corner a tolerance or so off both cuts): the short segment between the
+  // cuts, kept before this curve's exact twin of that piece, stands for the
+  // twin's start; kept, it is a third end meeting there.
+  const auto standsForTwinStart = [&](std::size_t k, const QRNReal2D& twinStart) {
+    return endAt[k] < 0 && planeSegment(result[k].piece) && planePointsEqual(endXY[k].first, twinStart) &&
+           planePointsEqual(endXY[k].second, twinStart);
+  };
   // Whether another shape than `shape` has a short piece from p: a bridge a
   // side starting at p may run along to its loose twin's start.
   const auto stubFrom = [&](int shape, const QRNReal2D& p) {
@@ -4954,6 +4968,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
             twinOtherWay = otherWay;
           }
         }
+        if (twin != kNoTwin && endsTell && &cut != curvePieces.data() && origins[twin] != static_cast<int>(i) &&
+            keptJustBefore(i, s0) &&
+            standsForTwinStart(result.size() - 1, twinSameWay ? endXY[twin].first : endXY[twin].second))
+          spikes.push_back(result.size() - 1);
         // A whole closed curve (closedPiece) may have a twin starting anywhere
         // along it: asked of the earlier closed pieces of other shapes alone.
         if (twin == std::numeric_limits<std::uint32_t>::max() && !pieceView.segment &&

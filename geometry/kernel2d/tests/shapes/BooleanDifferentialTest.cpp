@@ -3252,6 +3252,16 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.42a0e875c2bcbp+1},
        {2, {-0x1.9f54147677801p-4, -0x1.8b94168b22c09p-6}, 0x1.44fabca45ff38p-1, 0x1.f05ac9495cfcap+1, 0, 0x1.304dc739cb138p+0,
         0x1.42a0e875c2bcbp+1}}},
+     true},
+    // In the list forms, the second's side is cut twice within the tolerance
+    // of the start of the first's short corner arc piece, 1.01 tolerances
+    // apart, and goes on as that piece's twin: the short side piece between
+    // the cuts was kept, and the union had three ends meeting at one point.
+    {"rounded rectangles, a side cut twice at the start of the other's short corner arc piece it goes on along",
+     {{{2, {-0x1.87a21c68dc4b4p-2, 0x1.4988163fd09e6p+0}, 0x1.63fe74034d069p-1, 0x1.3dd5c8c09bc54p+2, 0, 0x1.453b139470fb9p+1,
+        0x1.3585eeed1cc27p+0},
+       {2, {-0x1.87a25f6ba3bc8p-2, 0x1.498826444f771p+0}, 0x1.63fe7edcdfcd4p-1, 0x1.3dd5cdd43aed3p+2, 0, 0x1.453b139470fb9p+1,
+        0x1.3585eeed1cc27p+0}}},
      true}};
   const Geos g;
   for (const Row& row : pairs) {
