@@ -269,6 +269,34 @@ std::vector<Point2D> curveIntersectionPoints(const Curve2D& c1, const Curve2D& c
   return points;
 }
 
+namespace {
+
+// Where two plane segments cross beyond one's end, within the tolerance of
+// it, and under twice the tolerance from an end of the other, that end: it
+// touches the other, and cut at the crossing the other's short piece may pass
+// for joints at both ends, so that the walk closes a loop before it. Else the
+// crossing itself.
+Point2D touchedEnd(const Curve2D& c1, const Curve2D& c2, const Point2D& crossing)
+{
+  const PlanarCurve v1 = planarCurveOf(c1), v2 = planarCurveOf(c2);
+  if (!v1.segment || !v2.segment || !crossing.isEuclidean())
+    return crossing;
+  const PointEuclidean2D x = crossing.toEuclidean();
+  const PointEuclidean2D s1 = v1.segment->startPoint(), e1 = v1.segment->endPoint();
+  const PointEuclidean2D s2 = v2.segment->startPoint(), e2 = v2.segment->endPoint();
+  for (const PointEuclidean2D* end : {&s1, &e1, &s2, &e2}) {
+    const bool first = end == &s1 || end == &e1;
+    const PointEuclidean2D& from = first ? (end == &s1 ? e1 : s1) : (end == &s2 ? e2 : s2);
+    const double along = (x.x() - end->x()) * (end->x() - from.x()) + (x.y() - end->y()) * (end->y() - from.y());
+    const double other = std::min(x.distance(first ? s2 : s1), x.distance(first ? e2 : e1));
+    if (along > 0.0 && end->equals(x) && other < 2.0 * tolerance)
+      return Point2D(*end);
+  }
+  return crossing;
+}
+
+}  // namespace
+
 std::vector<Point2D> shapeIntersectionPoints(const IShape2D& shape, const Curve2D& curve)
 {
   std::vector<Point2D> points;
@@ -340,7 +368,9 @@ std::vector<Curve2D> splitAtMutualIntersections(const std::vector<Curve2D>& curv
   // order they join each curve's own.
   std::vector<std::pair<std::uint32_t, Point2D>> cuts;
   const auto meet = [&](std::size_t i, std::size_t j) {
-    const std::vector<Point2D> p = curveIntersectionPoints(curves[i], curves[j]);
+    std::vector<Point2D> p = curveIntersectionPoints(curves[i], curves[j]);
+    for (Point2D& q : p)
+      q = touchedEnd(curves[i], curves[j], q);
     for (const Point2D& q : p)
       cuts.emplace_back(static_cast<std::uint32_t>(i), q);
     for (const Point2D& q : p)

@@ -3132,6 +3132,17 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
      {{{0, {-0x1.f1b75b76676ap-5, -0x1.43f249c7637a4p+0}, 0x1.457cd63412728p+1, 0x1.7a8ca27e5b409p-1, 0x1.6793a5a9fef34p-2, 0, 0},
        {0, {-0x1.f1b8a9f17dd4cp-5, -0x1.43f23c437b559p+0}, 0x1.457cd851db09cp+1, 0x1.7a8beb59211b6p-1, 0x1.6794e4520c841p-2, 0, 0}}},
      true},
+    // The second minus the first is two loops whose apex corners lie within
+    // 1.6 tolerances of each other, one a sliver between the start radii; the
+    // other's radius ends 0.76 tolerances off the sliver's radius, whose line
+    // it crosses 0.85 beyond that end. Rebuilt in the symmetric difference,
+    // the sliver's radius was cut at that crossing, 1.04 tolerances short of
+    // its end and passing for its own loop's start: the loop closed there and
+    // the short piece was left with nothing after it.
+    {"sectors, the difference's loops meeting at the apex, a radius ending just off the other loop's radius",
+     {{{0, {0x1.5747ca9f8ebb8p+0, -0x1.d3a54f753ff6p-2}, 0x1.cb96ea87478c4p+1, 0x1.3af1af1b63739p+1, 0x1.f94d9a43f2f5ap-2, 0, 0},
+       {0, {0x1.5747c19c81abep+0, -0x1.d3a51b141ad83p-2}, 0x1.cb96e9446a787p+1, 0x1.3af1690f945c8p+1, 0x1.1ced1666f317p+0, 0, 0}}},
+     true},
     {"rounded rectangles, sides whose ends are both a tolerance or so apart",
      {{{2, {0x1.c031df5076654p-1, -0x1.7fa4d5c24b3d2p-1}, 0x1.945824688d37ap+0, 0x1.6c3f808b16ee5p+1, 0, 0x1.5cfba490c357p+1,
         0x1.7419340521b14p+1},
