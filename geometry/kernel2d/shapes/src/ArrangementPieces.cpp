@@ -2666,6 +2666,16 @@ bool isStub(const Curve2D& c, const Point2D& from, const Point2D& to)
   return c.startPoint().equals(from) && c.endPoint().equals(to) && c.length() <= 10.0 * tolerance;
 }
 
+// Whether the piece kept just before a curve's first piece is the end of the
+// side before, cut a tolerance or few short of the corner where the other
+// shape's corner lies on it: a plane segment no longer than the quasi bound,
+// ending at the piece's start. It stands for that corner no more than a stub
+// does, and goes or moves with the twin's start.
+bool sideEndBefore(const Curve2D& kept, bool firstOfCurve, const Point2D& start)
+{
+  return firstOfCurve && planeSegment(kept) && isStub(kept, kept.startPoint(), start);
+}
+
 // Whether piece `pi` of `curve` cut at `cuts` (the first where the curve
 // is the next one) is a stub from `from` to `to`. Asked only where a twin is
 // in view: the pieces are made again here.
@@ -3044,8 +3054,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     // The end of the side before, cut where the first boundary's corner lies
     // on it: both its ends pass for the twin's start, which this one's does,
     // and it stands for that point as a stub does.
-    const bool sideStubBefore = to0.equals(start) && pi == 0 && keptBefore && !inSpike(k) &&
-                                planeSegment(pieces[k]) && isStub(pieces[k], to0, start);
+    const bool sideStubBefore = to0.equals(start) && keptBefore && !inSpike(k) &&
+                                sideEndBefore(pieces[k], pi == 0, start) && pieces[k].startPoint().equals(to0);
     // The piece kept before, from the last twin's end to its twin's (this
     // one's start), a plane segment or a stub: it goes once the pass ends,
     // moved onto its other end, and stands for the corner no more than a
@@ -4644,8 +4654,12 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     // The two ends are settled among the kept pieces as the cut-short
     // start's are.
     const bool pastEnd = runsOnPastEnd(piece, pi, count, [&] { return heldByOthers(s1); });
+    // The side before's cut end, the twin run this way: it moves onto the
+    // twin's start. A third shape's arc starting here goes as the same twin,
+    // as at a cut-short start.
+    const bool sideEnd = along && endsAtStart && sideEndBefore(result[k].piece, pi == 0, piece.startPoint());
     const auto took = [&] {
-      if (cutShort)
+      if (cutShort || sideEnd)
         cutShortStarts.push_back({found, i, s0});
       return found;
     };
@@ -4699,7 +4713,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       return kNoTwin;
     const bool startHeld = planePointsEqual(to0, s0) || bridges[0] != kNoTwin || cutShort || arcBeside || startJoint ||
                            joinedBefore;
-    const bool longEnough = result[k].piece.length() > quasi || bridges[0] != kNoTwin;
+    const bool longEnough = result[k].piece.length() > quasi || bridges[0] != kNoTwin || sideEnd;
     if (keptBefore && !keptBeforeAllows(endsAtStart, startHeld, longEnough, pi > 0))
       return kNoTwin;
     // Moved to run from p to q, a segment would pass for another shape's piece.

@@ -2739,7 +2739,16 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
     {"three rounded rectangles, a loose end whose next piece ends with the twin's",
      {{2, {0x1.0cfff3266f025p-4, 0x1.2febaf1070f9dp+0}, 0x1.575cb490ba09cp+0, 0x1.4d343f8d63a52p+2, 0x1.3a53b6f443ee5p-1, 0x1.2d01e7bd8bb1cp+1, 0x1.95d3b3d0050e4p+0},
       {2, {0x1.0cffad47e6432p-4, 0x1.2feb9959fcfccp+0}, 0x1.575caa0eff424p+0, 0x1.4d344c32b1eb3p+2, 0x1.3a5455d74e446p-1, 0x1.2d01e7bd8bb1cp+1, 0x1.95d3b3d0050e4p+0},
-      {2, {0x1.0d00f2e6c1a2dp-4, 0x1.2febb7da75577p+0}, 0x1.575cbf55be227p+0, 0x1.4d3434c5d312ap+2, 0x1.3a53f8b354a69p-1, 0x1.2d01e7bd8bb1cp+1, 0x1.95d3b3d0050e4p+0}}}};
+      {2, {0x1.0d00f2e6c1a2dp-4, 0x1.2febb7da75577p+0}, 0x1.575cbf55be227p+0, 0x1.4d3434c5d312ap+2, 0x1.3a53f8b354a69p-1, 0x1.2d01e7bd8bb1cp+1, 0x1.95d3b3d0050e4p+0}}},
+    // The third rectangle's corner arc, its curve's first piece, starts 1.10
+    // tolerances from its twin's start; kept just before it, the end of its
+    // side, cut 3.02 from that start, is a plane segment 2.31 long. Refused
+    // as too short to stand for more than a corner: both arcs were kept and
+    // the union's and the intersection's loops did not close.
+    {"three rounded rectangles, a loose corner arc after its side's short cut end",
+     {{2, {-0x1.3ccf9eb980dp-1, -0x1.74ccd15e8252fp-3}, 0x1.dc6cb6552ae96p+0, 0x1.2aab970fe9745p+1, 0x1.2ebe0ff8cde41p+0, 0x1.26f0a81e0acd9p+1, 0x1.1d3f52716f09ep+1},
+      {2, {-0x1.3ccfc9c13351ep-1, -0x1.74ccf0fc3069bp-3}, 0x1.dc6cca5ab639fp+0, 0x1.2aab83e2c5933p+1, 0x1.425faf26de22bp-2, 0x1.26f0a81e0acd9p+1, 0x1.1d3f52716f09ep+1},
+      {2, {-0x1.3ccfaaa4f74ccp-1, -0x1.74cce7b2beecfp-3}, 0x1.dc6cca2cf42c4p+0, 0x1.2aaba4b1942cep+1, 0x1.6ce1ffd354ecfp+1, 0x1.26f0a81e0acd9p+1, 0x1.1d3f52716f09ep+1}}}};
   const Geos g;
   for (const auto& [what, shapes] : lists) {
     SCOPED_TRACE(what);
@@ -3391,9 +3400,9 @@ TEST(BooleanDifferential, NearCoincidentArcCutsInARunOverTheTolerance)
 TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
 {
   const std::vector<std::uint64_t> open = {
-    9, 12, 15, 84, 90, 150, 201, 213, 246, 252, 294, 333, 447, 564, 636, 693, 738, 762, 786,
-    819, 831, 849, 873, 888, 987, 1002, 1026, 1038, 1050, 1059, 1071, 1173, 1191, 1209, 1242,
-    1338, 1356, 1452, 1554, 1560, 1590, 1620, 1641, 1701, 1734, 1764, 1776, 1866,
+    9, 12, 15, 84, 90, 150, 201, 213, 246, 294, 333, 447, 564, 636, 693, 738, 762, 786,
+    819, 831, 849, 873, 888, 987, 1002, 1026, 1050, 1059, 1071, 1191, 1209, 1242,
+    1338, 1356, 1452, 1554, 1560, 1590, 1620, 1641, 1734, 1764, 1776, 1866,
     1914, 2049, 2112, 2181, 2184, 2457, 2505, 2541, 2607, 2658, 2745, 2910, 2994};
   const Geos g;
   int failed = 0;
