@@ -4793,7 +4793,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       std::vector<std::uint32_t> shortOn;
       for (const std::uint32_t m : endIndex.near(to1, to1, false))
         if (m != found && origins[m] == origins[found] && planePointsEqual(endXY[m].first, to1) &&
-            result[m].piece.length() <= 10.0 * tolerance && !nextEndsAt(endXY[m].second))
+            isShort(result[m].piece) && !nextEndsAt(endXY[m].second))
           shortOn.push_back(m);
       for (const std::uint32_t m : shortOn)
         if (!bridgesOn(m))
@@ -4867,8 +4867,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   // side starting at p may run along to its loose twin's start.
   const auto stubFrom = [&](int shape, const QRNReal2D& p) {
     for (const std::uint32_t m : endIndex.near(p, p, false))
-      if (origins[m] != shape && whole[m] && planePointsEqual(endXY[m].first, p) &&
-          result[m].piece.length() <= 10.0 * tolerance)
+      if (origins[m] != shape && whole[m] && planePointsEqual(endXY[m].first, p) && isShort(result[m].piece))
         return true;
     return false;
   };
