@@ -498,6 +498,12 @@ bool planePointsEqual(const QRNReal2D& p, const QRNReal2D& q)
   return dx * dx + dy * dy < t * t;
 }
 
+// Two plane points the same to the bit (as numbers compare).
+bool samePlanePoint(const QRNReal2D& p, const QRNReal2D& q)
+{
+  return p.x == q.x && p.y == q.y;
+}
+
 template <class Indices>
 Indices ascending(Indices v)
 {
@@ -2425,7 +2431,7 @@ bool movesAShortPiece(const std::vector<std::vector<PlanarCurve>>& views,
 {
   const double reach = 10.0 * tolerance;
   const auto samePoint = [](const PointEuclidean2D& p, const PointEuclidean2D& q) {
-    return p.coord().x == q.coord().x && p.coord().y == q.coord().y;
+    return samePlanePoint(p.coord(), q.coord());
   };
   // Whether a segment of boundary r leaves (or arrives at) where `to` goes,
   // holding p.
@@ -3756,7 +3762,7 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
             continue;
           const bool exact = wide && wide->inWide(p.coord());
           const auto same = [exact](const QRNReal2D& x, const QRNReal2D& y) {
-            return exact ? x.x == y.x && x.y == y.y : planePointsEqual(x, y);
+            return exact ? samePlanePoint(x, y) : planePointsEqual(x, y);
           };
           if (holdsAlready(points, shared, j, b, p, same))
             continue;
@@ -3888,7 +3894,6 @@ bool cutBetweenSharedPoints(const std::vector<std::vector<PlanarCurve>>& views,
   // shared so far.
   std::unordered_map<std::uint64_t, std::vector<std::size_t>> sharedOn;
   const auto key = [](std::size_t i, std::size_t a) { return (static_cast<std::uint64_t>(i) << 32) | a; };
-  const auto same = [](const QRNReal2D& x, const QRNReal2D& y) { return x.x == y.x && x.y == y.y; };
   std::vector<QRNReal2D> common;
   for (const auto& pair : metPairs)
     for (const bool turn : {false, true}) {
@@ -3903,10 +3908,10 @@ bool cutBetweenSharedPoints(const std::vector<std::vector<PlanarCurve>>& views,
       // The points both segments hold, their ends counted.
       common.clear();
       const auto heldByF = [&](const QRNReal2D& q) {
-        if (same(q, f.startPoint().coord()) || same(q, f.endPoint().coord()))
+        if (samePlanePoint(q, f.startPoint().coord()) || samePlanePoint(q, f.endPoint().coord()))
           return true;
         for (const PointEuclidean2D& r : from)
-          if (same(q, r.coord()))
+          if (samePlanePoint(q, r.coord()))
             return true;
         return false;
       };
@@ -3918,7 +3923,7 @@ bool cutBetweenSharedPoints(const std::vector<std::vector<PlanarCurve>>& views,
           common.push_back(r.coord());
       std::sort(common.begin(), common.end(),
                 [](const QRNReal2D& x, const QRNReal2D& y) { return x.x < y.x || (x.x == y.x && x.y < y.y); });
-      common.erase(std::unique(common.begin(), common.end(), same), common.end());
+      common.erase(std::unique(common.begin(), common.end(), samePlanePoint), common.end());
       if (common.size() < 2)
         continue;
       const PointEuclidean2D e0 = e.startPoint(), e1 = e.endPoint();
@@ -3989,7 +3994,6 @@ bool cutAtCornersNearMovedSides(const std::vector<std::vector<PlanarCurve>>& vie
 {
   std::vector<SharedMeeting<PointEuclidean2D>> shared;
   const auto equal = [](const QRNReal2D& u, const QRNReal2D& v) { return planePointsEqual(u, v); };
-  const auto same = [](const QRNReal2D& u, const QRNReal2D& v) { return u.x == v.x && u.y == v.y; };
   const auto leftOf = [](const QRNReal2D& o, const QRNReal2D& q, const QRNReal2D& p) {
     const QRNReal2D u = q - o, w = p - o;
     return u.x * w.y - u.y * w.x > 0.0;
@@ -4001,7 +4005,7 @@ bool cutAtCornersNearMovedSides(const std::vector<std::vector<PlanarCurve>>& vie
       const SegmentEuclidean2D& e = *views[j][b].segment;
       const PointEuclidean2D start = e.startPoint(), end = e.endPoint();
       const PointEuclidean2D from = chains.of(start), to = chains.of(end);
-      if (same(from.coord(), start.coord()) && same(to.coord(), end.coord()))
+      if (samePlanePoint(from.coord(), start.coord()) && samePlanePoint(to.coord(), end.coord()))
         continue;
       const SegmentEuclidean2D moved(from, to);
       const SegmentEuclidean2D& c = *views[i][a].segment;
@@ -4564,15 +4568,16 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     const std::size_t afterCurve = !after || pi + 1 < count              ? list.size()
                                    : a + 1 < list.size() && after == &list[a + 1] ? a + 1
                                                                                   : loopStart;
+    // Whether this shape's next curve is cut at a point that `at`.
+    const auto nextCutWhere = [&](const auto& at) {
+      return afterCurve < list.size() &&
+             std::any_of(points[i][afterCurve].begin(), points[i][afterCurve].end(),
+                         [&](const auto& q) { return at(q.coord()); });
+    };
     // This shape's next curve is cut at a point both the piece's end and p
     // pass for.
     const auto nextCutAt = [&](const QRNReal2D& p) {
-      if (afterCurve == list.size())
-        return false;
-      for (const auto& q : points[i][afterCurve])
-        if (planePointsEqual(q.coord(), s1) && planePointsEqual(q.coord(), p))
-          return true;
-      return false;
+      return nextCutWhere([&](const QRNReal2D& q) { return planePointsEqual(q, s1) && planePointsEqual(q, p); });
     };
     // Another shape's piece at the piece's own end: that end is a point of
     // both. A piece ending there is followed on its loop by one starting there.
@@ -4699,8 +4704,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
             goesAsLooseTwin(result[m].piece, *after, true, planePointsEqual(endXY[m].second, afterEnd), quasi))
           return true;
         if ((planePointsEqual(endXY[m].first, s1) || nextCutAt(to1)) &&
-            std::any_of(points[i][afterCurve].begin(), points[i][afterCurve].end(),
-                        [&](const auto& q) { return planePointsEqual(q.coord(), endXY[m].second); }))
+            nextCutWhere([&](const QRNReal2D& q) { return planePointsEqual(q, endXY[m].second); }))
           return true;
       }
       return false;
@@ -4767,12 +4771,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         return false;
       if (pi + 1 < count)
         return planePointsEqual(curvePieces[pi + 1].endPoint().coord(), p);
-      if (afterCurve >= list.size())
-        return false;
-      for (const auto& q : points[i][afterCurve])
-        if (planePointsEqual(q.coord(), p))
-          return true;
-      return false;
+      return nextCutWhere([&](const QRNReal2D& q) { return planePointsEqual(q, p); });
     };
     const auto bridgesOn = [&](std::uint32_t m) {
       const SegmentEuclidean2D* const next = afterCurve < list.size() ? planarCurveOf(*after).segment : nullptr;
@@ -4853,7 +4852,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   // and ends where this cut starts (the cuts share their points).
   const auto keptJustBefore = [&](std::size_t shape, const QRNReal2D& start) {
     return !result.empty() && origins.back() == static_cast<int>(shape) && endAt.back() < 0 &&
-           endXY.back().second.x == start.x && endXY.back().second.y == start.y;
+           samePlanePoint(endXY.back().second, start);
   };
   // A curve cut twice within the tolerance of another shape's piece's start
   // (a corner a tolerance or so off both cuts): the short segment between the
