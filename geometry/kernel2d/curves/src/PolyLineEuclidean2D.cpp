@@ -102,6 +102,13 @@ PolyLineEuclidean2D::PolyLineEuclidean2D(std::vector<PointEuclidean2D>&& vertice
   m_index.deferItems();
 }
 
+PolyLineEuclidean2D::PolyLineEuclidean2D(std::vector<PointEuclidean2D>&& vertices, std::vector<double>&& lengths,
+                                         std::vector<BoxEuclidean2D>&& boxes)
+  : m_vertices(std::move(vertices)), m_lengths(std::move(lengths))
+{
+  m_index.setItems(std::move(boxes));
+}
+
 Tree2D<BoxEuclidean2D, PointEuclidean2D>& PolyLineEuclidean2D::index() const
 {
   m_index.makeDeferredItems([this](std::vector<BoxEuclidean2D>& boxes) {

@@ -359,6 +359,53 @@ std::optional<PolyLineEuclidean2D> joinedRun(const std::vector<PlanarCurve>& vie
   return PolyLineEuclidean2D(std::move(vertices), std::move(lengths));
 }
 
+// The chain PolyLineEuclidean2D(sides, true) joins from the run's sides (the
+// segments, each polyline's sides as getSegments makes them), read straight
+// from the views without a segment a side: where a side starts off the last
+// vertex, its box and length as the join takes them. Nothing where a
+// polyline has a side with equal ends (its segment throws). `parts`: each
+// polyline's first side.
+std::optional<PolyLineEuclidean2D> sidesJoined(const std::vector<PlanarCurve>& views, std::size_t s, std::size_t end,
+                                               std::size_t sides, std::vector<PolyLineEuclidean2D::Part>& parts)
+{
+  std::vector<PointEuclidean2D> vertices;
+  std::vector<double> lengths;
+  std::vector<BoxEuclidean2D> boxes;
+  vertices.reserve(sides + 1);
+  lengths.reserve(sides + 1);
+  boxes.reserve(sides);
+  // The join's step for the side from a to b, whose own box and length are given.
+  const auto add = [&](const PointEuclidean2D& a, const PointEuclidean2D& b, const BoxEuclidean2D& own, double length) {
+    const QRNReal2D last = vertices.back().coord(), start = a.coord();
+    const bool exact = start.x == last.x && start.y == last.y;
+    const bool joins = exact || a.equals(vertices.back());
+    boxes.push_back(joins ? own : BoxEuclidean2D(vertices.back(), b));
+    lengths.push_back(lengths.back() + (exact ? length : vertices.back().distance(b)));
+    vertices.push_back(b);
+  };
+  parts.clear();
+  vertices.push_back(views[s].segment ? views[s].segment->startPoint() : views[s].polyline->vertices().front());
+  lengths.push_back(0.0);
+  for (std::size_t i = s; i < end; ++i) {
+    if (const SegmentEuclidean2D* side = views[i].segment) {
+      add(side->startPoint(), side->endPoint(), side->getBoundingBox(), side->length());
+      continue;
+    }
+    parts.push_back({vertices.size() - 1, views[i].polyline});
+    const std::vector<PointEuclidean2D>& own = views[i].polyline->vertices();
+    for (std::size_t k = 1; k < own.size(); ++k) {
+      if (own[k - 1].equals(own[k]))
+        return std::nullopt;
+      // The box a segment from own[k - 1] to own[k] makes.
+      BoxEuclidean2D box;
+      box.extend(own[k - 1]);
+      box.extend(own[k]);
+      add(own[k - 1], own[k], box, own[k - 1].distance(own[k]));
+    }
+  }
+  return PolyLineEuclidean2D(std::move(vertices), std::move(lengths), std::move(boxes));
+}
+
 }  // namespace
 
 void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChecked, const std::vector<PlanarCurve>* given)
@@ -440,6 +487,8 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
                            [](const PlanarCurve& v) { return v.straight(); })) {
       std::vector<PolyLineEuclidean2D::Part> parts;
       std::optional<PolyLineEuclidean2D> joined = joinedRun(views, s, end, static_cast<std::size_t>(total), parts);
+      if (!joined)
+        joined = sidesJoined(views, s, end, static_cast<std::size_t>(total), parts);
       if (!joined) {
         // Plane segments and polylines: their sides as the factory would take
         // them from the handles below, without a handle a side.

@@ -63,6 +63,10 @@ public:
   // vertices) with the running lengths along them, lengths[0] = 0, taken as
   // they are: no check.
   PolyLineEuclidean2D(std::vector<PointEuclidean2D>&& vertices, std::vector<double>&& lengths);
+  // The same with the sides' boxes given (boxes[i] that of side i as the index
+  // is to hold it).
+  PolyLineEuclidean2D(std::vector<PointEuclidean2D>&& vertices, std::vector<double>&& lengths,
+                      std::vector<BoxEuclidean2D>&& boxes);
   PolyLineEuclidean2D(const PolyLineEuclidean2D& other);
   // Takes the vertices and the index over; the source may only be destroyed.
   PolyLineEuclidean2D(PolyLineEuclidean2D&& other) noexcept;
