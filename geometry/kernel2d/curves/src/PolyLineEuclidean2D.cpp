@@ -55,34 +55,52 @@ PolyLineEuclidean2D::PolyLineEuclidean2D(std::vector<PointEuclidean2D>&& points)
   m_index.deferItems();
 }
 
+PolyLineEuclidean2D::Joiner::Joiner(const PointEuclidean2D& start, std::size_t sides)
+{
+  m_vertices.reserve(sides + 1);
+  m_vertices.push_back(start);
+  m_lengths.reserve(sides + 1);
+  m_lengths.push_back(0.0);
+  m_boxes.reserve(sides);
+}
+
+bool PolyLineEuclidean2D::Joiner::add(const PointEuclidean2D& a, const PointEuclidean2D& b, const BoxEuclidean2D& box,
+                                      double length)
+{
+  const QRNReal2D last = m_vertices.back().coord();
+  const QRNReal2D start = a.coord();
+  // A side starting exactly at the last vertex has that side's length
+  // already (the same distance of the same two points).
+  const bool exact = start.x == last.x && start.y == last.y;
+  const bool joins = exact || a.equals(m_vertices.back());
+  // One that does not join: the chain runs from the last vertex.
+  m_boxes.push_back(joins ? box : BoxEuclidean2D(m_vertices.back(), b));
+  m_lengths.push_back(m_lengths.back() + (exact ? length : m_vertices.back().distance(b)));
+  m_vertices.push_back(b);
+  return joins;
+}
+
+PolyLineEuclidean2D::PolyLineEuclidean2D(Joiner&& joined)
+  : m_vertices(std::move(joined.m_vertices)), m_lengths(std::move(joined.m_lengths))
+{
+  m_index.setItems(std::move(joined.m_boxes));
+}
+
 template <class Segments, class Get>
 void PolyLineEuclidean2D::join(const Segments& segments, const Get& get, bool trusted)
 {
   if (segments.empty())
     details::throwInvalidGeometry();
-  m_vertices.reserve(segments.size() + 1);
-  m_vertices.push_back(get(segments.front()).startPoint());
-  m_lengths.reserve(segments.size() + 1);
-  m_lengths.push_back(0.0);
-  std::vector<BoxEuclidean2D> boxes;
-  boxes.reserve(segments.size());
+  Joiner chain(get(segments.front()).startPoint(), segments.size());
   for (const auto& item : segments) {
     const SegmentEuclidean2D& s = get(item);
-    const QRNReal2D last = m_vertices.back().coord();
-    const QRNReal2D start = s.startPoint().coord();
-    // A segment starting exactly at the last vertex has that side's length
-    // already (the same distance of the same two points).
-    const bool exact = start.x == last.x && start.y == last.y;
-    const bool joins = exact || s.startPoint().equals(m_vertices.back());
-    if (!trusted && !joins)
+    // Trusted segments need not join.
+    if (!chain.add(s.startPoint(), s.endPoint(), s.getBoundingBox(), s.length()) && !trusted)
       details::throwInvalidGeometry();
-    // A trusted segment that does not join: the chain runs from the last vertex.
-    boxes.push_back(joins ? s.getBoundingBox() : BoxEuclidean2D(m_vertices.back(), s.endPoint()));
-    // Otherwise the length from the vertices: trusted segments need not join.
-    m_lengths.push_back(m_lengths.back() + (exact ? s.length() : m_vertices.back().distance(s.endPoint())));
-    m_vertices.push_back(s.endPoint());
   }
-  m_index.setItems(std::move(boxes));
+  m_vertices = std::move(chain.m_vertices);
+  m_lengths = std::move(chain.m_lengths);
+  m_index.setItems(std::move(chain.m_boxes));
 }
 
 PolyLineEuclidean2D::PolyLineEuclidean2D(const std::vector<SegmentEuclidean2D>& segments, bool trusted)
@@ -100,13 +118,6 @@ PolyLineEuclidean2D::PolyLineEuclidean2D(std::vector<PointEuclidean2D>&& vertice
 {
   // The sides' boxes are made by the first query.
   m_index.deferItems();
-}
-
-PolyLineEuclidean2D::PolyLineEuclidean2D(std::vector<PointEuclidean2D>&& vertices, std::vector<double>&& lengths,
-                                         std::vector<BoxEuclidean2D>&& boxes)
-  : m_vertices(std::move(vertices)), m_lengths(std::move(lengths))
-{
-  m_index.setItems(std::move(boxes));
 }
 
 Tree2D<BoxEuclidean2D, PointEuclidean2D>& PolyLineEuclidean2D::index() const

@@ -368,42 +368,29 @@ std::optional<PolyLineEuclidean2D> joinedRun(const std::vector<PlanarCurve>& vie
 std::optional<PolyLineEuclidean2D> sidesJoined(const std::vector<PlanarCurve>& views, std::size_t s, std::size_t end,
                                                std::size_t sides, std::vector<PolyLineEuclidean2D::Part>& parts)
 {
-  std::vector<PointEuclidean2D> vertices;
-  std::vector<double> lengths;
-  std::vector<BoxEuclidean2D> boxes;
-  vertices.reserve(sides + 1);
-  lengths.reserve(sides + 1);
-  boxes.reserve(sides);
-  // The join's step for the side from a to b, whose own box and length are given.
-  const auto add = [&](const PointEuclidean2D& a, const PointEuclidean2D& b, const BoxEuclidean2D& own, double length) {
-    const QRNReal2D last = vertices.back().coord(), start = a.coord();
-    const bool exact = start.x == last.x && start.y == last.y;
-    const bool joins = exact || a.equals(vertices.back());
-    boxes.push_back(joins ? own : BoxEuclidean2D(vertices.back(), b));
-    lengths.push_back(lengths.back() + (exact ? length : vertices.back().distance(b)));
-    vertices.push_back(b);
-  };
   parts.clear();
-  vertices.push_back(views[s].segment ? views[s].segment->startPoint() : views[s].polyline->vertices().front());
-  lengths.push_back(0.0);
+  PolyLineEuclidean2D::Joiner chain(
+      views[s].segment ? views[s].segment->startPoint() : views[s].polyline->vertices().front(), sides);
+  std::size_t joined = 0;
   for (std::size_t i = s; i < end; ++i) {
     if (const SegmentEuclidean2D* side = views[i].segment) {
-      add(side->startPoint(), side->endPoint(), side->getBoundingBox(), side->length());
+      chain.add(side->startPoint(), side->endPoint(), side->getBoundingBox(), side->length());
+      ++joined;
       continue;
     }
-    parts.push_back({vertices.size() - 1, views[i].polyline});
+    parts.push_back({joined, views[i].polyline});
     const std::vector<PointEuclidean2D>& own = views[i].polyline->vertices();
-    for (std::size_t k = 1; k < own.size(); ++k) {
+    for (std::size_t k = 1; k < own.size(); ++k, ++joined) {
       if (own[k - 1].equals(own[k]))
         return std::nullopt;
       // The box a segment from own[k - 1] to own[k] makes.
       BoxEuclidean2D box;
       box.extend(own[k - 1]);
       box.extend(own[k]);
-      add(own[k - 1], own[k], box, own[k - 1].distance(own[k]));
+      chain.add(own[k - 1], own[k], box, own[k - 1].distance(own[k]));
     }
   }
-  return PolyLineEuclidean2D(std::move(vertices), std::move(lengths), std::move(boxes));
+  return PolyLineEuclidean2D(std::move(chain));
 }
 
 }  // namespace

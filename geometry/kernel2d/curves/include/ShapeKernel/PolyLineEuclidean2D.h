@@ -63,10 +63,25 @@ public:
   // vertices) with the running lengths along them, lengths[0] = 0, taken as
   // they are: no check.
   PolyLineEuclidean2D(std::vector<PointEuclidean2D>&& vertices, std::vector<double>&& lengths);
-  // The same with the sides' boxes given (boxes[i] that of side i as the index
-  // is to hold it).
-  PolyLineEuclidean2D(std::vector<PointEuclidean2D>&& vertices, std::vector<double>&& lengths,
-                      std::vector<BoxEuclidean2D>&& boxes);
+  // A chain joined side by side as the constructors from segments join it: a
+  // side starting exactly at the last vertex keeps its own box and length, one
+  // that only passes for starting there its own box, and any other runs from
+  // the last vertex.
+  class Joiner
+  {
+  public:
+    Joiner(const PointEuclidean2D& start, std::size_t sides);
+    // The side from a to b, with its own box and length; false where a does
+    // not pass for the last vertex (the side is added all the same).
+    bool add(const PointEuclidean2D& a, const PointEuclidean2D& b, const BoxEuclidean2D& box, double length);
+
+  private:
+    friend class PolyLineEuclidean2D;
+    std::vector<PointEuclidean2D> m_vertices;
+    std::vector<double> m_lengths;
+    std::vector<BoxEuclidean2D> m_boxes;
+  };
+  explicit PolyLineEuclidean2D(Joiner&& joined);
   PolyLineEuclidean2D(const PolyLineEuclidean2D& other);
   // Takes the vertices and the index over; the source may only be destroyed.
   PolyLineEuclidean2D(PolyLineEuclidean2D&& other) noexcept;
