@@ -29,6 +29,10 @@ LoopCheck checkResultLoop(CheckedLoop& loop);
 // note in the log where it fails; none for a sliver.
 std::optional<Shape2D> resultShape(CheckedLoop& loop);
 
+// IShape2D::buildShapesFromLoops for a Boolean's kept pieces: the same shapes
+// in the same order, the slivers left out.
+std::vector<Shape2D> resultShapesFromLoops(const std::vector<Curve2D>& curves);
+
 }  // namespace details
 }  // namespace ShapeKernel
 }  // namespace QRN
