@@ -2,7 +2,6 @@
 #include <ShapeKernel/ShapeFunctions.h>
 
 #include <ShapeKernel/GeometricException.h>
-#include <ShapeKernel/KernelLog.h>
 #include <ShapeKernel/Line2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Shape2D.h>
