@@ -556,9 +556,25 @@ TEST(ShortSideJoints, TakesTwoRunsAlongEachOtherForTwins)
     std::vector<Curve2D> loop;
     bool twins;
   };
+  // A rounded corner, side, quarter arc and side, and back along it 2
+  // tolerances inside, the way back's arc through a middle `bow` inside the
+  // first arc.
+  const auto corner = [](double bow) {
+    const double g = 2e-6, c = std::sqrt(0.5);
+    return std::vector<Curve2D>{seg(2, -1, 2, 0),
+                                arc(2, 0, 1 + c, c, 1, 1),
+                                seg(1, 1, 0, 1),
+                                seg(0, 1, 0, 1 - g),
+                                seg(0, 1 - g, 1, 1 - g),
+                                arc(1, 1 - g, 1 + (1 - bow) * c, (1 - bow) * c, 2 - g, 0),
+                                seg(2 - g, 0, 2 - g, -1),
+                                seg(2 - g, -1, 2, -1)};
+  };
   const std::vector<Row> rows = {{"a side and two halves beside it", strip(2e-6, 1.1e-6), true},
                                  {"a strip 20 tolerances wide", strip(20e-6, 20e-6), false},
-                                 {"halves bent 12 tolerances off the side", strip(2e-6, 12e-6), false}};
+                                 {"halves bent 12 tolerances off the side", strip(2e-6, 12e-6), false},
+                                 {"a rounded corner and one beside it", corner(2e-6), true},
+                                 {"the arc beside it bowed 12 tolerances off", corner(12e-6), false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(QRN::ShapeKernel::details::isTwinRunsLoop(row.loop), row.twins);
