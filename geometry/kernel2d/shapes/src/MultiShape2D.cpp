@@ -12,6 +12,7 @@
 #include "BoxSweep.h"
 #include "HandleSupport.h"
 #include "PlanarCurves.h"
+#include "ResultLoops.h"
 
 #include <algorithm>
 
@@ -133,7 +134,11 @@ MultiShape2D MultiShape2D::makeShape(const std::vector<ComplexShape2D>& componen
   return shape;
 }
 
-std::vector<ComplexShape2D> MultiShape2D::buildShapes(const std::vector<Curve2D>& curves)
+namespace {
+
+// The curves the loops are walked from: cut where they cross, the pieces two
+// loops share cancelled.
+std::vector<Curve2D> loopCurves(const std::vector<Curve2D>& curves)
 {
   std::vector<Curve2D> copy = curves;
   const bool turned = turnBackwardRuns(copy, 5);
@@ -170,7 +175,25 @@ std::vector<ComplexShape2D> MultiShape2D::buildShapes(const std::vector<Curve2D>
   for (std::size_t a = 0; a < copy.size(); ++a)
     if (!gone[a])
       kept.push_back(copy[a]);
-  return findConnectedComponents(buildShapesFromLoops(kept));
+  return kept;
+}
+
+}  // namespace
+
+std::vector<ComplexShape2D> MultiShape2D::buildShapes(const std::vector<Curve2D>& curves)
+{
+  return findConnectedComponents(buildShapesFromLoops(loopCurves(curves)));
+}
+
+MultiShape2D details::booleanResult(const std::vector<Curve2D>& curves)
+{
+  try {
+    return MultiShape2D::makeShape(
+      MultiShape2D::findConnectedComponents(details::resultShapesFromLoops(loopCurves(curves))));
+  } catch (...) {
+    Log::debug("MultiShape2D creation failed with the following boundary:", curves);
+    throw;
+  }
 }
 
 Point2D details::takeMatchingEnd(const Point2D& point, std::vector<Point2D>& list, double tolerance)

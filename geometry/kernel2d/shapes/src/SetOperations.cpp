@@ -66,7 +66,7 @@ MultiShape2D keptPieces(const std::vector<ArrangementPiece>& pieces, const Keep&
     details::balanceShortPieces(kept, spare);
     details::cutAcrossShortArcs(kept);
   }
-  return MultiShape2D(kept);
+  return details::booleanResult(kept);
 }
 
 // Kept when exactly one side qualifies, on that side.

@@ -2,7 +2,6 @@
 #include <ShapeKernel/ShapeFunctions.h>
 
 #include <ShapeKernel/GeometricException.h>
-#include <ShapeKernel/KernelLog.h>
 #include <ShapeKernel/Line2D.h>
 #include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Shape2D.h>
@@ -12,6 +11,7 @@
 #include "LoopEnds.h"
 #include "LoopWalk.h"
 #include "PlaneSweep.h"
+#include "ResultLoops.h"
 #include "ShortSideJoints.h"
 #include "SideTests.h"
 
@@ -143,48 +143,14 @@ Shape2D shapeOfChecked(details::CheckedLoop& loop)
   }
 }
 
-// A loop's check: passed, refused, or refused (or thrown on, sides found
-// overlying) for a sliver no wider than the tolerance, which bounds no region:
-// such a loop is left out; thrown on too for two runs along each other that
-// pass for twins. The check's throw on any other loop goes on.
-enum class LoopCheck
-{
-  passed,
-  refused,
-  sliver
-};
-
-LoopCheck checked(details::CheckedLoop& loop)
-{
-  try {
-    if (loop.check())
-      return LoopCheck::passed;
-  } catch (const QRN::EXCEPTION::Exception&) {
-    const std::vector<Curve2D> curves = loop.curves();
-    if (details::isSliverLoop(curves) || details::isTwinRunsLoop(curves) || details::isArcSliverLoop(curves))
-      return LoopCheck::sliver;
-    throw;
-  }
-  const std::vector<Curve2D> curves = loop.curves();
-  return details::isSliverLoop(curves) || details::isArcSliverLoop(curves) ? LoopCheck::sliver : LoopCheck::refused;
-}
+using details::LoopCheck;
 
 // What Shape2D(curves, true, true) makes of a loop, the curves taken over
-// instead of copied: the same check, the same note in the log where it fails;
-// none for a sliver.
+// instead of copied; none for a sliver.
 std::optional<Shape2D> shapeOf(details::CheckedLoop& loop)
 {
   try {
-    switch (checked(loop)) {
-    case LoopCheck::sliver:
-      return std::nullopt;
-    case LoopCheck::refused:
-      Log::debug("Shape2D creation failed with the following boundary:", loop.curves());
-      throw LoopFailure();
-    case LoopCheck::passed:
-      break;
-    }
-    return loop.shape();
+    return details::resultShape(loop);
   } catch (const QRN::EXCEPTION::Exception&) {
     throw LoopFailure();
   }
@@ -586,7 +552,7 @@ void LoopWalk::run(bool leftmost, bool strict)
       std::optional<details::CheckedLoop> loop;
       chain.loopFrom(h, loop);
       chain.cut(h);
-      const LoopCheck check = checked(*loop);
+      const LoopCheck check = details::checkResultLoop(*loop);
       if (check == LoopCheck::refused)
         throw QRN::EXCEPTION::InvalidGeometry();
       if (check == LoopCheck::passed) {

@@ -8,6 +8,7 @@
 #include "HandleSupport.h"
 #include "LoopNesting.h"
 #include "PlanarCurves.h"
+#include "ResultLoops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -272,6 +273,17 @@ std::vector<Shape2D> IShape2D::buildShapesFromLoops(const std::vector<Curve2D>& 
   std::vector<Shape2D> shapes;
   for (const std::vector<Curve2D>& loop : extractLoops(curves))
     shapes.emplace_back(loop, true, true);
+  return shapes;
+}
+
+std::vector<Shape2D> details::resultShapesFromLoops(const std::vector<Curve2D>& curves)
+{
+  std::vector<Shape2D> shapes;
+  for (std::vector<Curve2D>& loop : extractLoops(curves)) {
+    CheckedLoop checked(std::move(loop));
+    if (std::optional<Shape2D> shape = resultShape(checked))
+      shapes.push_back(std::move(*shape));
+  }
   return shapes;
 }
 

@@ -1319,19 +1319,39 @@ double distanceToSide(const QRNReal2D& p, const QRNReal2D& a, const QRNReal2D& b
   return std::hypot(w.x - t * d.x, w.y - t * d.y);
 }
 
+// Distance from p to the arc as a curve: off its circle where p lies across
+// the arc from the centre, else to the nearer end.
+double distanceToArc(const QRNReal2D& p, const ArcEuclidean2D& arc)
+{
+  const QRNReal2D w = p - arc.centerPoint().coord();
+  const double r = std::hypot(w.x, w.y);
+  if (r > 0.0 && arc.parameterAt(PointEuclidean2D(p)) <= 1.0)
+    return std::fabs(r - arc.radius());
+  const QRNReal2D s = p - arc.startPoint().coord(), e = p - arc.endPoint().coord();
+  return std::min(std::hypot(s.x, s.y), std::hypot(e.x, e.y));
+}
+
 }  // namespace
 
 bool isTwinRunsLoop(const std::vector<Curve2D>& loop)
 {
+  // The loop's vertices, the sides between them straight or each along its arc.
   std::vector<QRNReal2D> v;
+  std::vector<const ArcEuclidean2D*> arcOf;
   for (const Curve2D& c : loop) {
     const PlanarCurve view = planarCurveOf(c);
     if (view.segment) {
       v.push_back(view.segment->startPoint().coord());
+      arcOf.push_back(nullptr);
     } else if (view.polyline) {
       const std::vector<PointEuclidean2D> points = view.polyline->getPoints();
-      for (std::size_t k = 0; k + 1 < points.size(); ++k)
+      for (std::size_t k = 0; k + 1 < points.size(); ++k) {
         v.push_back(points[k].coord());
+        arcOf.push_back(nullptr);
+      }
+    } else if (view.arc) {
+      v.push_back(view.arc->startPoint().coord());
+      arcOf.push_back(view.arc);
     } else {
       return false;
     }
@@ -1343,22 +1363,33 @@ bool isTwinRunsLoop(const std::vector<Curve2D>& loop)
   std::vector<double> at(n + 1, 0.0);
   for (std::size_t k = 0; k < n; ++k) {
     const QRNReal2D d = v[(k + 1) % n] - v[k];
-    at[k + 1] = at[k] + std::hypot(d.x, d.y);
+    at[k + 1] = at[k] + (arcOf[k] ? arcOf[k]->length() : std::hypot(d.x, d.y));
   }
   const double perimeter = at[n], quasi = 10.0 * tolerance;
   const auto along = [&](std::size_t i, std::size_t m) {
     return i + m <= n ? at[i + m] - at[i] : perimeter - at[i] + at[i + m - n];
   };
-  // Whether every vertex of the run of m sides from vertex a lies within the
+  // Whether p lies within the quasi bound of the run of k sides from vertex b.
+  const auto nearRun = [&](const QRNReal2D& p, std::size_t b, std::size_t k) {
+    for (std::size_t t = 0; t < k; ++t) {
+      const std::size_t side = (b + t) % n;
+      if ((arcOf[side] ? distanceToArc(p, *arcOf[side]) : distanceToSide(p, v[side], v[(side + 1) % n])) <= quasi)
+        return true;
+    }
+    return false;
+  };
+  // Whether every vertex of the run of m sides from vertex a, and every
+  // sample inside its arcs (an arc bows away from its chord), lies within the
   // quasi bound of the run of k sides from vertex b.
+  constexpr int kSamples = 8;
   const auto within = [&](std::size_t a, std::size_t m, std::size_t b, std::size_t k) {
     for (std::size_t s = 0; s <= m; ++s) {
-      const QRNReal2D& p = v[(a + s) % n];
-      bool near = false;
-      for (std::size_t t = 0; t < k && !near; ++t)
-        near = distanceToSide(p, v[(b + t) % n], v[(b + t + 1) % n]) <= quasi;
-      if (!near)
+      if (!nearRun(v[(a + s) % n], b, k))
         return false;
+      const ArcEuclidean2D* arc = s < m ? arcOf[(a + s) % n] : nullptr;
+      for (int j = 1; arc && j < kSamples; ++j)
+        if (!nearRun(arc->evaluateAt(static_cast<double>(j) / kSamples).coord(), b, k))
+          return false;
     }
     return true;
   };

@@ -123,11 +123,14 @@ SHAPEKERNEL_EXPORT bool isSliverLoop(const std::vector<Curve2D>& loop);
 // other's; like a sliver it bounds no region a result holds.
 SHAPEKERNEL_EXPORT bool isArcSliverLoop(const std::vector<Curve2D>& loop);
 
-// Whether a closed loop of straight curves is two runs between two of its
-// vertices that pass for twins as two pieces do: lengths within 5 % of each
-// other, every vertex of each within ten tolerances of the other. Boundaries
+// Whether a closed loop of plane segments, polylines and arcs is two runs
+// between two of its vertices that pass for twins as two pieces do: lengths
+// along the curves within 5 % of each other, every vertex of each, and every
+// point of its arcs, within ten tolerances of the other's curves. Boundaries
 // a tolerance or two apart along several sides, their corners not within the
-// tolerance of each other, leave such a strip: one side, bounding no region.
+// tolerance of each other, leave such a strip: one side, bounding no region;
+// so do rounded corners a tolerance or two apart, their arcs and sides joined
+// by short stubs.
 SHAPEKERNEL_EXPORT bool isTwinRunsLoop(const std::vector<Curve2D>& loop);
 
 }  // namespace details

@@ -3162,13 +3162,25 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     // a few tolerances apart along the sides: arc and side of one shape a
     // tolerance or less from arc and side of the other, the sides longer than
     // a short side, so the sliver check refused the loop (it took arcs with
-    // short sides only) and the loop check's throw went on.
+    // short sides only) and the loop check's throw went on. The list forms'
+    // loop has the two arcs 1.03 to 1.32 tolerances apart, joined to the
+    // sides by arc stubs: their result had no sliver step, and no check took
+    // it (strips of twin runs were straight ones only).
     {"rounded rectangles, a sliver of arcs and sides round a corner left in the difference",
      {{{2, {-0x1.1695f76fcc868p-2, 0x1.178354a949c72p+0}, 0x1.ff94bb739f185p+0, 0x1.9424593a1532fp+0, 0, 0x1.445722411880ep+1,
         0x1.468a33fa8c432p+1},
        {2, {-0x1.16963a14cc125p-2, 0x1.17835dbd59274p+0}, 0x1.ff94c48884091p+0, 0x1.942466efbb011p+0, 0, 0x1.445722411880ep+1,
         0x1.468a33fa8c432p+1}}},
-     false},
+     true},
+    // The difference's loop is a strip along two sides and the corner arc
+    // between them, the runs 1.1 to 2.6 tolerances apart: too wide for the
+    // arc sliver check, and the check of twin runs took no arcs.
+    {"rounded rectangles, a strip of two sides and a corner arc each left in the difference",
+     {{{2, {-0x1.aba59f5c9f8f8p-2, -0x1.879efe22493e8p-1}, 0x1.dddb7aaa26953p-1, 0x1.1d025f6c64cb5p+2, 0, 0x1.51bf97179020ep+1,
+        0x1.3268c1363c91ap+0},
+       {2, {-0x1.aba570e755a4dp-2, -0x1.879eddc82dfbcp-1}, 0x1.dddb61cbb5dc4p-1, 0x1.1d026144ed80fp+2, 0, 0x1.51bf97179020ep+1,
+        0x1.3268c1363c91ap+0}}},
+     true},
     {"rounded rectangles, slivers of arcs and sides round every corner left in the difference",
      {{{2, {0x1.19c2481b55p-3, -0x1.476f32743e89p-2}, 0x1.c26f74ad93054p+0, 0x1.7f8f0c7ba5047p+2, 0, 0x1.41b2cb1da58f2p+1,
         0x1.05fabeb1478a5p+1},

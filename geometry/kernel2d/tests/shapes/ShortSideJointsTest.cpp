@@ -8,9 +8,11 @@
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/MultiShape2D.h>
 #include <ShapeKernel/PointEuclidean2D.h>
+#include <ShapeKernel/SegmentEuclidean2D.h>
 #include <ShapeKernel/Shape2D.h>
 
 #include "PlaneSweep.h"
+#include "RegionTestSupport.h"
 #include "ShapeTestSupport.h"
 #include "ShortSideJoints.h"
 
@@ -24,6 +26,14 @@
 using namespace ShapeTestSupport;
 
 namespace {
+
+// The arc through three points.
+Curve2D arc(double x0, double y0, double xm, double ym, double x1, double y1)
+{
+  using QRN::ShapeKernel::PointEuclidean2D;
+  return Curve2D(
+    QRN::ShapeKernel::ArcEuclidean2D(PointEuclidean2D(x0, y0), PointEuclidean2D(xm, ym), PointEuclidean2D(x1, y1)));
+}
 
 // The corner's kept pieces, closed by a segment far from it.
 std::vector<Curve2D> corner()
@@ -505,12 +515,6 @@ TEST(ShortSideJoints, JoinsAShortPieceBetweenACornerArcAndItsSide)
 // tolerances off the side, bounds a region.
 TEST(ShortSideJoints, TakesTwoArcsATolerancesApartForASliver)
 {
-  // The arc through three points.
-  const auto arc = [](double x0, double y0, double xm, double ym, double x1, double y1) {
-    using QRN::ShapeKernel::PointEuclidean2D;
-    return Curve2D(QRN::ShapeKernel::ArcEuclidean2D(PointEuclidean2D(x0, y0), PointEuclidean2D(xm, ym),
-                                                    PointEuclidean2D(x1, y1)));
-  };
   // A half circle of radius 2 out, and back through a middle `gap` inside it.
   const Curve2D out = arc(2, 0, 0, 2, -2, 0);
   const auto lens = [&](double gap) { return std::vector<Curve2D>{out, arc(-2, 0, 0, 2 - gap, 2, 0)}; };
@@ -552,11 +556,55 @@ TEST(ShortSideJoints, TakesTwoRunsAlongEachOtherForTwins)
     std::vector<Curve2D> loop;
     bool twins;
   };
+  // A rounded corner, side, quarter arc and side, and back along it 2
+  // tolerances inside, the way back's arc through a middle `bow` inside the
+  // first arc.
+  const auto corner = [](double bow) {
+    const double g = 2e-6, c = std::sqrt(0.5);
+    return std::vector<Curve2D>{seg(2, -1, 2, 0),
+                                arc(2, 0, 1 + c, c, 1, 1),
+                                seg(1, 1, 0, 1),
+                                seg(0, 1, 0, 1 - g),
+                                seg(0, 1 - g, 1, 1 - g),
+                                arc(1, 1 - g, 1 + (1 - bow) * c, (1 - bow) * c, 2 - g, 0),
+                                seg(2 - g, 0, 2 - g, -1),
+                                seg(2 - g, -1, 2, -1)};
+  };
   const std::vector<Row> rows = {{"a side and two halves beside it", strip(2e-6, 1.1e-6), true},
                                  {"a strip 20 tolerances wide", strip(20e-6, 20e-6), false},
-                                 {"halves bent 12 tolerances off the side", strip(2e-6, 12e-6), false}};
+                                 {"halves bent 12 tolerances off the side", strip(2e-6, 12e-6), false},
+                                 {"a rounded corner and one beside it", corner(2e-6), true},
+                                 {"the arc beside it bowed 12 tolerances off", corner(12e-6), false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(QRN::ShapeKernel::details::isTwinRunsLoop(row.loop), row.twins);
   }
+}
+
+// A Boolean's kept pieces closing a square and, apart from it, the sliver two
+// rounded corners' sides a tolerance or so apart leave, joined by a stub of a
+// corner arc at one end and a short side at the other: the loop check throws
+// on the sides as overlying. The result leaves the sliver out, as the
+// two-shape Booleans do; the curves' own constructor still throws on it.
+TEST(ShortSideJoints, BooleanResultLeavesOutASliverLoop)
+{
+  using QRN::ShapeKernel::ArcEuclidean2D;
+  using QRN::ShapeKernel::PointEuclidean2D;
+  using QRN::ShapeKernel::SegmentEuclidean2D;
+  const std::vector<Curve2D> square = {seg(10, 0, 12, 0), seg(12, 0, 12, 2), seg(12, 2, 10, 2), seg(10, 2, 10, 0)};
+  // The loop the two-shape b - a closes on near-rounded arc pair 668.
+  const PointEuclidean2D p0(-0x1.69e4bd2d6ea0ep+1, 0x1.9b75ca6cb2c93p+0), p1(-0x1.69e4bd0a44cf1p+1, 0x1.9b75a79441309p+0),
+    p2(-0x1.68d00739bb205p+1, 0x1.1289ac405072cp-1), p3(-0x1.68d0028f58f9cp+1, 0x1.128996f890882p-1),
+    p4(-0x1.68d002aafe62fp+1, 0x1.1289cdc33af8ap-1);
+  const std::vector<Curve2D> sliver = {
+    Curve2D(ArcEuclidean2D(PointEuclidean2D(-0x1.a8718f19e048fp-1, 0x1.9f7e2fbfdebd5p+0), p0, p1, false)),
+    Curve2D(SegmentEuclidean2D(p1, p2)),
+    Curve2D(SegmentEuclidean2D(p3, p4)),
+    Curve2D(SegmentEuclidean2D(p4, p0))};
+  std::vector<Curve2D> curves = square;
+  curves.insert(curves.end(), sliver.begin(), sliver.end());
+  EXPECT_THROW(MultiShape2D{curves}, QRN::EXCEPTION::GeometricException);
+  const MultiShape2D result = QRN::ShapeKernel::details::booleanResult(curves);
+  ASSERT_EQ(result.getComponents().size(), 1u);
+  EXPECT_NEAR(RegionTestSupport::area(result), 4.0, 1e-9);
 }

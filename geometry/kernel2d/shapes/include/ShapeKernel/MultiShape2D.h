@@ -22,6 +22,12 @@ public:
   std::vector<ComplexShape2D> components;
 };
 
+namespace details {
+// MultiShape2D(curves) for a Boolean's kept pieces, less the loops the result
+// check refuses as slivers no wider than the tolerance.
+SHAPEKERNEL_EXPORT MultiShape2D booleanResult(const std::vector<Curve2D>& curves);
+}  // namespace details
+
 class SHAPEKERNEL_EXPORT MultiShape2D : public IShape2D
 {
 public:
@@ -83,6 +89,7 @@ public:
 
 protected:
   friend class IShape2D;
+  friend MultiShape2D details::booleanResult(const std::vector<Curve2D>& curves);
   static MultiShape2D makeShape(const std::vector<ComplexShape2D>& components);
   static std::vector<ComplexShape2D> buildShapes(const std::vector<Curve2D>& curves);
   static std::vector<Curve2D> closeGapsInBoundaries(const std::vector<Curve2D>& curves, double tolerance);
