@@ -721,6 +721,16 @@ bool mendOneByOne(const std::vector<Curve2D>& kept, Mend mend)
   return any;
 }
 
+// Kept piece m as a short side without a code whose ends do not pass for one
+// point, or null.
+const SegmentEuclidean2D* shortSideApart(const std::vector<Curve2D>& kept, const LoopOrigins& origins, std::size_t m)
+{
+  if (origins.code[m] != 0 || !isShortSide(kept[m]))
+    return nullptr;
+  const SegmentEuclidean2D* s = segmentOf(kept[m]);
+  return s->startPoint().equals(s->endPoint()) ? nullptr : s;
+}
+
 // The kept pieces of a two-shape operation run either way. Where its side
 // tests took a side a few tolerances long for a stretch both boundaries share
 // (the other shape on neither side of it, or on both), while they found the
@@ -742,11 +752,10 @@ bool dropLooseTips(std::vector<Curve2D>& kept, LoopOrigins& origins)
       return at.size() == 1;
     };
     for (std::uint32_t m = 0; m < kept.size(); ++m) {
-      if (origins.code[m] != 0 || !isShortSide(kept[m]))
+      const SegmentEuclidean2D* side = shortSideApart(kept, origins, m);
+      if (!side)
         continue;
-      const SegmentEuclidean2D sm = *segmentOf(kept[m]);
-      if (sm.startPoint().equals(sm.endPoint()))
-        continue;
+      const SegmentEuclidean2D sm = *side;
       for (const PointEuclidean2D& joint : {sm.startPoint(), sm.endPoint()}) {
         ends.piecesAt(joint, at);
         if (at.size() != 2)
@@ -762,6 +771,61 @@ bool dropLooseTips(std::vector<Curve2D>& kept, LoopOrigins& origins)
             !sliverTriangle(far0.coord(), joint.coord(), far1.coord()))
           continue;
         erasePieces(kept, &origins, {std::max(m, n), std::min(m, n)});
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
+// The kept pieces of a two-shape operation run either way. Where more than
+// two pieces meet at a point (apexes of near-coincident sectors a tolerance or
+// so apart: the operation's loops touch there), a short side with that point
+// for one end and a plain joint at the other that overlies exactly one of the
+// others there (the loop check refuses the two as neighbours, and the walk
+// may pair them) goes into that piece, whose end there moves to the short
+// side's far end, where the point lies within the tolerance of the piece so
+// moved. The other pieces keep the point. Whether any went.
+bool joinAtCrowdedJoints(std::vector<Curve2D>& kept, LoopOrigins& origins)
+{
+  std::vector<std::uint32_t> at;
+  return mendOneByOne(kept, [&](const SegmentEnds& ends) {
+    for (std::uint32_t m = 0; m < kept.size(); ++m) {
+      const SegmentEuclidean2D* side = shortSideApart(kept, origins, m);
+      if (!side)
+        continue;
+      const SegmentEuclidean2D sm = *side;
+      for (const bool atEnd : {true, false}) {
+        const PointEuclidean2D joint = atEnd ? sm.endPoint() : sm.startPoint();
+        const PointEuclidean2D far = atEnd ? sm.startPoint() : sm.endPoint();
+        ends.piecesAt(far, at);
+        if (at.size() != 2)
+          continue;
+        ends.piecesAt(joint, at);
+        if (at.size() <= 2)
+          continue;
+        std::uint32_t n = kNone;
+        int overlying = 0;
+        for (const std::uint32_t i : at) {
+          const SegmentEuclidean2D* si = segmentOf(kept[i]);
+          if (i != m && si && (overlie(sm, *si) || overlie(*si, sm))) {
+            n = i;
+            ++overlying;
+          }
+        }
+        if (overlying != 1)
+          continue;
+        const SegmentEuclidean2D sn = *segmentOf(kept[n]);
+        const bool nStarts = sn.startPoint().equals(joint);
+        if (nStarts == sn.endPoint().equals(joint))
+          continue;
+        const PointEuclidean2D other = nStarts ? sn.endPoint() : sn.startPoint();
+        Curve2D into;
+        if (!(nStarts ? joined(far, joint, other, into) : joined(other, joint, far, into)))
+          continue;
+        kept[n] = into;
+        forget(origins, n);
+        erasePieces(kept, &origins, {m});
         return true;
       }
     }
@@ -1250,6 +1314,8 @@ void mendJoints(std::vector<Curve2D>& kept, LoopOrigins& origins)
   // Both ask only the pieces without a code: one pass finds them.
   bool any = false;
   std::vector<std::uint32_t> among = joinAmong(kept, &origins, &any);
+  if (any && joinAtCrowdedJoints(kept, origins))
+    among = uncoded(kept, &origins);
   if (any && dropLooseTips(kept, origins))
     among = uncoded(kept, &origins);
   trimAmong(kept, &origins, among);

@@ -3294,6 +3294,16 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.3585eeed1cc27p+0},
        {2, {-0x1.87a25f6ba3bc8p-2, 0x1.498826444f771p+0}, 0x1.63fe7edcdfcd4p-1, 0x1.3dd5cdd43aed3p+2, 0, 0x1.453b139470fb9p+1,
         0x1.3585eeed1cc27p+0}}},
+     true},
+    // Sectors whose apexes lie 1.28 tolerances apart: the second's start
+    // radius is cut at the first's apex, which both start radii leave, and
+    // four pieces meet there. The second less the first runs from the
+    // second's apex by its 1.28-tolerance piece to that point and on along the
+    // first's end radius, which the short piece lies within the tolerance of:
+    // the loop check refused the two as overlying.
+    {"sectors, apexes 1.28 tolerances apart, a short radius piece at the other's apex where four pieces meet",
+     {{{0, {0x1.adc2c8d0541cp-1, 0x1.42446fbc21788p-2}, 0x1.5f03abc9b1ddap+0, 0x1.b64ba2e5725ap-4, 0x1.64cb1fbff61b4p+0, 0, 0},
+       {0, {0x1.adc2a9558393fp-1, 0x1.424435bef0c0ep-2}, 0x1.5f039b8dedb86p+0, 0x1.b6416e347a3e9p-4, 0x1.03077bba4d133p+1, 0, 0}}},
      true}};
   const Geos g;
   for (const Row& row : pairs) {
