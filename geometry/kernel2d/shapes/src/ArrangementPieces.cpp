@@ -3790,10 +3790,10 @@ bool crossesWithin(const ArcEuclidean2D& arc, const std::vector<Point>& met)
 }
 
 // shareNearMeetings among arcs: a meeting point of one arc of a pair that met
-// which lies within the tolerance of the other, which does not hold it, is
-// shared onto it. Near-coincident circles otherwise end their pieces at the
-// crossings each makes with third circles, and no piece of one passes for the
-// twin of the other's. A point farther off the other arc is shared as its
+// (or of one circle) which lies within the tolerance of the other, which does
+// not hold it, is shared onto it. Near-coincident circles otherwise end their
+// pieces at the crossings each makes with third circles, and no piece of one
+// passes for the twin of the other's. A point farther off the other arc is shared as its
 // foot on its own arc, where that arc's pieces end, when the other arc holds
 // the foot away from its own cuts and ends: a third circle touching the one
 // arc beyond the other's reach cuts both alike.
@@ -4251,7 +4251,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     if constexpr (std::is_same_v<Point, PointEuclidean2D>) {
       if (!found.empty() && pa.segment && pb.segment)
         metPairs.push_back({i, j, a, b});
-      else if (!found.empty() && pa.arc && pb.arc)
+      // Arcs of one circle pair up even where they met nowhere (overlying
+      // arcs meet only where an end lies on the other): a third circle's
+      // crossing on one lies within the tolerance of the other too.
+      else if (pa.arc && pb.arc && (!found.empty() || oneCircle(*pa.arc, *pb.arc)))
         arcPairs.push_back({i, j, a, b});
       else if (pa.segment && pb.arc && crossesWithin(*pb.arc, found))
         segmentArcPairs.push_back({i, j, a, b});
