@@ -4658,7 +4658,25 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           return true;
       return false;
     };
-    const bool startJoint = twinJoinsAt(s0, true), endJoint = twinJoinsAt(s1, false);
+    // In lists of three or more shapes, the twin's shape goes on from the
+    // twin's end in a short piece that passes within the tolerance of the
+    // arc's own end: the loops run on along that piece through the end, and
+    // nothing moves.
+    const auto shortGoesOnThrough = [&]() {
+      if (lists.size() < 3 || !pieceView.arc || planePointsEqual(to1, s1))
+        return false;
+      const PointEuclidean2D end(s1);
+      for (const std::uint32_t m : endIndex.near(to1, to1, false)) {
+        if (m == found || !whole[m] || origins[m] != origins[found] || !planePointsEqual(endXY[m].first, to1) ||
+            !isShort(result[m].piece))
+          continue;
+        const PlanarCurve v = planarCurveOf(result[m].piece);
+        if ((v.arc && v.arc->contains(end)) || (v.segment && v.segment->contains(end)))
+          return true;
+      }
+      return false;
+    };
+    const bool startJoint = twinJoinsAt(s0, true), endJoint = twinJoinsAt(s1, false) || shortGoesOnThrough();
     // The two ends are settled among the kept pieces as the cut-short
     // start's are.
     const bool pastEnd = runsOnPastEnd(piece, pi, count, [&] { return heldByOthers(s1); });
