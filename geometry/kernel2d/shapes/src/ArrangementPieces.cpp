@@ -3790,10 +3790,10 @@ bool crossesWithin(const ArcEuclidean2D& arc, const std::vector<Point>& met)
 }
 
 // shareNearMeetings among arcs: a meeting point of one arc of a pair that met
-// which lies within the tolerance of the other, which does not hold it, is
-// shared onto it. Near-coincident circles otherwise end their pieces at the
-// crossings each makes with third circles, and no piece of one passes for the
-// twin of the other's. A point farther off the other arc is shared as its
+// (or of one circle) which lies within the tolerance of the other, which does
+// not hold it, is shared onto it. Near-coincident circles otherwise end their
+// pieces at the crossings each makes with third circles, and no piece of one
+// passes for the twin of the other's. A point farther off the other arc is shared as its
 // foot on its own arc, where that arc's pieces end, when the other arc holds
 // the foot away from its own cuts and ends: a third circle touching the one
 // arc beyond the other's reach cuts both alike.
@@ -4251,7 +4251,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     if constexpr (std::is_same_v<Point, PointEuclidean2D>) {
       if (!found.empty() && pa.segment && pb.segment)
         metPairs.push_back({i, j, a, b});
-      else if (!found.empty() && pa.arc && pb.arc)
+      // Arcs of one circle pair up even where they met nowhere (overlying
+      // arcs meet only where an end lies on the other): a third circle's
+      // crossing on one lies within the tolerance of the other too.
+      else if (pa.arc && pb.arc && (!found.empty() || oneCircle(*pa.arc, *pb.arc)))
         arcPairs.push_back({i, j, a, b});
       else if (pa.segment && pb.arc && crossesWithin(*pb.arc, found))
         segmentArcPairs.push_back({i, j, a, b});
@@ -4655,7 +4658,25 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           return true;
       return false;
     };
-    const bool startJoint = twinJoinsAt(s0, true), endJoint = twinJoinsAt(s1, false);
+    // In lists of three or more shapes, the twin's shape goes on from the
+    // twin's end in a short piece that passes within the tolerance of the
+    // arc's own end: the loops run on along that piece through the end, and
+    // nothing moves.
+    const auto shortGoesOnThrough = [&]() {
+      if (lists.size() < 3 || !pieceView.arc || planePointsEqual(to1, s1))
+        return false;
+      const PointEuclidean2D end(s1);
+      for (const std::uint32_t m : endIndex.near(to1, to1, false)) {
+        if (m == found || !whole[m] || origins[m] != origins[found] || !planePointsEqual(endXY[m].first, to1) ||
+            !isShort(result[m].piece))
+          continue;
+        const PlanarCurve v = planarCurveOf(result[m].piece);
+        if ((v.arc && v.arc->contains(end)) || (v.segment && v.segment->contains(end)))
+          return true;
+      }
+      return false;
+    };
+    const bool startJoint = twinJoinsAt(s0, true), endJoint = twinJoinsAt(s1, false) || shortGoesOnThrough();
     // The two ends are settled among the kept pieces as the cut-short
     // start's are.
     const bool pastEnd = runsOnPastEnd(piece, pi, count, [&] { return heldByOthers(s1); });

@@ -2748,7 +2748,29 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
     {"three rounded rectangles, a loose corner arc after its side's short cut end",
      {{2, {-0x1.3ccf9eb980dp-1, -0x1.74ccd15e8252fp-3}, 0x1.dc6cb6552ae96p+0, 0x1.2aab970fe9745p+1, 0x1.2ebe0ff8cde41p+0, 0x1.26f0a81e0acd9p+1, 0x1.1d3f52716f09ep+1},
       {2, {-0x1.3ccfc9c13351ep-1, -0x1.74ccf0fc3069bp-3}, 0x1.dc6cca5ab639fp+0, 0x1.2aab83e2c5933p+1, 0x1.425faf26de22bp-2, 0x1.26f0a81e0acd9p+1, 0x1.1d3f52716f09ep+1},
-      {2, {-0x1.3ccfaaa4f74ccp-1, -0x1.74cce7b2beecfp-3}, 0x1.dc6cca2cf42c4p+0, 0x1.2aaba4b1942cep+1, 0x1.6ce1ffd354ecfp+1, 0x1.26f0a81e0acd9p+1, 0x1.1d3f52716f09ep+1}}}};
+      {2, {-0x1.3ccfaaa4f74ccp-1, -0x1.74cce7b2beecfp-3}, 0x1.dc6cca2cf42c4p+0, 0x1.2aaba4b1942cep+1, 0x1.6ce1ffd354ecfp+1, 0x1.26f0a81e0acd9p+1, 0x1.1d3f52716f09ep+1}}},
+    // The second and fifth circles cross 0.54 tolerances off the first, one
+    // circle with the fifth and the third: no meeting of theirs was found, so
+    // the crossing was not shared onto the first, whose piece ran on past it
+    // beside the third's two pieces, a twin of neither. Both were kept and
+    // the intersection's loops did not close, in either order.
+    {"five discs, a crossing beside a circle that met none",
+     {{1, {-0x1.25ca6bead8addp-2, 0x1.0c3060aeedd84p-1}, 0x1.057c092f197d6p+1, 0x1.c86aa564a82bfp+1, 0x1.4cc7fc41c43f5p+1, 0x1.493105d9b486ap+1, 0x1.4811a92876be1p+1},
+      {1, {-0x1.25ca6d638ec9ap-2, 0x1.0c30664ea0b53p-1}, 0x1.057c16978ebe5p+1, 0x1.c86aabb38492fp+1, 0x1.0db4fef74a1c8p+1, 0x1.493105d9b486ap+1, 0x1.4811a92876be1p+1},
+      {1, {-0x1.25ca494c40c53p-2, 0x1.0c3072e3e22bep-1}, 0x1.057c0e7a80137p+1, 0x1.c86acbfd391cap+1, 0x1.0db4f52ab1cf5p+1, 0x1.493105d9b486ap+1, 0x1.4811a92876be1p+1},
+      {1, {-0x1.25ca665ae2f4fp-2, 0x1.0c3053f1406fep-1}, 0x1.057c16cd29ca9p+1, 0x1.c86aab30dbbb4p+1, 0x1.5a719eea68e39p-2, 0x1.493105d9b486ap+1, 0x1.4811a92876be1p+1},
+      {1, {-0x1.25ca726c7b49bp-2, 0x1.0c3041780bfb9p-1}, 0x1.057c0fdef0399p+1, 0x1.c86ae4f4b3df4p+1, 0x1.0db5156a12476p+1, 0x1.493105d9b486ap+1, 0x1.4811a92876be1p+1}}},
+    // The last disc's last arc piece ends 1.07 tolerances from its twin's end,
+    // where the first disc's circle goes on in a short arc (one tolerance)
+    // that passes within the tolerance of that end. With the loop's first
+    // piece an arc, nothing could move onto the twin's end: the arc was
+    // refused, both arcs were kept and the union's loops did not close.
+    {"four discs and a square, a loose end on the twin's short piece after it",
+     {{1, {-0x1.657dec56f028dp+0, -0x1.8cf55bd3ebf8fp-1}, 0x1.7d43742a354a6p+1, 0x1.8c700a42a897fp+1, 0x1.bcbbd36557c8bp-1, 0x1.c861caa58aa58p+1, 0x1.2808c1a976998p+2},
+      {3, {-0x1.657dfd94009a2p+0, -0x1.8cf554dca223fp-1}, 0x1.7d436c2b72cf4p+1, 0x1.8c704b7f07ea8p+1, 0x1.bcbcbc92dfa5bp-1, 0x1.d1c760b82b695p+1, 0x1.4ff5746faa93fp+0},
+      {1, {-0x1.657e0af38cc68p+0, -0x1.8cf55f58a44e1p-1}, 0x1.7d437c3fb1683p+1, 0x1.8c7043eaab005p+1, 0x1.bcbc253bbac01p-1, 0x1.c861caa58aa58p+1, 0x1.2808c1a976998p+2},
+      {1, {-0x1.657dfa27d8439p+0, -0x1.8cf560288e543p-1}, 0x1.7d43769e403f6p+1, 0x1.8c703eee09e48p+1, 0x1.bcbb87e9c138bp-1, 0x1.c861caa58aa58p+1, 0x1.2808c1a976998p+2},
+      {1, {-0x1.657deb632817fp+0, -0x1.8cf55608ee5b9p-1}, 0x1.7d437862e8f06p+1, 0x1.8c70021518d0fp+1, 0x1.bcbc92b2448fdp-1, 0x1.c861caa58aa58p+1, 0x1.2808c1a976998p+2}}}};
   const Geos g;
   for (const auto& [what, shapes] : lists) {
     SCOPED_TRACE(what);
@@ -3422,10 +3444,10 @@ TEST(BooleanDifferential, NearCoincidentArcCutsInARunOverTheTolerance)
 TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
 {
   const std::vector<std::uint64_t> open = {
-    9, 12, 15, 84, 90, 150, 201, 213, 246, 294, 333, 447, 564, 636, 693, 738, 762, 786,
-    819, 831, 849, 873, 888, 987, 1002, 1026, 1050, 1059, 1071, 1191, 1209, 1242,
-    1338, 1356, 1452, 1554, 1560, 1590, 1620, 1641, 1734, 1764, 1776, 1866,
-    1914, 2049, 2112, 2181, 2184, 2457, 2505, 2541, 2607, 2658, 2745, 2910, 2994};
+    9, 15, 90, 150, 213, 246, 294, 333, 564, 636, 693, 738, 762, 786,
+    819, 831, 849, 873, 888, 987, 1002, 1026, 1050, 1059, 1071, 1191, 1209,
+    1338, 1356, 1452, 1554, 1560, 1590, 1734, 1764, 1776, 1866,
+    1914, 2049, 2112, 2181, 2184, 2457, 2505, 2607, 2658, 2910, 2994};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 30; ++seed) {
