@@ -2580,6 +2580,17 @@ bool runsOnPastEnd(const Curve2D& piece, std::size_t pi, std::size_t count, cons
   return pi + 1 < count && planarCurveOf(piece).arc && !heldElsewhere();
 }
 
+// Whether `next`, a piece of a loose twin's boundary from the twin's end, is
+// the twin's own arc going on, cut again where another boundary meets it:
+// that boundary turns no corner there, and a piece of the other's moved onto
+// the twin's end lies along the same circle as it lay along the twin.
+bool twinArcGoesOn(const Curve2D& twin, const Curve2D& next)
+{
+  const ArcEuclidean2D* const a = planarCurveOf(twin).arc;
+  const ArcEuclidean2D* const b = planarCurveOf(next).arc;
+  return a && b && oneCircle(*a, *b);
+}
+
 // The ends a bridge must join where one pair of a loose twin's ends passes
 // for one point (the starts where startsMeet, else the ends) and looseEnds
 // refuses the other: the twin's end to the piece's, or the piece's start to
@@ -4765,7 +4776,9 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     // whose piece from there is the loose twin of the twin's shape's piece
     // after the short one (looseEnds, their ends meeting at a cut of the
     // curve or its end): the short piece is that twin's bridge, as the
-    // two-shape walk's joint takes it.
+    // two-shape walk's joint takes it. Nor, in lists of three or more, where
+    // the short piece is the twin's arc going on (twinArcGoesOn): the
+    // boundary turns no corner there.
     const auto nextEndsAt = [&](const QRNReal2D& p) {
       if (lists.size() < 3)
         return false;
@@ -4792,7 +4805,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       std::vector<std::uint32_t> shortOn;
       for (const std::uint32_t m : endIndex.near(to1, to1, false))
         if (m != found && origins[m] == origins[found] && planePointsEqual(endXY[m].first, to1) &&
-            isShort(result[m].piece) && !nextEndsAt(endXY[m].second))
+            isShort(result[m].piece) && !nextEndsAt(endXY[m].second) &&
+            !(lists.size() > 2 && twinArcGoesOn(result[found].piece, result[m].piece)))
           shortOn.push_back(m);
       for (const std::uint32_t m : shortOn)
         if (!bridgesOn(m))

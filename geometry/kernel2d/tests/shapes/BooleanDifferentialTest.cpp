@@ -2748,7 +2748,18 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
     {"three rounded rectangles, a loose corner arc after its side's short cut end",
      {{2, {-0x1.3ccf9eb980dp-1, -0x1.74ccd15e8252fp-3}, 0x1.dc6cb6552ae96p+0, 0x1.2aab970fe9745p+1, 0x1.2ebe0ff8cde41p+0, 0x1.26f0a81e0acd9p+1, 0x1.1d3f52716f09ep+1},
       {2, {-0x1.3ccfc9c13351ep-1, -0x1.74ccf0fc3069bp-3}, 0x1.dc6cca5ab639fp+0, 0x1.2aab83e2c5933p+1, 0x1.425faf26de22bp-2, 0x1.26f0a81e0acd9p+1, 0x1.1d3f52716f09ep+1},
-      {2, {-0x1.3ccfaaa4f74ccp-1, -0x1.74cce7b2beecfp-3}, 0x1.dc6cca2cf42c4p+0, 0x1.2aaba4b1942cep+1, 0x1.6ce1ffd354ecfp+1, 0x1.26f0a81e0acd9p+1, 0x1.1d3f52716f09ep+1}}}};
+      {2, {-0x1.3ccfaaa4f74ccp-1, -0x1.74cce7b2beecfp-3}, 0x1.dc6cca2cf42c4p+0, 0x1.2aaba4b1942cep+1, 0x1.6ce1ffd354ecfp+1, 0x1.26f0a81e0acd9p+1, 0x1.1d3f52716f09ep+1}}},
+    // The third rectangle's corner arc, its curve's last piece, ends 1.01
+    // tolerances from its twin's end, where the twin's corner arc goes on in
+    // two short arcs (3.67 and 2.02 tolerances) to its side; the arc's own
+    // next piece is its side. Refused lest that side, moved onto the twin's
+    // end, run along the short arcs: both arcs were kept and the union's
+    // loops did not close.
+    {"four rounded rectangles, a loose end where the twin's corner arc goes on",
+     {{2, {0x1.c3a6d5557627fp-5, -0x1.38273b083b6cep-2}, 0x1.26ea82808647bp+1, 0x1.3285fb782f108p+2, 0x1.f46dd05d005f1p+0, 0x1.bdc4076ecc644p+1, 0x1.b2dbc0dc9b8e1p+1},
+      {2, {0x1.c3a9ccd2feb8p-5, -0x1.38275e5e9bdc4p-2}, 0x1.26ea8097bbb0fp+1, 0x1.3285db7a3a32p+2, 0x1.f46da26c8fd1bp+0, 0x1.bdc4076ecc644p+1, 0x1.b2dbc0dc9b8e1p+1},
+      {2, {0x1.c3aa3d30d2e23p-5, -0x1.38271e1aefc1p-2}, 0x1.26ea7f4f3d321p+1, 0x1.3285f6a69986ap+2, 0x1.7332ddbf26db2p-1, 0x1.bdc4076ecc644p+1, 0x1.b2dbc0dc9b8e1p+1},
+      {2, {0x1.c3aa798a87a3ep-5, -0x1.38271902d39b4p-2}, 0x1.26ea7b39aab58p+1, 0x1.3285f7cbdc09p+2, 0x1.f46ddfe2e84b9p+0, 0x1.bdc4076ecc644p+1, 0x1.b2dbc0dc9b8e1p+1}}}};
   const Geos g;
   for (const auto& [what, shapes] : lists) {
     SCOPED_TRACE(what);
@@ -3401,9 +3412,9 @@ TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
 {
   const std::vector<std::uint64_t> open = {
     9, 12, 15, 84, 90, 150, 201, 213, 246, 294, 333, 447, 564, 636, 693, 738, 762, 786,
-    819, 831, 849, 873, 888, 987, 1002, 1026, 1050, 1059, 1071, 1191, 1209, 1242,
+    819, 831, 849, 873, 888, 987, 1002, 1026, 1050, 1059, 1071, 1191, 1209,
     1338, 1356, 1452, 1554, 1560, 1590, 1620, 1641, 1734, 1764, 1776, 1866,
-    1914, 2049, 2112, 2181, 2184, 2457, 2505, 2541, 2607, 2658, 2745, 2910, 2994};
+    1914, 2049, 2112, 2181, 2184, 2457, 2505, 2541, 2607, 2658, 2910, 2994};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 30; ++seed) {
