@@ -2683,6 +2683,15 @@ bool isStub(const Curve2D& c, const Point2D& from, const Point2D& to)
   return c.startPoint().equals(from) && c.endPoint().equals(to) && c.length() <= 10.0 * tolerance;
 }
 
+// Whether a loose twin's arc whose circle runs on past its end (`end`) goes
+// on there by a stub of its own (`next`), the twin run its way: the twin's
+// boundary's short piece from the twin's end to the stub's end stands for the
+// same stretch, a twin too, and the stub goes.
+bool runsOnByStub(bool along, const Curve2D* next, const Point2D& end)
+{
+  return along && next && !planeSegment(*next) && isStub(*next, end, next->endPoint());
+}
+
 // Whether the piece kept just before a curve's first piece is the end of the
 // side before, cut a tolerance or few short of the corner where the other
 // shape's corner lies on it: a plane segment no longer than the quasi bound,
@@ -3145,7 +3154,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     const auto stubPastEnd = [&]() {
       PiecesAfter rest(boundary, splits[1], chains, ci, pi, count);
       const Curve2D* stub = rest.next();
-      if (!along || !stub || planeSegment(*stub) || !isStub(*stub, end, stub->endPoint()))
+      if (!runsOnByStub(along, stub, end))
         return false;
       pastStubEnd = stub->endPoint();
       pastTwin = firstPieceAt(to1, [&](const Curve2D& c) { return isStub(c, to1, pastStubEnd); });
@@ -4418,9 +4427,14 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       spikes.push_back(k);
   };
   constexpr std::uint32_t kNoTwin = std::numeric_limits<std::uint32_t>::max();
+  constexpr std::size_t kNoStub = std::numeric_limits<std::size_t>::max();
   // Where a loose twin went, the shape's next piece starts at the twin's end
   // instead: the end it was to start at, the twin's.
   std::optional<std::pair<QRNReal2D, QRNReal2D>> nextStart;
+  // Where a loose twin's circle ran on past its end by a stub the twin's
+  // shape's short piece stands for (runsOnByStub), that stub's index among
+  // its curve's pieces: it goes.
+  std::size_t stubGoes = kNoStub;
   // The pieces kept before loose twins, with the ends they move to once their
   // sides are known: the side tests ask the segment as it lay among the shapes.
   struct MovedEnd
@@ -4670,6 +4684,14 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     // The two ends are settled among the kept pieces as the cut-short
     // start's are.
     const bool pastEnd = runsOnPastEnd(piece, pi, count, [&] { return heldByOthers(s1); });
+    // So past the end by a stub of its own: the twin's shape's short piece
+    // from the twin's end to the stub's end is a twin too, as at a bridge.
+    const std::uint32_t pastTwin =
+      pastEnd && bridges[1] == kNoTwin && runsOnByStub(along, &curvePieces[pi + 1], piece.endPoint())
+        ? bridgeOf(found, to1, curvePieces[pi + 1].endPoint().coord())
+        : kNoTwin;
+    if (pastTwin != kNoTwin)
+      bridges[1] = pastTwin;
     // The side before's cut end, the twin run this way: it moves onto the
     // twin's start. A third shape's arc starting here goes as the same twin,
     // as at a cut-short start.
@@ -4677,6 +4699,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     const auto took = [&] {
       if (cutShort || sideEnd)
         cutShortStarts.push_back({found, i, s0});
+      if (pastTwin != kNoTwin)
+        stubGoes = pi + 1;
       return found;
     };
     // The piece just before went as the twin of the twin's shape's piece
@@ -4909,7 +4933,12 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
                     curvePieces);
       if (shortOfCuts)
         return std::nullopt;
+      stubGoes = kNoStub;
       for (Curve2D& cut : curvePieces) {
+        if (stubGoes == static_cast<std::size_t>(&cut - curvePieces.data())) {
+          stubGoes = kNoStub;
+          continue;
+        }
         if (nextStart) {
           const QRNReal2D to = nextStart->second;
           const SegmentEuclidean2D* segment = planarCurveOf(cut).segment;

@@ -2759,7 +2759,18 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
      {{2, {0x1.c3a6d5557627fp-5, -0x1.38273b083b6cep-2}, 0x1.26ea82808647bp+1, 0x1.3285fb782f108p+2, 0x1.f46dd05d005f1p+0, 0x1.bdc4076ecc644p+1, 0x1.b2dbc0dc9b8e1p+1},
       {2, {0x1.c3a9ccd2feb8p-5, -0x1.38275e5e9bdc4p-2}, 0x1.26ea8097bbb0fp+1, 0x1.3285db7a3a32p+2, 0x1.f46da26c8fd1bp+0, 0x1.bdc4076ecc644p+1, 0x1.b2dbc0dc9b8e1p+1},
       {2, {0x1.c3aa3d30d2e23p-5, -0x1.38271e1aefc1p-2}, 0x1.26ea7f4f3d321p+1, 0x1.3285f6a69986ap+2, 0x1.7332ddbf26db2p-1, 0x1.bdc4076ecc644p+1, 0x1.b2dbc0dc9b8e1p+1},
-      {2, {0x1.c3aa798a87a3ep-5, -0x1.38271902d39b4p-2}, 0x1.26ea7b39aab58p+1, 0x1.3285f7cbdc09p+2, 0x1.f46ddfe2e84b9p+0, 0x1.bdc4076ecc644p+1, 0x1.b2dbc0dc9b8e1p+1}}}};
+      {2, {0x1.c3aa798a87a3ep-5, -0x1.38271902d39b4p-2}, 0x1.26ea7b39aab58p+1, 0x1.3285f7cbdc09p+2, 0x1.f46ddfe2e84b9p+0, 0x1.bdc4076ecc644p+1, 0x1.b2dbc0dc9b8e1p+1}}},
+    // The third rectangle's corner arc ends 1.02 tolerances from its twin's
+    // end and its circle runs on by a stub (1.23 tolerances) to its side,
+    // where the twin's side, going on from the twin's end in a piece 1.74
+    // long, ends too. The arc went as the twin with nothing moved; both short
+    // pieces were kept, a tolerance apart at one end and meeting at the
+    // other, and the union found them overlying.
+    {"three rounded rectangles and a disc, a loose end whose circle runs on by a stub",
+     {{2, {-0x1.b056977c66dc7p-2, 0x1.5f2ccee0939bcp+0}, 0x1.1b1c8ebabe793p+1, 0x1.1eaf885a2d2f5p+1, 0x1.0a9c8bc115067p+1, 0x1.45490e2dc7986p+1, 0x1.f13cc41c3e8f2p+1},
+      {2, {-0x1.b0565d4ed1b8ap-2, 0x1.5f2cc44704229p+0}, 0x1.1b1c8e139ea96p+1, 0x1.1eaf869bb16bdp+1, 0x1.0a9c73100c7ebp+1, 0x1.45490e2dc7986p+1, 0x1.f13cc41c3e8f2p+1},
+      {2, {-0x1.b056ac6af045ap-2, 0x1.5f2cc938cf033p+0}, 0x1.1b1c92b43371cp+1, 0x1.1eaf8d00e6dc3p+1, 0x1.3bcc887c61bcp+1, 0x1.45490e2dc7986p+1, 0x1.f13cc41c3e8f2p+1},
+      {1, {-0x1.b05694204692fp-2, 0x1.5f2ce00fc7f88p+0}, 0x1.1b1c94e191977p+1, 0x1.1eaf7c8741ba6p+1, 0x1.0a9c7ebabc9e7p+1, 0x1.45490e2dc7986p+1, 0x1.f13cc41c3e8f2p+1}}}};
   const Geos g;
   for (const auto& [what, shapes] : lists) {
     SCOPED_TRACE(what);
@@ -3411,9 +3422,9 @@ TEST(BooleanDifferential, NearCoincidentArcCutsInARunOverTheTolerance)
 TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
 {
   const std::vector<std::uint64_t> open = {
-    9, 12, 15, 84, 90, 150, 201, 213, 246, 294, 333, 447, 564, 636, 693, 738, 762, 786,
+    9, 12, 15, 84, 90, 201, 213, 246, 294, 333, 447, 564, 636, 693, 738, 762, 786,
     819, 831, 849, 873, 888, 987, 1002, 1026, 1050, 1059, 1071, 1191, 1209,
-    1338, 1356, 1452, 1554, 1560, 1590, 1620, 1641, 1734, 1764, 1776, 1866,
+    1356, 1452, 1554, 1560, 1590, 1620, 1641, 1734, 1764, 1776, 1866,
     1914, 2049, 2112, 2181, 2184, 2457, 2505, 2541, 2607, 2658, 2910, 2994};
   const Geos g;
   int failed = 0;
