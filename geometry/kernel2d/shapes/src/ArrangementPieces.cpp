@@ -4427,14 +4427,13 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       spikes.push_back(k);
   };
   constexpr std::uint32_t kNoTwin = std::numeric_limits<std::uint32_t>::max();
-  constexpr std::size_t kNoStub = std::numeric_limits<std::size_t>::max();
   // Where a loose twin went, the shape's next piece starts at the twin's end
   // instead: the end it was to start at, the twin's.
   std::optional<std::pair<QRNReal2D, QRNReal2D>> nextStart;
   // Where a loose twin's circle ran on past its end by a stub the twin's
-  // shape's short piece stands for (runsOnByStub), that stub's index among
-  // its curve's pieces: it goes.
-  std::size_t stubGoes = kNoStub;
+  // shape's short piece stands for (runsOnByStub), the next piece is that
+  // stub, moved onto its own end (nextStart): it goes.
+  bool stubGoes = false;
   // The pieces kept before loose twins, with the ends they move to once their
   // sides are known: the side tests ask the segment as it lay among the shapes.
   struct MovedEnd
@@ -4699,8 +4698,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     const auto took = [&] {
       if (cutShort || sideEnd)
         cutShortStarts.push_back({found, i, s0});
-      if (pastTwin != kNoTwin)
-        stubGoes = pi + 1;
+      if (pastTwin != kNoTwin) {
+        nextStart.emplace(s1, endXY[pastTwin].second);
+        stubGoes = true;
+      }
       return found;
     };
     // The piece just before went as the twin of the twin's shape's piece
@@ -4933,17 +4934,16 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
                     curvePieces);
       if (shortOfCuts)
         return std::nullopt;
-      stubGoes = kNoStub;
       for (Curve2D& cut : curvePieces) {
-        if (stubGoes == static_cast<std::size_t>(&cut - curvePieces.data())) {
-          stubGoes = kNoStub;
-          continue;
-        }
         if (nextStart) {
           const QRNReal2D to = nextStart->second;
           const SegmentEuclidean2D* segment = planarCurveOf(cut).segment;
           const bool moves = segment && planePointsEqual(segment->startPoint().coord(), nextStart->first);
           nextStart.reset();
+          if (stubGoes) {
+            stubGoes = false;
+            continue;
+          }
           // Moved onto its other end, the segment stands for a point: it goes.
           if (moves && planePointsEqual(segment->endPoint().coord(), to))
             continue;
