@@ -2580,6 +2580,17 @@ bool runsOnPastEnd(const Curve2D& piece, std::size_t pi, std::size_t count, cons
   return pi + 1 < count && planarCurveOf(piece).arc && !heldElsewhere();
 }
 
+// Whether `next`, a piece of a loose twin's boundary from the twin's end, is
+// the twin's own arc going on, cut again where another boundary meets it:
+// that boundary turns no corner there, and a piece of the other's moved onto
+// the twin's end lies along the same circle as it lay along the twin.
+bool twinArcGoesOn(const Curve2D& twin, const Curve2D& next)
+{
+  const ArcEuclidean2D* const a = planarCurveOf(twin).arc;
+  const ArcEuclidean2D* const b = planarCurveOf(next).arc;
+  return a && b && oneCircle(*a, *b);
+}
+
 // The ends a bridge must join where one pair of a loose twin's ends passes
 // for one point (the starts where startsMeet, else the ends) and looseEnds
 // refuses the other: the twin's end to the piece's, or the piece's start to
@@ -2670,6 +2681,15 @@ bool runsOnThroughStart(bool runsOn, const Point2D& twinStart, const Point2D& st
 bool isStub(const Curve2D& c, const Point2D& from, const Point2D& to)
 {
   return c.startPoint().equals(from) && c.endPoint().equals(to) && c.length() <= 10.0 * tolerance;
+}
+
+// Whether a loose twin's arc whose circle runs on past its end (`end`) goes
+// on there by a stub of its own (`next`), the twin run its way: the twin's
+// boundary's short piece from the twin's end to the stub's end stands for the
+// same stretch, a twin too, and the stub goes.
+bool runsOnByStub(bool along, const Curve2D* next, const Point2D& end)
+{
+  return along && next && !planeSegment(*next) && isStub(*next, end, next->endPoint());
 }
 
 // Whether the piece kept just before a curve's first piece is the end of the
@@ -3134,7 +3154,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     const auto stubPastEnd = [&]() {
       PiecesAfter rest(boundary, splits[1], chains, ci, pi, count);
       const Curve2D* stub = rest.next();
-      if (!along || !stub || planeSegment(*stub) || !isStub(*stub, end, stub->endPoint()))
+      if (!runsOnByStub(along, stub, end))
         return false;
       pastStubEnd = stub->endPoint();
       pastTwin = firstPieceAt(to1, [&](const Curve2D& c) { return isStub(c, to1, pastStubEnd); });
@@ -4413,6 +4433,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   // Where a loose twin went, the shape's next piece starts at the twin's end
   // instead: the end it was to start at, the twin's.
   std::optional<std::pair<QRNReal2D, QRNReal2D>> nextStart;
+  // Where a loose twin's circle ran on past its end by a stub the twin's
+  // shape's short piece stands for (runsOnByStub), the next piece is that
+  // stub, moved onto its own end (nextStart): it goes.
+  bool stubGoes = false;
   // The pieces kept before loose twins, with the ends they move to once their
   // sides are known: the side tests ask the segment as it lay among the shapes.
   struct MovedEnd
@@ -4680,6 +4704,14 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     // The two ends are settled among the kept pieces as the cut-short
     // start's are.
     const bool pastEnd = runsOnPastEnd(piece, pi, count, [&] { return heldByOthers(s1); });
+    // So past the end by a stub of its own: the twin's shape's short piece
+    // from the twin's end to the stub's end is a twin too, as at a bridge.
+    const std::uint32_t pastTwin =
+      pastEnd && bridges[1] == kNoTwin && runsOnByStub(along, &curvePieces[pi + 1], piece.endPoint())
+        ? bridgeOf(found, to1, curvePieces[pi + 1].endPoint().coord())
+        : kNoTwin;
+    if (pastTwin != kNoTwin)
+      bridges[1] = pastTwin;
     // The side before's cut end, the twin run this way: it moves onto the
     // twin's start. A third shape's arc starting here goes as the same twin,
     // as at a cut-short start.
@@ -4687,6 +4719,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     const auto took = [&] {
       if (cutShort || sideEnd)
         cutShortStarts.push_back({found, i, s0});
+      if (pastTwin != kNoTwin) {
+        nextStart.emplace(s1, endXY[pastTwin].second);
+        stubGoes = true;
+      }
       return found;
     };
     // The piece just before went as the twin of the twin's shape's piece
@@ -4786,7 +4822,9 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     // whose piece from there is the loose twin of the twin's shape's piece
     // after the short one (looseEnds, their ends meeting at a cut of the
     // curve or its end): the short piece is that twin's bridge, as the
-    // two-shape walk's joint takes it.
+    // two-shape walk's joint takes it. Nor, in lists of three or more, where
+    // the short piece is the twin's arc going on (twinArcGoesOn): the
+    // boundary turns no corner there.
     const auto nextEndsAt = [&](const QRNReal2D& p) {
       if (lists.size() < 3)
         return false;
@@ -4813,7 +4851,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       std::vector<std::uint32_t> shortOn;
       for (const std::uint32_t m : endIndex.near(to1, to1, false))
         if (m != found && origins[m] == origins[found] && planePointsEqual(endXY[m].first, to1) &&
-            isShort(result[m].piece) && !nextEndsAt(endXY[m].second))
+            isShort(result[m].piece) && !nextEndsAt(endXY[m].second) &&
+            !(lists.size() > 2 && twinArcGoesOn(result[found].piece, result[m].piece)))
           shortOn.push_back(m);
       for (const std::uint32_t m : shortOn)
         if (!bridgesOn(m))
@@ -4922,6 +4961,10 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
           const SegmentEuclidean2D* segment = planarCurveOf(cut).segment;
           const bool moves = segment && planePointsEqual(segment->startPoint().coord(), nextStart->first);
           nextStart.reset();
+          if (stubGoes) {
+            stubGoes = false;
+            continue;
+          }
           // Moved onto its other end, the segment stands for a point: it goes.
           if (moves && planePointsEqual(segment->endPoint().coord(), to))
             continue;

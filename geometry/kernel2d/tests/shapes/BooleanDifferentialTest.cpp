@@ -2770,7 +2770,29 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
       {3, {-0x1.657dfd94009a2p+0, -0x1.8cf554dca223fp-1}, 0x1.7d436c2b72cf4p+1, 0x1.8c704b7f07ea8p+1, 0x1.bcbcbc92dfa5bp-1, 0x1.d1c760b82b695p+1, 0x1.4ff5746faa93fp+0},
       {1, {-0x1.657e0af38cc68p+0, -0x1.8cf55f58a44e1p-1}, 0x1.7d437c3fb1683p+1, 0x1.8c7043eaab005p+1, 0x1.bcbc253bbac01p-1, 0x1.c861caa58aa58p+1, 0x1.2808c1a976998p+2},
       {1, {-0x1.657dfa27d8439p+0, -0x1.8cf560288e543p-1}, 0x1.7d43769e403f6p+1, 0x1.8c703eee09e48p+1, 0x1.bcbb87e9c138bp-1, 0x1.c861caa58aa58p+1, 0x1.2808c1a976998p+2},
-      {1, {-0x1.657deb632817fp+0, -0x1.8cf55608ee5b9p-1}, 0x1.7d437862e8f06p+1, 0x1.8c70021518d0fp+1, 0x1.bcbc92b2448fdp-1, 0x1.c861caa58aa58p+1, 0x1.2808c1a976998p+2}}}};
+      {1, {-0x1.657deb632817fp+0, -0x1.8cf55608ee5b9p-1}, 0x1.7d437862e8f06p+1, 0x1.8c70021518d0fp+1, 0x1.bcbc92b2448fdp-1, 0x1.c861caa58aa58p+1, 0x1.2808c1a976998p+2}}},
+    // The third rectangle's corner arc, its curve's last piece, ends 1.01
+    // tolerances from its twin's end, where the twin's corner arc goes on in
+    // two short arcs (3.67 and 2.02 tolerances) to its side; the arc's own
+    // next piece is its side. Refused lest that side, moved onto the twin's
+    // end, run along the short arcs: both arcs were kept and the union's
+    // loops did not close.
+    {"four rounded rectangles, a loose end where the twin's corner arc goes on",
+     {{2, {0x1.c3a6d5557627fp-5, -0x1.38273b083b6cep-2}, 0x1.26ea82808647bp+1, 0x1.3285fb782f108p+2, 0x1.f46dd05d005f1p+0, 0x1.bdc4076ecc644p+1, 0x1.b2dbc0dc9b8e1p+1},
+      {2, {0x1.c3a9ccd2feb8p-5, -0x1.38275e5e9bdc4p-2}, 0x1.26ea8097bbb0fp+1, 0x1.3285db7a3a32p+2, 0x1.f46da26c8fd1bp+0, 0x1.bdc4076ecc644p+1, 0x1.b2dbc0dc9b8e1p+1},
+      {2, {0x1.c3aa3d30d2e23p-5, -0x1.38271e1aefc1p-2}, 0x1.26ea7f4f3d321p+1, 0x1.3285f6a69986ap+2, 0x1.7332ddbf26db2p-1, 0x1.bdc4076ecc644p+1, 0x1.b2dbc0dc9b8e1p+1},
+      {2, {0x1.c3aa798a87a3ep-5, -0x1.38271902d39b4p-2}, 0x1.26ea7b39aab58p+1, 0x1.3285f7cbdc09p+2, 0x1.f46ddfe2e84b9p+0, 0x1.bdc4076ecc644p+1, 0x1.b2dbc0dc9b8e1p+1}}},
+    // The third rectangle's corner arc ends 1.02 tolerances from its twin's
+    // end and its circle runs on by a stub (1.23 tolerances) to its side,
+    // where the twin's side, going on from the twin's end in a piece 1.74
+    // long, ends too. The arc went as the twin with nothing moved; both short
+    // pieces were kept, a tolerance apart at one end and meeting at the
+    // other, and the union found them overlying.
+    {"three rounded rectangles and a disc, a loose end whose circle runs on by a stub",
+     {{2, {-0x1.b056977c66dc7p-2, 0x1.5f2ccee0939bcp+0}, 0x1.1b1c8ebabe793p+1, 0x1.1eaf885a2d2f5p+1, 0x1.0a9c8bc115067p+1, 0x1.45490e2dc7986p+1, 0x1.f13cc41c3e8f2p+1},
+      {2, {-0x1.b0565d4ed1b8ap-2, 0x1.5f2cc44704229p+0}, 0x1.1b1c8e139ea96p+1, 0x1.1eaf869bb16bdp+1, 0x1.0a9c73100c7ebp+1, 0x1.45490e2dc7986p+1, 0x1.f13cc41c3e8f2p+1},
+      {2, {-0x1.b056ac6af045ap-2, 0x1.5f2cc938cf033p+0}, 0x1.1b1c92b43371cp+1, 0x1.1eaf8d00e6dc3p+1, 0x1.3bcc887c61bcp+1, 0x1.45490e2dc7986p+1, 0x1.f13cc41c3e8f2p+1},
+      {1, {-0x1.b05694204692fp-2, 0x1.5f2ce00fc7f88p+0}, 0x1.1b1c94e191977p+1, 0x1.1eaf7c8741ba6p+1, 0x1.0a9c7ebabc9e7p+1, 0x1.45490e2dc7986p+1, 0x1.f13cc41c3e8f2p+1}}}};
   const Geos g;
   for (const auto& [what, shapes] : lists) {
     SCOPED_TRACE(what);
@@ -3444,9 +3466,9 @@ TEST(BooleanDifferential, NearCoincidentArcCutsInARunOverTheTolerance)
 TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
 {
   const std::vector<std::uint64_t> open = {
-    9, 15, 90, 150, 213, 246, 294, 333, 564, 636, 693, 738, 762, 786,
+    9, 15, 90, 213, 246, 294, 333, 564, 636, 693, 738, 762, 786,
     819, 831, 849, 873, 888, 987, 1002, 1026, 1050, 1059, 1071, 1191, 1209,
-    1338, 1356, 1452, 1554, 1560, 1590, 1734, 1764, 1776, 1866,
+    1356, 1452, 1554, 1560, 1590, 1734, 1764, 1776, 1866,
     1914, 2049, 2112, 2181, 2184, 2457, 2505, 2607, 2658, 2910, 2994};
   const Geos g;
   int failed = 0;
