@@ -84,11 +84,18 @@ public:
   }
   bool operator()(const PointEuclidean2D& p) const
   {
-    const QRNReal2D d = p.coord() - m_start;
-    if (std::fabs(d.x * m_unit.y - d.y * m_unit.x) > tolerance)
+    if (across(p.coord()) > tolerance)
       return false;
+    const QRNReal2D d = p.coord() - m_start;
     const double along = d.x * m_unit.x + d.y * m_unit.y;
     return along >= -tolerance && along <= m_length + tolerance;
+  }
+
+  // How far p lies off the segment's line.
+  double across(const QRNReal2D& p) const
+  {
+    const QRNReal2D d = p - m_start;
+    return std::fabs(d.x * m_unit.y - d.y * m_unit.x);
   }
 
   const QRNReal2D& unit() const { return m_unit; }
@@ -102,17 +109,45 @@ private:
 // other side) that lies within three tolerances of both: their lines cross at
 // an angle wide enough for the crossing's rounding against the size of the
 // coordinates.
-bool onlyAClearCrossing(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t)
+// Whether the lines of two sides cross at an angle wide enough for the
+// crossing's rounding against the size of the coordinates: it then lies within
+// a small part of the tolerance of where the lines cross.
+bool clearAngle(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, const SegmentHolds& onS,
+                const SegmentHolds& onT)
 {
-  const SegmentHolds onS(s), onT(t);
-  if (onS(t.startPoint()) || onS(t.endPoint()) || onT(s.startPoint()) || onT(s.endPoint()))
-    return false;
   const double sine = std::fabs(onS.unit().x * onT.unit().y - onS.unit().y * onT.unit().x);
   double largest = 0.0;
   for (const SegmentEuclidean2D* side : {&s, &t})
     for (const PointEuclidean2D& p : {side->startPoint(), side->endPoint()})
       largest = std::max({largest, std::fabs(p.coord().x), std::fabs(p.coord().y)});
   return largest * 1e-13 <= tolerance * sine;
+}
+
+bool onlyAClearCrossing(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t)
+{
+  const SegmentHolds onS(s), onT(t);
+  if (onS(t.startPoint()) || onS(t.endPoint()) || onT(s.startPoint()) || onT(s.endPoint()))
+    return false;
+  return clearAngle(s, t, onS, onT);
+}
+
+// Whether two sides that end at the very same point meet only there: the other
+// end of each lies more than twice the tolerance off the other's line, at a
+// clear angle. Their lines cross at that end exactly, so the crossing computed
+// lies well within the tolerance of it and is that end found again (or none).
+bool onlyTheSharedEnd(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, const SegmentHolds& onS,
+                      const SegmentHolds& onT)
+{
+  const QRNReal2D s0 = s.startPoint().coord(), s1 = s.endPoint().coord();
+  const QRNReal2D t0 = t.startPoint().coord(), t1 = t.endPoint().coord();
+  const auto same = [](const QRNReal2D& p, const QRNReal2D& q) { return p.x == q.x && p.y == q.y; };
+  const bool atS0 = same(s0, t0) || same(s0, t1);
+  if (!atS0 && !same(s1, t0) && !same(s1, t1))
+    return false;
+  const QRNReal2D& sFar = atS0 ? s1 : s0;
+  const QRNReal2D& tFar = same(atS0 ? s0 : s1, t0) ? t1 : t0;
+  const double reach = 2.0 * tolerance;
+  return onT.across(sFar) > reach && onS.across(tFar) > reach && clearAngle(s, t, onS, onT);
 }
 
 // Where a meeting point cuts the segment from a along the unit u: its position
@@ -164,33 +199,30 @@ template <class Point>
 void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std::vector<Point>& points,
                   bool* nearEnd = nullptr, std::vector<QRNReal2D>* bridges = nullptr, bool ownCrossings = false)
 {
+  const SegmentHolds sHolds(s), tHolds(t);
+  PointEuclidean2D ends[4];
+  int endCount = 0;
+  for (const PointEuclidean2D& p : {t.startPoint(), t.endPoint()})
+    if (sHolds(p))
+      ends[endCount++] = p;
+  const int onS = endCount;
+  for (const PointEuclidean2D& p : {s.startPoint(), s.endPoint()})
+    if (tHolds(p))
+      ends[endCount++] = p;
   // An overlap (told without the throw) or no answer gives no crossing: the
-  // ends below.
+  // ends below. Nor does a shared end alone: the crossing there would be left
+  // out beside it, and joins no two ends that differ.
   // The one crossing crossingsOrOverlap would list, without the list.
   PointEuclidean2D crossing;
   int crossings = 0;
-  try {
-    bool overlapping = false;
-    crossings = t.crossingOrOverlap(s, overlapping, crossing);
-  } catch (const QRN::EXCEPTION::Exception&) {
-    crossings = 0;
-  }
+  if (endCount != 2 || !onlyTheSharedEnd(s, t, sHolds, tHolds))
+    try {
+      bool overlapping = false;
+      crossings = t.crossingOrOverlap(s, overlapping, crossing);
+    } catch (const QRN::EXCEPTION::Exception&) {
+      crossings = 0;
+    }
   const PointEuclidean2D* found = crossings > 0 ? &crossing : nullptr;
-  PointEuclidean2D ends[4];
-  int endCount = 0;
-  {
-    const SegmentHolds onS(s);
-    for (const PointEuclidean2D& p : {t.startPoint(), t.endPoint()})
-      if (onS(p))
-        ends[endCount++] = p;
-  }
-  const int onS = endCount;
-  {
-    const SegmentHolds onT(t);
-    for (const PointEuclidean2D& p : {s.startPoint(), s.endPoint()})
-      if (onT(p))
-        ends[endCount++] = p;
-  }
   if (nearEnd && endCount > 0 && !*nearEnd)
     *nearEnd = endNearAnEnd(s, ends, onS) || endNearAnEnd(t, ends + onS, endCount - onS);
   // A crossing next to an end that the other side holds is that end's meeting
