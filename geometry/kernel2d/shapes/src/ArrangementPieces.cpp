@@ -3705,13 +3705,15 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
     for (const std::vector<Point>& list : points[i])
       held += list.size();
   }
-  // The sorted lists one after the other in one buffer, each at its start and
-  // with its length; a list made again after a round is put at the end.
+  // The lists one after the other in one buffer, each at its start and with its
+  // length; a list made again after a round is put at the end. A list of a few
+  // points is scanned as it stands, a longer one sorted and searched.
   using Along = std::pair<double, std::uint32_t>;
-  std::vector<Along> sorted;
-  sorted.reserve(held);
+  constexpr std::size_t kScanned = 16;
+  std::vector<Along> lists;
+  lists.reserve(held);
   std::vector<std::size_t> firstOf(base.back(), 0), sizeOf(base.back(), 0);
-  // Whether a segment's sorted list is up to date (its points change as others
+  // Whether a segment's list is up to date (its points change as others
   // are shared on it).
   std::vector<char> made(base.back(), 0);
   std::vector<std::optional<QRNReal2D>> units(base.back());
@@ -3728,7 +3730,7 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
     const std::size_t at = base[i] + a;
     if (!made[at]) {
       made[at] = 1;
-      firstOf[at] = sorted.size();
+      firstOf[at] = lists.size();
       const QRNReal2D o = views[i][a].segment->startPoint().coord(), u = unitOf(i, a);
       const std::vector<Point>& own = points[i][a];
       for (std::size_t k = 0; k < own.size(); ++k) {
@@ -3738,16 +3740,20 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
         if (cutsOut && (*cutsOut)[i][a][k])
           continue;
         const QRNReal2D w = own[k].coord() - o;
-        sorted.emplace_back(w.x * u.x + w.y * u.y, static_cast<std::uint32_t>(k));
+        lists.emplace_back(w.x * u.x + w.y * u.y, static_cast<std::uint32_t>(k));
       }
-      sizeOf[at] = sorted.size() - firstOf[at];
-      std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(firstOf[at]), sorted.end());
+      sizeOf[at] = lists.size() - firstOf[at];
+      if (sizeOf[at] > kScanned)
+        std::sort(lists.begin() + static_cast<std::ptrdiff_t>(firstOf[at]), lists.end());
     }
-    const Along* first = sorted.data() + firstOf[at];
+    const Along* first = lists.data() + firstOf[at];
     return {first, first + sizeOf[at]};
   };
   using Shared = SharedMeeting<Point>;
   std::vector<Shared> shared;
+  // A turn's points near e that e does not hold as they stand, by their
+  // position along c: only these ask what this round shares.
+  std::vector<Along> near;
   bool any = false;
   // A point shared on lies within the tolerance of the segments it reaches from
   // there too: rounds until none is left to share.
@@ -3777,21 +3783,35 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
         // Neither list changes before the round's shares are added.
         const std::vector<int>& by = metBy[i][a];
         const std::vector<Point>& own = points[i][a];
-        for (const Along* it = std::lower_bound(listBegin, listEnd, std::make_pair(lo, 0u));
-             it != listEnd && it->first <= hi; ++it) {
-          const std::size_t x = it->second;
+        const auto consider = [&](const Along& m) {
+          const std::size_t x = m.second;
           // A meeting with e's own shape lies at one of e's joints, which e holds.
           if (by[x] == static_cast<int>(j))
-            continue;
-          const Point& p = own[x];
+            return;
+          const QRNReal2D p = own[x].coord();
           // Well off e's line, or at one of e's ends, which e holds (cheap looks
           // before e's own test: where many curves end at one joint, most points
           // are such ends).
-          const QRNReal2D w = p.coord() - e0;
-          if (std::fabs(w.x * v.y - w.y * v.x) > 1.5 * tolerance ||
-              planePointsEqual(e.startPoint().coord(), p.coord()) || planePointsEqual(e.endPoint().coord(), p.coord()) ||
-              !e.contains(planePoint(p)))
-            continue;
+          const QRNReal2D w = p - e0;
+          if (std::fabs(w.x * v.y - w.y * v.x) > 1.5 * tolerance || planePointsEqual(e.startPoint().coord(), p) ||
+              planePointsEqual(e.endPoint().coord(), p) || !e.contains(planePoint(own[x])))
+            return;
+          near.push_back(m);
+        };
+        near.clear();
+        if (static_cast<std::size_t>(listEnd - listBegin) > kScanned) {
+          for (const Along* it = std::lower_bound(listBegin, listEnd, std::make_pair(lo, 0u));
+               it != listEnd && it->first <= hi; ++it)
+            consider(*it);
+        } else {
+          for (const Along* it = listBegin; it != listEnd; ++it)
+            if (it->first >= lo && it->first <= hi)
+              consider(*it);
+          std::sort(near.begin(), near.end());
+        }
+        for (const Along& m : near) {
+          const std::size_t x = m.second;
+          const Point& p = own[x];
           const bool exact = wide && wide->inWide(p.coord());
           const auto same = [exact](const QRNReal2D& x, const QRNReal2D& y) {
             return exact ? samePlanePoint(x, y) : planePointsEqual(x, y);
