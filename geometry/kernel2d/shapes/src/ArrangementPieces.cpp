@@ -84,11 +84,18 @@ public:
   }
   bool operator()(const PointEuclidean2D& p) const
   {
-    const QRNReal2D d = p.coord() - m_start;
-    if (std::fabs(d.x * m_unit.y - d.y * m_unit.x) > tolerance)
+    if (across(p.coord()) > tolerance)
       return false;
+    const QRNReal2D d = p.coord() - m_start;
     const double along = d.x * m_unit.x + d.y * m_unit.y;
     return along >= -tolerance && along <= m_length + tolerance;
+  }
+
+  // How far p lies off the segment's line.
+  double across(const QRNReal2D& p) const
+  {
+    const QRNReal2D d = p - m_start;
+    return std::fabs(d.x * m_unit.y - d.y * m_unit.x);
   }
 
   const QRNReal2D& unit() const { return m_unit; }
@@ -102,17 +109,45 @@ private:
 // other side) that lies within three tolerances of both: their lines cross at
 // an angle wide enough for the crossing's rounding against the size of the
 // coordinates.
-bool onlyAClearCrossing(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t)
+// Whether the lines of two sides cross at an angle wide enough for the
+// crossing's rounding against the size of the coordinates: it then lies within
+// a small part of the tolerance of where the lines cross.
+bool clearAngle(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, const SegmentHolds& onS,
+                const SegmentHolds& onT)
 {
-  const SegmentHolds onS(s), onT(t);
-  if (onS(t.startPoint()) || onS(t.endPoint()) || onT(s.startPoint()) || onT(s.endPoint()))
-    return false;
   const double sine = std::fabs(onS.unit().x * onT.unit().y - onS.unit().y * onT.unit().x);
   double largest = 0.0;
   for (const SegmentEuclidean2D* side : {&s, &t})
     for (const PointEuclidean2D& p : {side->startPoint(), side->endPoint()})
       largest = std::max({largest, std::fabs(p.coord().x), std::fabs(p.coord().y)});
   return largest * 1e-13 <= tolerance * sine;
+}
+
+bool onlyAClearCrossing(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t)
+{
+  const SegmentHolds onS(s), onT(t);
+  if (onS(t.startPoint()) || onS(t.endPoint()) || onT(s.startPoint()) || onT(s.endPoint()))
+    return false;
+  return clearAngle(s, t, onS, onT);
+}
+
+// Whether two sides that end at the very same point meet only there: the other
+// end of each lies more than twice the tolerance off the other's line, at a
+// clear angle. Their lines cross at that end exactly, so the crossing computed
+// lies well within the tolerance of it and is that end found again (or none).
+bool onlyTheSharedEnd(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, const SegmentHolds& onS,
+                      const SegmentHolds& onT)
+{
+  const QRNReal2D s0 = s.startPoint().coord(), s1 = s.endPoint().coord();
+  const QRNReal2D t0 = t.startPoint().coord(), t1 = t.endPoint().coord();
+  const auto same = [](const QRNReal2D& p, const QRNReal2D& q) { return p.x == q.x && p.y == q.y; };
+  const bool atS0 = same(s0, t0) || same(s0, t1);
+  if (!atS0 && !same(s1, t0) && !same(s1, t1))
+    return false;
+  const QRNReal2D& sFar = atS0 ? s1 : s0;
+  const QRNReal2D& tFar = same(atS0 ? s0 : s1, t0) ? t1 : t0;
+  const double reach = 2.0 * tolerance;
+  return onT.across(sFar) > reach && onS.across(tFar) > reach && clearAngle(s, t, onS, onT);
 }
 
 // Where a meeting point cuts the segment from a along the unit u: its position
@@ -164,33 +199,30 @@ template <class Point>
 void sideMeetings(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, std::vector<Point>& points,
                   bool* nearEnd = nullptr, std::vector<QRNReal2D>* bridges = nullptr, bool ownCrossings = false)
 {
+  const SegmentHolds sHolds(s), tHolds(t);
+  PointEuclidean2D ends[4];
+  int endCount = 0;
+  for (const PointEuclidean2D& p : {t.startPoint(), t.endPoint()})
+    if (sHolds(p))
+      ends[endCount++] = p;
+  const int onS = endCount;
+  for (const PointEuclidean2D& p : {s.startPoint(), s.endPoint()})
+    if (tHolds(p))
+      ends[endCount++] = p;
   // An overlap (told without the throw) or no answer gives no crossing: the
-  // ends below.
+  // ends below. Nor does a shared end alone: the crossing there would be left
+  // out beside it, and joins no two ends that differ.
   // The one crossing crossingsOrOverlap would list, without the list.
   PointEuclidean2D crossing;
   int crossings = 0;
-  try {
-    bool overlapping = false;
-    crossings = t.crossingOrOverlap(s, overlapping, crossing);
-  } catch (const QRN::EXCEPTION::Exception&) {
-    crossings = 0;
-  }
+  if (endCount != 2 || !onlyTheSharedEnd(s, t, sHolds, tHolds))
+    try {
+      bool overlapping = false;
+      crossings = t.crossingOrOverlap(s, overlapping, crossing);
+    } catch (const QRN::EXCEPTION::Exception&) {
+      crossings = 0;
+    }
   const PointEuclidean2D* found = crossings > 0 ? &crossing : nullptr;
-  PointEuclidean2D ends[4];
-  int endCount = 0;
-  {
-    const SegmentHolds onS(s);
-    for (const PointEuclidean2D& p : {t.startPoint(), t.endPoint()})
-      if (onS(p))
-        ends[endCount++] = p;
-  }
-  const int onS = endCount;
-  {
-    const SegmentHolds onT(t);
-    for (const PointEuclidean2D& p : {s.startPoint(), s.endPoint()})
-      if (onT(p))
-        ends[endCount++] = p;
-  }
   if (nearEnd && endCount > 0 && !*nearEnd)
     *nearEnd = endNearAnEnd(s, ends, onS) || endNearAnEnd(t, ends + onS, endCount - onS);
   // A crossing next to an end that the other side holds is that end's meeting
@@ -3693,13 +3725,15 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
     for (const std::vector<Point>& list : points[i])
       held += list.size();
   }
-  // The sorted lists one after the other in one buffer, each at its start and
-  // with its length; a list made again after a round is put at the end.
+  // The lists one after the other in one buffer, each at its start and with its
+  // length; a list made again after a round is put at the end. A list of a few
+  // points is scanned as it stands, a longer one sorted and searched.
   using Along = std::pair<double, std::uint32_t>;
-  std::vector<Along> sorted;
-  sorted.reserve(held);
+  constexpr std::size_t kScanned = 16;
+  std::vector<Along> lists;
+  lists.reserve(held);
   std::vector<std::size_t> firstOf(base.back(), 0), sizeOf(base.back(), 0);
-  // Whether a segment's sorted list is up to date (its points change as others
+  // Whether a segment's list is up to date (its points change as others
   // are shared on it).
   std::vector<char> made(base.back(), 0);
   std::vector<std::optional<QRNReal2D>> units(base.back());
@@ -3716,7 +3750,7 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
     const std::size_t at = base[i] + a;
     if (!made[at]) {
       made[at] = 1;
-      firstOf[at] = sorted.size();
+      firstOf[at] = lists.size();
       const QRNReal2D o = views[i][a].segment->startPoint().coord(), u = unitOf(i, a);
       const std::vector<Point>& own = points[i][a];
       for (std::size_t k = 0; k < own.size(); ++k) {
@@ -3726,16 +3760,20 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
         if (cutsOut && (*cutsOut)[i][a][k])
           continue;
         const QRNReal2D w = own[k].coord() - o;
-        sorted.emplace_back(w.x * u.x + w.y * u.y, static_cast<std::uint32_t>(k));
+        lists.emplace_back(w.x * u.x + w.y * u.y, static_cast<std::uint32_t>(k));
       }
-      sizeOf[at] = sorted.size() - firstOf[at];
-      std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(firstOf[at]), sorted.end());
+      sizeOf[at] = lists.size() - firstOf[at];
+      if (sizeOf[at] > kScanned)
+        std::sort(lists.begin() + static_cast<std::ptrdiff_t>(firstOf[at]), lists.end());
     }
-    const Along* first = sorted.data() + firstOf[at];
+    const Along* first = lists.data() + firstOf[at];
     return {first, first + sizeOf[at]};
   };
   using Shared = SharedMeeting<Point>;
   std::vector<Shared> shared;
+  // A turn's points near e that e does not hold as they stand, by their
+  // position along c: only these ask what this round shares.
+  std::vector<Along> near;
   bool any = false;
   // A point shared on lies within the tolerance of the segments it reaches from
   // there too: rounds until none is left to share.
@@ -3765,21 +3803,35 @@ bool shareNearMeetings(const std::vector<std::vector<PlanarCurve>>& views,
         // Neither list changes before the round's shares are added.
         const std::vector<int>& by = metBy[i][a];
         const std::vector<Point>& own = points[i][a];
-        for (const Along* it = std::lower_bound(listBegin, listEnd, std::make_pair(lo, 0u));
-             it != listEnd && it->first <= hi; ++it) {
-          const std::size_t x = it->second;
+        const auto consider = [&](const Along& m) {
+          const std::size_t x = m.second;
           // A meeting with e's own shape lies at one of e's joints, which e holds.
           if (by[x] == static_cast<int>(j))
-            continue;
-          const Point& p = own[x];
+            return;
+          const QRNReal2D p = own[x].coord();
           // Well off e's line, or at one of e's ends, which e holds (cheap looks
           // before e's own test: where many curves end at one joint, most points
           // are such ends).
-          const QRNReal2D w = p.coord() - e0;
-          if (std::fabs(w.x * v.y - w.y * v.x) > 1.5 * tolerance ||
-              planePointsEqual(e.startPoint().coord(), p.coord()) || planePointsEqual(e.endPoint().coord(), p.coord()) ||
-              !e.contains(planePoint(p)))
-            continue;
+          const QRNReal2D w = p - e0;
+          if (std::fabs(w.x * v.y - w.y * v.x) > 1.5 * tolerance || planePointsEqual(e.startPoint().coord(), p) ||
+              planePointsEqual(e.endPoint().coord(), p) || !e.contains(planePoint(own[x])))
+            return;
+          near.push_back(m);
+        };
+        near.clear();
+        if (static_cast<std::size_t>(listEnd - listBegin) > kScanned) {
+          for (const Along* it = std::lower_bound(listBegin, listEnd, std::make_pair(lo, 0u));
+               it != listEnd && it->first <= hi; ++it)
+            consider(*it);
+        } else {
+          for (const Along* it = listBegin; it != listEnd; ++it)
+            if (it->first >= lo && it->first <= hi)
+              consider(*it);
+          std::sort(near.begin(), near.end());
+        }
+        for (const Along& m : near) {
+          const std::size_t x = m.second;
+          const Point& p = own[x];
           const bool exact = wide && wide->inWide(p.coord());
           const auto same = [exact](const QRNReal2D& x, const QRNReal2D& y) {
             return exact ? samePlanePoint(x, y) : planePointsEqual(x, y);
