@@ -1014,6 +1014,9 @@ constexpr signed char kNotAsked = -2;
 class ShapeCandidates
 {
 public:
+  // Columns and rows (x0, y0, x1, y1) of the cells a box meets.
+  using Cells = std::array<int, 4>;
+
   ShapeCandidates(const IShape2DList& shapes, const std::vector<RegionLocator>& locators)
   {
     std::vector<std::pair<QRNReal2D, QRNReal2D>> boxes(shapes.size());
@@ -1099,10 +1102,10 @@ public:
   // the start: a walk that stops at any shape that leaves the piece out gives
   // the same answer in any order, and the shapes past the last one that did are
   // the likelier to do so again.
+  // c: the piece's cells (cellsNear(lo, hi)).
   template <class F>
-  bool forEachNear(const QRNReal2D& lo, const QRNReal2D& hi, const F& f, int from = -1)
+  bool forEachNear(const QRNReal2D& lo, const QRNReal2D& hi, const Cells& c, const F& f, int from = -1)
   {
-    const Cells c = m_grid ? cellsOf(lo, hi) : Cells{0, 0, -1, -1};
     const Cells& w = m_curveCells;
     if (!m_grid || c[0] < w[0] || c[1] < w[1] || c[2] > w[2] || c[3] > w[3]) {
       for (const std::uint32_t k : near(lo, hi))
@@ -1130,21 +1133,25 @@ public:
   std::vector<int>& insideScratch() { return m_inside; }
   std::vector<int>& openScratch() { return m_open; }
 
-  // Whether shape k is among near(lo, hi).
-  bool isNear(std::uint32_t k, const QRNReal2D& lo, const QRNReal2D& hi) const
+  // Whether shape k is among near(lo, hi), c the box's cells (cellsNear).
+  bool isNear(std::uint32_t k, const Cells& c) const
   {
     if (std::binary_search(m_always.begin(), m_always.end(), k))
       return true;
     if (!m_grid || !m_placed[k])
       return false;
-    const Cells c = cellsOf(lo, hi);
     const Cells& s = m_cells[k];
     return s[0] <= c[2] && c[0] <= s[2] && s[1] <= c[3] && c[1] <= s[3];
   }
 
+  // The cells of a piece's box, found once for isNear and forEachNear (none
+  // without a grid).
+  Cells cellsNear(const QRNReal2D& lo, const QRNReal2D& hi) const
+  {
+    return m_grid ? cellsOf(lo, hi) : Cells{0, 0, -1, -1};
+  }
+
 private:
-  // Columns and rows (x0, y0, x1, y1) of the cells a box meets.
-  using Cells = std::array<int, 4>;
   Cells cellsOf(const QRNReal2D& lo, const QRNReal2D& hi) const
   {
     return {m_grid->column(lo.x), m_grid->row(lo.y), m_grid->column(hi.x), m_grid->row(hi.y)};
@@ -1195,11 +1202,13 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
     }
     return s;
   };
+  // The piece's grid cells, for the witness and the walk alike.
+  const ShapeCandidates::Cells cells = candidates.cellsNear(lo, hi);
   // Whether shape w alone leaves the piece out.
   const auto stops = [&](int w) {
     if (w < 0 || w == ownIndex)
       return false;
-    const bool near = candidates.isNear(static_cast<std::uint32_t>(w), lo, hi);
+    const bool near = candidates.isNear(static_cast<std::uint32_t>(w), cells);
     if (question == SideQuestion::Intersection && !near)
       return true;
     return near && statusOf(static_cast<std::uint32_t>(w)) ==
@@ -1230,7 +1239,7 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
   std::vector<int>& open = candidates.openScratch();
   inside.clear();
   open.clear();
-  const bool walked = candidates.forEachNear(lo, hi, [&](std::uint32_t k, bool near) {
+  const bool walked = candidates.forEachNear(lo, hi, cells, [&](std::uint32_t k, bool near) {
     if (!near) {
       if (question != SideQuestion::Intersection)
         return true;
