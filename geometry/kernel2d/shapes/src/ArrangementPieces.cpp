@@ -1941,8 +1941,9 @@ struct OutsideEnds
   bool* shortOfCuts = nullptr;
 };
 
-// The lists segmentPieces works in, kept from one segment to the next so that
-// a boundary's segments are cut without allocating for each.
+// The lists segmentPieces works in (and the cuts an arc holds), kept from one
+// curve to the next so that a boundary's curves are cut without allocating for
+// each.
 struct SegmentCuts
 {
   // A cut by its position, then the order it came in.
@@ -1955,6 +1956,7 @@ struct SegmentCuts
   std::vector<PointEuclidean2D> at;
   std::vector<std::uint32_t> from, kept;
   std::vector<char> out;
+  std::vector<PointEuclidean2D> held;
 };
 
 // The segment's pieces into `pieces`, which it replaces.
@@ -2093,23 +2095,25 @@ std::vector<Point> pointsHeldBy(const Curve& curve, const std::vector<Point>& cu
   return held;
 }
 
-// pointsHeldBy of an arc, each point the same to the bit as one before answered
-// as it was.
-std::vector<PointEuclidean2D> pointsHeldByArc(const ArcEuclidean2D& arc, const std::vector<PointEuclidean2D>& cuts)
+// pointsHeldBy of an arc into `out` (replaced), each point the same to the bit
+// as one before answered as it was.
+void pointsHeldByArc(const ArcEuclidean2D& arc, const std::vector<PointEuclidean2D>& cuts,
+                     std::vector<PointEuclidean2D>& out)
 {
   RepeatedPoints<bool> held;
-  std::vector<PointEuclidean2D> out;
+  out.clear();
   out.reserve(cuts.size());
   for (const PointEuclidean2D& p : cuts)
     if (held(p.coord(), [&] { return arc.contains(p); }))
       out.push_back(p);
-  return out;
 }
 
-// The arc's pieces at the cuts it holds; none where it holds none.
-std::vector<ArcEuclidean2D> arcSplitAtMeetings(const ArcEuclidean2D& arc, const std::vector<PointEuclidean2D>& cuts)
+// The arc's pieces at the cuts it holds; none where it holds none. held: room
+// for those cuts.
+std::vector<ArcEuclidean2D> arcSplitAtMeetings(const ArcEuclidean2D& arc, const std::vector<PointEuclidean2D>& cuts,
+                                               std::vector<PointEuclidean2D>& held)
 {
-  const std::vector<PointEuclidean2D> held = pointsHeldByArc(arc, cuts);
+  pointsHeldByArc(arc, cuts, held);
   if (held.empty())
     return {};
   return arc.split(held);
@@ -2139,7 +2143,8 @@ std::vector<Curve2D> piecesAtMeetings(const Curve2D& curve, const std::vector<Po
 std::vector<Curve2D> arcPiecesAtMeetings(const Curve2D& curve, const ArcEuclidean2D& arc,
                                          const std::vector<PointEuclidean2D>& cuts)
 {
-  const std::vector<ArcEuclidean2D> arcs = arcSplitAtMeetings(arc, cuts);
+  std::vector<PointEuclidean2D> held;
+  const std::vector<ArcEuclidean2D> arcs = arcSplitAtMeetings(arc, cuts, held);
   if (arcs.empty())
     return {curve};
   return std::vector<Curve2D>(arcs.begin(), arcs.end());
@@ -2166,17 +2171,22 @@ void meetingPieces(const Curve2D& curve, const PlanarCurve&, const std::vector<P
 // its side sets, asked within the tolerance of every boundary there, keep it
 // for a loop it cannot close. Several such pieces in a row whose run's ends
 // are not equal stand for that run.
-std::vector<Curve2D> arcPiecesWithLength(const Curve2D& curve, const ArcEuclidean2D& arc,
-                                         const std::vector<PointEuclidean2D>& cuts)
+//
+// The pieces go into `pieces` (replaced), the cuts the arc holds into `held`:
+// both keep their room from one curve to the next.
+void arcPiecesWithLength(const Curve2D& curve, const ArcEuclidean2D& arc, const std::vector<PointEuclidean2D>& cuts,
+                         std::vector<PointEuclidean2D>& held, std::vector<Curve2D>& pieces)
 {
-  const std::vector<ArcEuclidean2D> arcs = arcSplitAtMeetings(arc, cuts);
-  if (arcs.empty())
-    return {curve};
+  pieces.clear();
+  const std::vector<ArcEuclidean2D> arcs = arcSplitAtMeetings(arc, cuts, held);
+  if (arcs.empty()) {
+    pieces.push_back(curve);
+    return;
+  }
   const auto onePoint = [&arcs](const ArcEuclidean2D& piece) {
     return arcs.size() > 1 && piece.length() < tolerance &&
            planePointsEqual(piece.startPoint().coord(), piece.endPoint().coord());
   };
-  std::vector<Curve2D> pieces;
   pieces.reserve(arcs.size());
   for (std::size_t k = 0; k < arcs.size();) {
     if (!onePoint(arcs[k])) {
@@ -2198,7 +2208,6 @@ std::vector<Curve2D> arcPiecesWithLength(const Curve2D& curve, const ArcEuclidea
           pieces.emplace_back(run);
     k = end;
   }
-  return pieces;
 }
 
 // view: the curve's plane view. chains: where given, every curve is a segment
@@ -2225,9 +2234,10 @@ void meetingPieces(const Curve2D& curve, const PlanarCurve& view, const std::vec
   // Uncut, the curve itself (as piecesAtMeetings gives it).
   if (cuts.empty())
     out.push_back(curve);
+  else if (view.arc)
+    arcPiecesWithLength(curve, *view.arc, cuts, work.held, out);
   else
-    out = view.arc ? arcPiecesWithLength(curve, *view.arc, cuts)
-                   : piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
+    out = piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
   if (away.test)
     out.erase(std::remove_if(out.begin(), out.end(),
                              [&](const Curve2D& piece) {
