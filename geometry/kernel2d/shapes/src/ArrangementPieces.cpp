@@ -2108,6 +2108,19 @@ void pointsHeldByArc(const ArcEuclidean2D& arc, const std::vector<PointEuclidean
       out.push_back(p);
 }
 
+// Whether two arcs hold the same numbers to the bit.
+bool sameArcBits(const ArcEuclidean2D& a, const ArcEuclidean2D& b)
+{
+  const auto numbers = [](const ArcEuclidean2D& c) {
+    const QRNReal2D o = c.centerPoint().coord(), s = c.startPoint().coord(), e = c.endPoint().coord();
+    const BoxEuclidean2D box = c.getBoundingBox();
+    return std::array<double, 14>{o.x, o.y, c.radius(), c.startRad(), c.sweepRad(), c.length(), s.x, s.y, e.x, e.y,
+                                  box.m_min.x, box.m_min.y, box.m_max.x, box.m_max.y};
+  };
+  const std::array<double, 14> x = numbers(a), y = numbers(b);
+  return a.isCircle() == b.isCircle() && std::memcmp(x.data(), y.data(), sizeof x) == 0;
+}
+
 // The arc's pieces at the cuts it holds; none where it holds none. held: room
 // for those cuts.
 std::vector<ArcEuclidean2D> arcSplitAtMeetings(const ArcEuclidean2D& arc, const std::vector<PointEuclidean2D>& cuts,
@@ -2179,7 +2192,9 @@ void arcPiecesWithLength(const Curve2D& curve, const ArcEuclidean2D& arc, const 
 {
   pieces.clear();
   const std::vector<ArcEuclidean2D> arcs = arcSplitAtMeetings(arc, cuts, held);
-  if (arcs.empty()) {
+  // Cut nowhere (most arcs only meet others at their ends, the split gives the
+  // arc back): the curve itself, no handle made for its copy.
+  if (arcs.empty() || (arcs.size() == 1 && sameArcBits(arcs.front(), arc))) {
     pieces.push_back(curve);
     return;
   }
