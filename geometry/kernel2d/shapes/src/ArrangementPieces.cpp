@@ -117,8 +117,10 @@ bool onlyAClearCrossing(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t
 
 // Where a meeting point cuts the segment from a along the unit u: its position
 // as a fraction of the length; 0 where it lies too far beside or beyond the
-// segment, or within the tolerance of an end.
-double cutPosition(const QRNReal2D& p, const QRNReal2D& a, const QRNReal2D& u, double length)
+// segment, or within the tolerance of an end. Inline: asked of every meeting
+// point of every segment.
+__attribute__((always_inline)) inline double cutPosition(const QRNReal2D& p, const QRNReal2D& a, const QRNReal2D& u,
+                                                         double length)
 {
   const QRNReal2D w = p - a;
   const double along = w.x * u.x + w.y * u.y, across = std::fabs(w.x * u.y - w.y * u.x);
