@@ -1079,8 +1079,9 @@ public:
   }
 
   // The shapes near a curve (its box widened by `margin`), from which the
-  // pieces of the curve take theirs.
-  void startCurve(const QRNReal2D& lo, const QRNReal2D& hi, double margin)
+  // pieces of the curve take theirs. Inline: asked at every curve, most often
+  // to find the cells of the one before.
+  __attribute__((always_inline)) void startCurve(const QRNReal2D& lo, const QRNReal2D& hi, double margin)
   {
     const QRNReal2D l(lo.x - margin, lo.y - margin), h(hi.x + margin, hi.y + margin);
     if (m_grid) {
