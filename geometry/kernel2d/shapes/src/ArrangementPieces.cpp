@@ -152,8 +152,10 @@ bool onlyTheSharedEnd(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, 
 
 // Where a meeting point cuts the segment from a along the unit u: its position
 // as a fraction of the length; 0 where it lies too far beside or beyond the
-// segment, or within the tolerance of an end.
-double cutPosition(const QRNReal2D& p, const QRNReal2D& a, const QRNReal2D& u, double length)
+// segment, or within the tolerance of an end. Inline: asked of every meeting
+// point of every segment.
+__attribute__((always_inline)) inline double cutPosition(const QRNReal2D& p, const QRNReal2D& a, const QRNReal2D& u,
+                                                         double length)
 {
   const QRNReal2D w = p - a;
   const double along = w.x * u.x + w.y * u.y, across = std::fabs(w.x * u.y - w.y * u.x);
@@ -1046,6 +1048,9 @@ constexpr signed char kNotAsked = -2;
 class ShapeCandidates
 {
 public:
+  // Columns and rows (x0, y0, x1, y1) of the cells a box meets.
+  using Cells = std::array<int, 4>;
+
   ShapeCandidates(const IShape2DList& shapes, const std::vector<RegionLocator>& locators)
   {
     std::vector<std::pair<QRNReal2D, QRNReal2D>> boxes(shapes.size());
@@ -1106,8 +1111,9 @@ public:
   }
 
   // The shapes near a curve (its box widened by `margin`), from which the
-  // pieces of the curve take theirs.
-  void startCurve(const QRNReal2D& lo, const QRNReal2D& hi, double margin)
+  // pieces of the curve take theirs. Inline: asked at every curve, most often
+  // to find the cells of the one before.
+  __attribute__((always_inline)) void startCurve(const QRNReal2D& lo, const QRNReal2D& hi, double margin)
   {
     const QRNReal2D l(lo.x - margin, lo.y - margin), h(hi.x + margin, hi.y + margin);
     if (m_grid) {
@@ -1131,10 +1137,10 @@ public:
   // the start: a walk that stops at any shape that leaves the piece out gives
   // the same answer in any order, and the shapes past the last one that did are
   // the likelier to do so again.
+  // c: the piece's cells (cellsNear(lo, hi)).
   template <class F>
-  bool forEachNear(const QRNReal2D& lo, const QRNReal2D& hi, const F& f, int from = -1)
+  bool forEachNear(const QRNReal2D& lo, const QRNReal2D& hi, const Cells& c, const F& f, int from = -1)
   {
-    const Cells c = m_grid ? cellsOf(lo, hi) : Cells{0, 0, -1, -1};
     const Cells& w = m_curveCells;
     if (!m_grid || c[0] < w[0] || c[1] < w[1] || c[2] > w[2] || c[3] > w[3]) {
       for (const std::uint32_t k : near(lo, hi))
@@ -1162,21 +1168,25 @@ public:
   std::vector<int>& insideScratch() { return m_inside; }
   std::vector<int>& openScratch() { return m_open; }
 
-  // Whether shape k is among near(lo, hi).
-  bool isNear(std::uint32_t k, const QRNReal2D& lo, const QRNReal2D& hi) const
+  // Whether shape k is among near(lo, hi), c the box's cells (cellsNear).
+  bool isNear(std::uint32_t k, const Cells& c) const
   {
     if (std::binary_search(m_always.begin(), m_always.end(), k))
       return true;
     if (!m_grid || !m_placed[k])
       return false;
-    const Cells c = cellsOf(lo, hi);
     const Cells& s = m_cells[k];
     return s[0] <= c[2] && c[0] <= s[2] && s[1] <= c[3] && c[1] <= s[3];
   }
 
+  // The cells of a piece's box, found once for isNear and forEachNear (none
+  // without a grid).
+  Cells cellsNear(const QRNReal2D& lo, const QRNReal2D& hi) const
+  {
+    return m_grid ? cellsOf(lo, hi) : Cells{0, 0, -1, -1};
+  }
+
 private:
-  // Columns and rows (x0, y0, x1, y1) of the cells a box meets.
-  using Cells = std::array<int, 4>;
   Cells cellsOf(const QRNReal2D& lo, const QRNReal2D& hi) const
   {
     return {m_grid->column(lo.x), m_grid->row(lo.y), m_grid->column(hi.x), m_grid->row(hi.y)};
@@ -1227,11 +1237,13 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
     }
     return s;
   };
+  // The piece's grid cells, for the witness and the walk alike.
+  const ShapeCandidates::Cells cells = candidates.cellsNear(lo, hi);
   // Whether shape w alone leaves the piece out.
   const auto stops = [&](int w) {
     if (w < 0 || w == ownIndex)
       return false;
-    const bool near = candidates.isNear(static_cast<std::uint32_t>(w), lo, hi);
+    const bool near = candidates.isNear(static_cast<std::uint32_t>(w), cells);
     if (question == SideQuestion::Intersection && !near)
       return true;
     return near && statusOf(static_cast<std::uint32_t>(w)) ==
@@ -1262,7 +1274,7 @@ bool sideShapes(const Curve2D& piece, const PlanarCurve& view, const QRNReal2D& 
   std::vector<int>& open = candidates.openScratch();
   inside.clear();
   open.clear();
-  const bool walked = candidates.forEachNear(lo, hi, [&](std::uint32_t k, bool near) {
+  const bool walked = candidates.forEachNear(lo, hi, cells, [&](std::uint32_t k, bool near) {
     if (!near) {
       if (question != SideQuestion::Intersection)
         return true;
@@ -1964,8 +1976,9 @@ struct OutsideEnds
   bool* shortOfCuts = nullptr;
 };
 
-// The lists segmentPieces works in, kept from one segment to the next so that
-// a boundary's segments are cut without allocating for each.
+// The lists segmentPieces works in (and the cuts an arc holds), kept from one
+// curve to the next so that a boundary's curves are cut without allocating for
+// each.
 struct SegmentCuts
 {
   // A cut by its position, then the order it came in.
@@ -1978,6 +1991,7 @@ struct SegmentCuts
   std::vector<PointEuclidean2D> at;
   std::vector<std::uint32_t> from, kept;
   std::vector<char> out;
+  std::vector<PointEuclidean2D> held;
 };
 
 // The segment's pieces into `pieces`, which it replaces.
@@ -2116,23 +2130,38 @@ std::vector<Point> pointsHeldBy(const Curve& curve, const std::vector<Point>& cu
   return held;
 }
 
-// pointsHeldBy of an arc, each point the same to the bit as one before answered
-// as it was.
-std::vector<PointEuclidean2D> pointsHeldByArc(const ArcEuclidean2D& arc, const std::vector<PointEuclidean2D>& cuts)
+// pointsHeldBy of an arc into `out` (replaced), each point the same to the bit
+// as one before answered as it was.
+void pointsHeldByArc(const ArcEuclidean2D& arc, const std::vector<PointEuclidean2D>& cuts,
+                     std::vector<PointEuclidean2D>& out)
 {
   RepeatedPoints<bool> held;
-  std::vector<PointEuclidean2D> out;
+  out.clear();
   out.reserve(cuts.size());
   for (const PointEuclidean2D& p : cuts)
     if (held(p.coord(), [&] { return arc.contains(p); }))
       out.push_back(p);
-  return out;
 }
 
-// The arc's pieces at the cuts it holds; none where it holds none.
-std::vector<ArcEuclidean2D> arcSplitAtMeetings(const ArcEuclidean2D& arc, const std::vector<PointEuclidean2D>& cuts)
+// Whether two arcs hold the same numbers to the bit.
+bool sameArcBits(const ArcEuclidean2D& a, const ArcEuclidean2D& b)
 {
-  const std::vector<PointEuclidean2D> held = pointsHeldByArc(arc, cuts);
+  const auto numbers = [](const ArcEuclidean2D& c) {
+    const QRNReal2D o = c.centerPoint().coord(), s = c.startPoint().coord(), e = c.endPoint().coord();
+    const BoxEuclidean2D box = c.getBoundingBox();
+    return std::array<double, 14>{o.x, o.y, c.radius(), c.startRad(), c.sweepRad(), c.length(), s.x, s.y, e.x, e.y,
+                                  box.m_min.x, box.m_min.y, box.m_max.x, box.m_max.y};
+  };
+  const std::array<double, 14> x = numbers(a), y = numbers(b);
+  return a.isCircle() == b.isCircle() && std::memcmp(x.data(), y.data(), sizeof x) == 0;
+}
+
+// The arc's pieces at the cuts it holds; none where it holds none. held: room
+// for those cuts.
+std::vector<ArcEuclidean2D> arcSplitAtMeetings(const ArcEuclidean2D& arc, const std::vector<PointEuclidean2D>& cuts,
+                                               std::vector<PointEuclidean2D>& held)
+{
+  pointsHeldByArc(arc, cuts, held);
   if (held.empty())
     return {};
   return arc.split(held);
@@ -2162,7 +2191,8 @@ std::vector<Curve2D> piecesAtMeetings(const Curve2D& curve, const std::vector<Po
 std::vector<Curve2D> arcPiecesAtMeetings(const Curve2D& curve, const ArcEuclidean2D& arc,
                                          const std::vector<PointEuclidean2D>& cuts)
 {
-  const std::vector<ArcEuclidean2D> arcs = arcSplitAtMeetings(arc, cuts);
+  std::vector<PointEuclidean2D> held;
+  const std::vector<ArcEuclidean2D> arcs = arcSplitAtMeetings(arc, cuts, held);
   if (arcs.empty())
     return {curve};
   return std::vector<Curve2D>(arcs.begin(), arcs.end());
@@ -2189,17 +2219,24 @@ void meetingPieces(const Curve2D& curve, const PlanarCurve&, const std::vector<P
 // its side sets, asked within the tolerance of every boundary there, keep it
 // for a loop it cannot close. Several such pieces in a row whose run's ends
 // are not equal stand for that run.
-std::vector<Curve2D> arcPiecesWithLength(const Curve2D& curve, const ArcEuclidean2D& arc,
-                                         const std::vector<PointEuclidean2D>& cuts)
+//
+// The pieces go into `pieces` (replaced), the cuts the arc holds into `held`:
+// both keep their room from one curve to the next.
+void arcPiecesWithLength(const Curve2D& curve, const ArcEuclidean2D& arc, const std::vector<PointEuclidean2D>& cuts,
+                         std::vector<PointEuclidean2D>& held, std::vector<Curve2D>& pieces)
 {
-  const std::vector<ArcEuclidean2D> arcs = arcSplitAtMeetings(arc, cuts);
-  if (arcs.empty())
-    return {curve};
+  pieces.clear();
+  const std::vector<ArcEuclidean2D> arcs = arcSplitAtMeetings(arc, cuts, held);
+  // Cut nowhere (most arcs only meet others at their ends, the split gives the
+  // arc back): the curve itself, no handle made for its copy.
+  if (arcs.empty() || (arcs.size() == 1 && sameArcBits(arcs.front(), arc))) {
+    pieces.push_back(curve);
+    return;
+  }
   const auto onePoint = [&arcs](const ArcEuclidean2D& piece) {
     return arcs.size() > 1 && piece.length() < tolerance &&
            planePointsEqual(piece.startPoint().coord(), piece.endPoint().coord());
   };
-  std::vector<Curve2D> pieces;
   pieces.reserve(arcs.size());
   for (std::size_t k = 0; k < arcs.size();) {
     if (!onePoint(arcs[k])) {
@@ -2221,7 +2258,6 @@ std::vector<Curve2D> arcPiecesWithLength(const Curve2D& curve, const ArcEuclidea
           pieces.emplace_back(run);
     k = end;
   }
-  return pieces;
 }
 
 // view: the curve's plane view. chains: where given, every curve is a segment
@@ -2248,9 +2284,10 @@ void meetingPieces(const Curve2D& curve, const PlanarCurve& view, const std::vec
   // Uncut, the curve itself (as piecesAtMeetings gives it).
   if (cuts.empty())
     out.push_back(curve);
+  else if (view.arc)
+    arcPiecesWithLength(curve, *view.arc, cuts, work.held, out);
   else
-    out = view.arc ? arcPiecesWithLength(curve, *view.arc, cuts)
-                   : piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
+    out = piecesAtMeetings(curve, std::vector<Point2D>(cuts.begin(), cuts.end()));
   if (away.test)
     out.erase(std::remove_if(out.begin(), out.end(),
                              [&](const Curve2D& piece) {

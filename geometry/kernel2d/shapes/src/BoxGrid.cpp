@@ -100,16 +100,6 @@ void BoxGrid::collect(const QRNReal2D& lo, const QRNReal2D& hi, std::vector<std:
     }
 }
 
-int BoxGrid::column(double x) const
-{
-  return gridCell(x, m_x0, m_cw, m_nx);
-}
-
-int BoxGrid::row(double y) const
-{
-  return gridCell(y, m_y0, m_ch, m_ny);
-}
-
 double BoxGrid::ringBound(int r) const
 {
   // Two rings short: the cell of a bound may be off by one through rounding.

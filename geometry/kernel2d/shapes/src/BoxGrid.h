@@ -46,9 +46,10 @@ public:
 
   std::size_t size() const { return m_count; }
   std::size_t cellCount() const { return m_cells.size(); }
-  // The cell of (x, y), the nearest one for a point outside.
-  int column(double x) const;
-  int row(double y) const;
+  // The cell of (x, y), the nearest one for a point outside. Inline: the
+  // side walks ask them for every piece.
+  int column(double x) const { return gridCell(x, m_x0, m_cw, m_nx); }
+  int row(double y) const { return gridCell(y, m_y0, m_ch, m_ny); }
   // Rings of cells about a cell, ring 0 the cell itself: a lower bound on the
   // distance from a point in (or outside, nearest to) that cell to any cell of
   // ring r, and the largest ring there is.
