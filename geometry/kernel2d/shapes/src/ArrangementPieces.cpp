@@ -4022,6 +4022,34 @@ bool cutAtCornersNearMovedSides(const std::vector<std::vector<PlanarCurve>>& vie
   return !shared.empty();
 }
 
+// Three cuts of one side, one equal to both others that are not equal to
+// each other (sides crossing it and each other within a tolerance or so of one
+// point): the side's pieces merge the three into one, while the sides crossing
+// it keep their own cuts, so a piece of one of them starts or ends where no
+// piece of this side does. Their chain ends them all at one point.
+bool cutsChainAlongASide(const std::vector<std::vector<PlanarCurve>>& views,
+                         const std::vector<std::vector<std::vector<PointEuclidean2D>>>& points)
+{
+  std::vector<std::size_t> equal;
+  for (std::size_t i = 0; i < views.size(); ++i)
+    for (std::size_t a = 0; a < views[i].size(); ++a) {
+      const std::vector<PointEuclidean2D>& cuts = points[i][a];
+      if (cuts.size() < 3 || !views[i][a].segment)
+        continue;
+      for (std::size_t q = 0; q < cuts.size(); ++q) {
+        equal.clear();
+        for (std::size_t p = 0; p < cuts.size(); ++p)
+          if (p != q && cuts[p].equals(cuts[q]))
+            equal.push_back(p);
+        for (std::size_t x = 0; x < equal.size(); ++x)
+          for (std::size_t y = x + 1; y < equal.size(); ++y)
+            if (!cuts[equal[x]].equals(cuts[equal[y]]))
+              return true;
+      }
+    }
+  return false;
+}
+
 // The room a curve's lists of meeting points get when the first ones come.
 constexpr std::size_t kFirstMeetings = 8;
 
@@ -4292,7 +4320,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     const bool amongArcs = shareAlongArcs(views, curveBoxes, arcPairs, points, metBy, outside ? &cutsOut : nullptr);
     const bool alongArcs =
       shareAlongArcs(views, curveBoxes, segmentArcPairs, points, metBy, outside ? &cutsOut : nullptr, true) || amongArcs;
-    if (shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr) || nearEnd || alongArcs) {
+    if (shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr) || nearEnd || alongArcs ||
+        cutsChainAlongASide(views, points)) {
       // Chains are found among all the meeting points.
       if (skipped)
         return std::nullopt;
