@@ -1992,6 +1992,9 @@ struct SegmentCuts
   std::vector<std::uint32_t> from, kept;
   std::vector<char> out;
   std::vector<PointEuclidean2D> held;
+  // Set where a cut merged into a neighbour is equal to neither kept cut
+  // beside it.
+  bool mergedApart = false;
 };
 
 // The segment's pieces into `pieces`, which it replaces.
@@ -2079,6 +2082,17 @@ void segmentPiecesInto(const Curve2D& curve, const SegmentEuclidean2D& segment, 
     }
     kept.push_back(x);
   }
+  // A run of cuts each equal to the next merges into its last, which its
+  // first need not equal: such a cut, equal to neither cut kept beside it,
+  // ends pieces of the sides that cut there where no piece of this one ends.
+  if (kept.size() < items.size())
+    for (std::size_t k = 0, j = 0; k < items.size() && j < kept.size() && !work.mergedApart; ++k) {
+      const std::uint32_t x = items[k].order;
+      if (x == kept[j])
+        ++j;
+      else if (j > 0 && !at[x].equals(at[kept[j - 1]]) && !at[x].equals(at[kept[j]]))
+        work.mergedApart = true;
+    }
   if (kept.size() <= 2) {
     if (away && away->trimmed)
       tooFew();
@@ -3617,7 +3631,7 @@ namespace {
 
 template <class Point>
 std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& shapes, SideQuestion question,
-                                                           bool onlyInside, bool skipFar,
+                                                           bool onlyInside, bool skipFar, bool chainCuts,
                                                            const std::vector<std::vector<Curve2D>>& lists,
                                                            const std::vector<std::vector<char>>& outer,
                                                            const std::vector<RegionLocator>& locators,
@@ -3674,11 +3688,17 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
     // shared box; where that could change a piece, with all of them.
     if (onlyInside)
       if (auto pieces =
-            arrangementOf<PointEuclidean2D>(shapes, question, true, true, lists, outer, locators, curves, total))
+            arrangementOf<PointEuclidean2D>(shapes, question, true, true, false, lists, outer, locators, curves, total))
         return std::move(*pieces);
-    return *arrangementOf<PointEuclidean2D>(shapes, question, onlyInside, false, lists, outer, locators, curves, total);
+    // Where a side's cuts merged into one that is not equal to them all, with
+    // the chains of every meeting point.
+    if (auto pieces = arrangementOf<PointEuclidean2D>(shapes, question, onlyInside, false, false, lists, outer, locators,
+                                                      curves, total))
+      return std::move(*pieces);
+    return *arrangementOf<PointEuclidean2D>(shapes, question, onlyInside, false, true, lists, outer, locators, curves,
+                                            total);
   }
-  return *arrangementOf<Point2D>(shapes, question, false, false, lists, outer, locators, curves, total);
+  return *arrangementOf<Point2D>(shapes, question, false, false, false, lists, outer, locators, curves, total);
 }
 
 // A meeting point shared onto curve a of shape i, with the shape it came from.
@@ -4142,9 +4162,12 @@ constexpr std::size_t kFarSkipPairs = 1024;
 // end the intersection makes (OutsideAShape would place them outside by that
 // box alone, nothing asked); none where that could change a piece: near
 // meetings shared or chained, or a segment left with too few cuts.
+// chainCuts: the chains looked for among all the meeting points, as where near
+// meetings were shared; without, none where a segment's cuts merged into one
+// that is not equal to all of them.
 template <class Point>
 std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& shapes, SideQuestion question,
-                                                           bool onlyInside, bool skipFar,
+                                                           bool onlyInside, bool skipFar, bool chainCuts,
                                                            const std::vector<std::vector<Curve2D>>& lists,
                                                            const std::vector<std::vector<char>>& outer,
                                                            const std::vector<RegionLocator>& locators,
@@ -4404,7 +4427,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     const bool amongArcs = shareAlongArcs(views, curveBoxes, arcPairs, points, metBy, outside ? &cutsOut : nullptr);
     const bool alongArcs =
       shareAlongArcs(views, curveBoxes, segmentArcPairs, points, metBy, outside ? &cutsOut : nullptr, true) || amongArcs;
-    if (shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr) || nearEnd || alongArcs) {
+    if (shareNearMeetings(views, metPairs, points, metBy, outside ? &cutsOut : nullptr) || nearEnd || alongArcs ||
+        chainCuts) {
       // Chains are found among all the meeting points.
       if (skipped)
         return std::nullopt;
@@ -5044,6 +5068,9 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
                     curvePieces);
       if (shortOfCuts)
         return std::nullopt;
+      if constexpr (std::is_same_v<Point, PointEuclidean2D>)
+        if (segmentCuts.mergedApart && !chains && !chainCuts)
+          return std::nullopt;
       for (Curve2D& cut : curvePieces) {
         if (nextStart) {
           const QRNReal2D to = nextStart->second;
