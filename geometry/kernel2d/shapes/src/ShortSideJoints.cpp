@@ -3,6 +3,7 @@
 
 #include <ShapeKernel/GeometricException.h>
 #include <ShapeKernel/KernelFunctions.h>
+#include <ShapeKernel/Line2D.h>
 #include <ShapeKernel/PlanarPrimitives.h>
 #include <ShapeKernel/Settings.h>
 
@@ -778,14 +779,53 @@ bool dropLooseTips(std::vector<Curve2D>& kept, LoopOrigins& origins)
   });
 }
 
+// Whether n is one of m's two neighbours round a joint where more than two
+// pieces meet (at: the pieces there, once per end), the pieces taken by their
+// tangents leaving it. The loop walk turns from a piece to the one next round
+// the joint, so no loop can take m and any other piece there in a row: each
+// pair of neighbours bounds a loop's corner, or nothing.
+bool nextRoundJoint(const std::vector<Curve2D>& kept, const std::vector<std::uint32_t>& at, std::uint32_t m,
+                    std::uint32_t n, const PointEuclidean2D& joint)
+{
+  double first = 360.0, last = 0.0, ofN = -1.0, ofM = 0.0;
+  std::vector<std::pair<std::uint32_t, double>> leaving;
+  for (auto it = at.begin(); it != at.end(); ++it) {
+    if (std::find(at.begin(), it, *it) != it)
+      continue;
+    const Curve2D& c = kept[*it];
+    if (c.startPoint().toEuclidean().equals(joint))
+      leaving.emplace_back(*it, c.tangent(c.startPoint()).azimuth());
+    if (c.endPoint().toEuclidean().equals(joint)) {
+      const Curve2D back = c.inverse();
+      leaving.emplace_back(*it, back.tangent(back.startPoint()).azimuth());
+    }
+  }
+  for (const auto& [i, azimuth] : leaving)
+    if (i == m)
+      ofM = azimuth;
+  for (const auto& [i, azimuth] : leaving) {
+    if (i == m)
+      continue;
+    double turn = std::fmod(azimuth - ofM, 360.0);
+    if (turn < 0.0)
+      turn += 360.0;
+    first = std::min(first, turn);
+    last = std::max(last, turn);
+    if (i == n)
+      ofN = turn;
+  }
+  return ofN == first || ofN == last;
+}
+
 // The kept pieces of a two-shape operation run either way. Where more than
 // two pieces meet at a point (apexes of near-coincident sectors a tolerance or
 // so apart: the operation's loops touch there), a short side with that point
 // for one end and a plain joint at the other that overlies exactly one of the
-// others there (the loop check refuses the two as neighbours, and the walk
-// may pair them) goes into that piece, whose end there moves to the short
-// side's far end, where the point lies within the tolerance of the piece so
-// moved. The other pieces keep the point. Whether any went.
+// others there, one next to it round the point (the loop check refuses the
+// two as neighbours, and the walk may pair them), goes into that piece, whose
+// end there moves to the short side's far end, where the point lies within
+// the tolerance of the piece so moved. The other pieces keep the point.
+// Whether any went.
 bool joinAtCrowdedJoints(std::vector<Curve2D>& kept, LoopOrigins& origins)
 {
   std::vector<std::uint32_t> at;
@@ -813,7 +853,7 @@ bool joinAtCrowdedJoints(std::vector<Curve2D>& kept, LoopOrigins& origins)
             ++overlying;
           }
         }
-        if (overlying != 1)
+        if (overlying != 1 || !nextRoundJoint(kept, at, m, n, joint))
           continue;
         const SegmentEuclidean2D sn = *segmentOf(kept[n]);
         const bool nStarts = sn.startPoint().equals(joint);

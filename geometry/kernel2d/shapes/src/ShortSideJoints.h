@@ -103,12 +103,12 @@ SHAPEKERNEL_EXPORT void trimCrossedJoints(std::vector<Curve2D>& kept, LoopOrigin
 // joinShortSides, then trimCrossedJoints, of the pieces of a two-shape
 // operation, its pieces without a code found once for both. Between the two,
 // where a short side was among them: a short side ending at a point where
-// more than two pieces meet, that overlies one of them, goes into it (the
-// walk may pair the two there, which the loop check then refuses); and two
-// sides of a tip a tolerance wide that meet at a point no other piece
-// reaches, their far ends reached by no other piece either (the operation
-// took the side across the tip for a stretch both boundaries share), go; no
-// loop can take them.
+// more than two pieces meet, that overlies one of them next to it round the
+// point, goes into it (the walk may pair the two there, which the loop check
+// then refuses); and two sides of a tip a tolerance wide that meet at a point
+// no other piece reaches, their far ends reached by no other piece either
+// (the operation took the side across the tip for a stretch both boundaries
+// share), go; no loop can take them.
 SHAPEKERNEL_EXPORT void mendJoints(std::vector<Curve2D>& kept, LoopOrigins& origins);
 
 // Whether a closed loop is a sliver no wider than the tolerance: plane segments

@@ -3370,6 +3370,18 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"sectors, apexes 1.28 tolerances apart, a short radius piece at the other's apex where four pieces meet",
      {{{0, {0x1.adc2c8d0541cp-1, 0x1.42446fbc21788p-2}, 0x1.5f03abc9b1ddap+0, 0x1.b64ba2e5725ap-4, 0x1.64cb1fbff61b4p+0, 0, 0},
        {0, {0x1.adc2a9558393fp-1, 0x1.424435bef0c0ep-2}, 0x1.5f039b8dedb86p+0, 0x1.b6416e347a3e9p-4, 0x1.03077bba4d133p+1, 0, 0}}},
+     true},
+    // The same with the apexes 1.07 tolerances apart and the second's end
+    // radius cut at the first's apex. The second less the first is two loops
+    // touching there: the sliver between the start radii, closed by the short
+    // piece, and the wedge past the first's end radius. The short piece
+    // overlies that radius without being next to it round the point: joined
+    // into it, the two loops ran as one through the point and the loop check
+    // refused it.
+    {"sectors, apexes 1.07 tolerances apart, a short radius piece closing the sliver where four pieces meet",
+     {{{0, {-0x1.39174a8bedbfp-1, 0x1.3d09737861236p+0}, 0x1.fff48e814f81p+0, 0x1.eaaf5f32328cfp+0, 0x1.5ffd12b3e0c4dp-1, 0, 0},
+       {0, {-0x1.39172d8fe593ap-1, 0x1.3d097e2ced572p+0}, 0x1.fff49e33f3fep+0, 0x1.eaaf5c56f91e2p+0, 0x1.94d58cf8d3c56p+0, 0,
+        0}}},
      true}};
   const Geos g;
   for (const Row& row : pairs) {
