@@ -3323,8 +3323,12 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
               } else if (loose == kNoPiece && (startsMeet || endsMeet || endStart) && i >= ownStart &&
                          i < passStart && view.planar) {
                 if (looseEnds(existing, piece, startsMeet, endsMeet)) {
-                  loose = i;
-                  looseAlong = startsMeet || endsMeet;
+                  // The other half of a circle has the same ends and length:
+                  // only a piece lying along this one is its twin.
+                  if (existing.quasiEquals(piece, quasi)) {
+                    loose = i;
+                    looseAlong = startsMeet || endsMeet;
+                  }
                 } else if (startsMeet != endsMeet) {
                   bridgeable.push_back({i, startsMeet});
                 }

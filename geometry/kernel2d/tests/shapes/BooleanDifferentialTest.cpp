@@ -2816,6 +2816,8 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // Or a square's side touches a disc's circle: the symmetric difference's
 // pieces meet tangent there, and the curve the loop walk took followed their
 // order, one outline with a hole of two slivers or two components.
+// Or a sector of just over half a disc beside the disc: the other half of the
+// circle, its ends the arc's reversed, was asked for the loose twin first.
 TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
 {
   struct Row
@@ -3304,6 +3306,15 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"sectors, apexes 1.28 tolerances apart, a short radius piece at the other's apex where four pieces meet",
      {{{0, {0x1.adc2c8d0541cp-1, 0x1.42446fbc21788p-2}, 0x1.5f03abc9b1ddap+0, 0x1.b64ba2e5725ap-4, 0x1.64cb1fbff61b4p+0, 0, 0},
        {0, {0x1.adc2a9558393fp-1, 0x1.424435bef0c0ep-2}, 0x1.5f039b8dedb86p+0, 0x1.b6416e347a3e9p-4, 0x1.03077bba4d133p+1, 0, 0}}},
+     true},
+    // A sector of just over half a disc and the disc: the sector's arc is the
+    // loose twin of one half of the circle (its start 1.75 tolerances off),
+    // but the other half, with the same ends reversed and nearly the same
+    // length, was asked first and refused, and the true twin never was. The
+    // disc less the sector kept both halves: the whole disc.
+    {"a sector of just over half a disc and the disc, the loose twin's ends shared by the other half",
+     {{{0, {0x1.e651dc341b42p-2, -0x1.e8b27b77d6457p+0}, 0x1.dea6c75b7e952p+1, 0x1.39d6ed2030fd4p+0, 0x1.9237ca0b350bbp+1, 0, 0},
+       {1, {0x1.e651cef7c1cf6p-2, -0x1.e8b26ae7f00b2p+0}, 0x1.dea6cec8abaaep+1, 0x1.39d73775da58p+0, 0x1.6e0949557dccp+0, 0, 0}}},
      true}};
   const Geos g;
   for (const Row& row : pairs) {
