@@ -3071,8 +3071,17 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                             (planeSegment(pieces[k]) ? pieces[k].startPoint().equals(nextStarts.back().from) &&
                                                          pieces[k].endPoint().equals(start)
                                                      : isStub(pieces[k], nextStarts.back().from, start));
+    // The piece kept before, as short, from where a short piece of the first
+    // boundary starts that runs to the twin's start (each boundary's corner
+    // cut a tolerance or two before its twin starts): the two stand for one
+    // piece, the first's a twin too (a bridge); the kept one goes.
+    const std::size_t keptBridge =
+      along && keptBefore && !to0.equals(start) && startBridge == kNoPiece && !joinedBefore && !inSpike(k) &&
+          pieces[k].length() <= quasi && pieces[k].endPoint().equals(start) && !pieces[k].startPoint().equals(to0)
+        ? bridge(pieces[k].startPoint(), to0)
+        : kNoPiece;
     const bool longEnough = pieces[k].length() > quasi || startBridge != kNoPiece || stubBefore || sideStubBefore ||
-                            goesBefore || runsOnThroughStart(runsOn, to0, start);
+                            goesBefore || keptBridge != kNoPiece || runsOnThroughStart(runsOn, to0, start);
     // Held as the list forms hold it: the twin's start, a bridge to it, or
     // the last twin's joint.
     const bool startHeld = to0.equals(start) || startBridge != kNoPiece || joinedBefore;
@@ -3084,8 +3093,8 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     const bool stubAtEnd = !keptBefore && ci == 0 && pi == 0 && !to0.equals(start) && startBridge == kNoPiece &&
                            !planeSegment(before) && !heldByFirst(start) &&
                            lastIsStub(before, splits[1][n - 1], to0, start);
-    const bool startMeets = to0.equals(start) || startBridge != kNoPiece || joinedBefore || stubBefore || stubAtEnd ||
-                            (planeSegment(before) && !heldByFirst(start));
+    const bool startMeets = to0.equals(start) || startBridge != kNoPiece || keptBridge != kNoPiece || joinedBefore ||
+                            stubBefore || stubAtEnd || (planeSegment(before) && !heldByFirst(start));
     const bool endMeets = to1.equals(end) || endBridge != kNoPiece || (planeSegment(after) && !heldByFirst(end)) ||
                           (!planeSegment(after) && !heldByFirst(end) &&
                            (pi + 1 < count ? nextIsStub(after, splits[1][ci], pi + 1, end, to1)
@@ -3148,7 +3157,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     labels[loose] = twinLabels;
     if (along)
       twinnedBy(loose, piece);
-    for (const std::size_t b : {startBridge, endBridge, jointBridge})
+    for (const std::size_t b : {startBridge, endBridge, jointBridge, keptBridge})
       if (b != kNoPiece) {
         labels[b] = twinLabels;
         // Run the other way before, where the second boundary turned (not
@@ -3160,7 +3169,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       }
     if (endBridge != kNoPiece)
       endBridgeTaken = {endBridge, along, ci, pi};
-    if (stubBefore || sideStubBefore) {
+    if (stubBefore || sideStubBefore || keptBridge != kNoPiece) {
       spike.resize(expected, 0);
       spike[k] = 1;
     } else if (joinedBefore) {

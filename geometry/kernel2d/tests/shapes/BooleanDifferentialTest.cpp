@@ -2818,6 +2818,8 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // order, one outline with a hole of two slivers or two components.
 // Or a sector of just over half a disc beside the disc: the other half of the
 // circle, its ends the arc's reversed, was asked for the loose twin first.
+// Or rounded rectangles whose corners start a tolerance apart after short
+// pieces from one point: the short one kept before the twin refused it.
 TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
 {
   struct Row
@@ -3315,6 +3317,18 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
     {"a sector of just over half a disc and the disc, the loose twin's ends shared by the other half",
      {{{0, {0x1.e651dc341b42p-2, -0x1.e8b27b77d6457p+0}, 0x1.dea6c75b7e952p+1, 0x1.39d6ed2030fd4p+0, 0x1.9237ca0b350bbp+1, 0, 0},
        {1, {0x1.e651cef7c1cf6p-2, -0x1.e8b26ae7f00b2p+0}, 0x1.dea6cec8abaaep+1, 0x1.39d73775da58p+0, 0x1.6e0949557dccp+0, 0, 0}}},
+     true},
+    // Rounded rectangles whose sides end at one point: there the first's
+    // corner arc begins with a 2.94-tolerance piece, the second's side goes on
+    // for 2.06 to its own arc, which starts 1.05 tolerances from the first's
+    // and is its loose twin. The side's short end, kept just before, was taken
+    // for a corner the twin cannot stand for, and both arcs were kept: the
+    // loops did not close. Exchanged, the short pieces are the other way round.
+    {"rounded rectangles, each corner's short first piece from where both sides end",
+     {{{2, {-0x1.084637aed8118p-2, 0x1.e8392cebcb7bp-3}, 0x1.361c59d2fe1aap+0, 0x1.8dd09a4be801p+2, 0, 0x1.b50d49c1033a4p+0,
+        0x1.6951614f6b9d3p+0},
+       {2, {-0x1.0846594252b26p-2, 0x1.e838d14003e08p-3}, 0x1.361c6a070c238p+0, 0x1.8dd0a479d016fp+2, 0, 0x1.b50d49c1033a4p+0,
+        0x1.6951614f6b9d3p+0}}},
      true}};
   const Geos g;
   for (const Row& row : pairs) {
