@@ -3093,8 +3093,30 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     const bool stubAtEnd = !keptBefore && ci == 0 && pi == 0 && !to0.equals(start) && startBridge == kNoPiece &&
                            !planeSegment(before) && !heldByFirst(start) &&
                            lastIsStub(before, splits[1][n - 1], to0, start);
+    // At the pass's first piece, the boundary's last piece, an arc ending at
+    // this one's start, that goes as the loose twin of the first boundary's
+    // piece ending at the twin's start (their starts one point): the joint
+    // the pass sets between the two elsewhere, here before that piece comes.
+    const auto lastGoesLoose = [&]() {
+      if (keptBefore || ci != 0 || pi != 0 || !along || to0.equals(start) || startBridge != kNoPiece ||
+          planeSegment(before) || heldByFirst(start))
+        return false;
+      const std::vector<Point2D>& lastCuts = splits[1][n - 1];
+      const std::vector<Curve2D> lastPieces = chains           ? chainedPieces(before, lastCuts, *chains)
+                                              : lastCuts.empty() ? std::vector<Curve2D>{before}
+                                                                 : piecesAtMeetings(before, lastCuts);
+      if (lastPieces.empty())
+        return false;
+      const Curve2D& last = lastPieces.back();
+      return last.endPoint().equals(start) &&
+             firstPieceAt(to0, [&](const Curve2D& t) {
+               return t.endPoint().equals(to0) && t.startPoint().equals(last.startPoint()) &&
+                      goesAsLooseTwin(t, last, true, false, quasi);
+             }) != kNoPiece;
+    };
     const bool startMeets = to0.equals(start) || startBridge != kNoPiece || keptBridge != kNoPiece || joinedBefore ||
-                            stubBefore || stubAtEnd || (planeSegment(before) && !heldByFirst(start));
+                            stubBefore || stubAtEnd || (planeSegment(before) && !heldByFirst(start)) ||
+                            lastGoesLoose();
     const bool endMeets = to1.equals(end) || endBridge != kNoPiece || (planeSegment(after) && !heldByFirst(end)) ||
                           (!planeSegment(after) && !heldByFirst(end) &&
                            (pi + 1 < count ? nextIsStub(after, splits[1][ci], pi + 1, end, to1)

@@ -2819,7 +2819,8 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // Or a sector of just over half a disc beside the disc: the other half of the
 // circle, its ends the arc's reversed, was asked for the loose twin first.
 // Or rounded rectangles whose corners start a tolerance apart after short
-// pieces from one point: the short one kept before the twin refused it.
+// pieces from one point: the short one kept before the twin refused it. Or
+// the second's first piece a loose twin starting where its last one ends.
 TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
 {
   struct Row
@@ -3329,6 +3330,17 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.6951614f6b9d3p+0},
        {2, {-0x1.0846594252b26p-2, 0x1.e838d14003e08p-3}, 0x1.361c6a070c238p+0, 0x1.8dd0a479d016fp+2, 0, 0x1.b50d49c1033a4p+0,
         0x1.6951614f6b9d3p+0}}},
+     true},
+    // The second's first side is the loose twin of the first's, its start
+    // 1.56 tolerances from the twin's, where the second's last corner arc,
+    // the loose twin of the first's, ends. Elsewhere the arc's twin sets the
+    // joint the side starts from; the pass's first piece comes before it, and
+    // was refused: both sides were kept and the difference's loop did not close.
+    {"rounded rectangles, the first side's loose start where the last corner arc ends",
+     {{{2, {0x1.f502a455fcd3p-2, -0x1.a598332a80016p-1}, 0x1.fca9ec6b26ec9p+0, 0x1.307fc78765c77p+2, 0, 0x1.7727c5b97ba34p+1,
+        0x1.3cb98f8d13bc8p+1},
+       {2, {0x1.f502df9e32dd8p-2, -0x1.a5982d525c43cp-1}, 0x1.fca9ebfa60affp+0, 0x1.307fc61dbdd73p+2, 0, 0x1.7727c5b97ba34p+1,
+        0x1.3cb98f8d13bc8p+1}}},
      true}};
   const Geos g;
   for (const Row& row : pairs) {
