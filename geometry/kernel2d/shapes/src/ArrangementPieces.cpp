@@ -3149,11 +3149,22 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       const Point2D far = loose.endPoint();
       nextCi = rest.curve();
       nextPi = rest.index();
-      return firstPieceAt(to1, [&](const Curve2D& t) {
-               return (along ? t.startPoint().equals(to1) && t.endPoint().equals(far)
-                             : t.endPoint().equals(to1) && t.startPoint().equals(far)) &&
-                      goesAsLooseTwin(t, loose, false, along, quasi);
-             }) != kNoPiece;
+      const auto goesLooseFrom = [&](const Point2D& from) {
+        return firstPieceAt(from, [&](const Curve2D& t) {
+                 return (along ? t.startPoint().equals(from) && t.endPoint().equals(far)
+                               : t.endPoint().equals(from) && t.startPoint().equals(far)) &&
+                        goesAsLooseTwin(t, loose, false, along, quasi);
+               }) != kNoPiece;
+      };
+      if (goesLooseFrom(to1))
+        return true;
+      // Or the twin of the first boundary's piece after a short one from the
+      // twin's end: the next piece takes that short one as its joint's bridge.
+      if (!along || stubEnd)
+        return false;
+      const std::size_t shortNext = firstPieceAt(
+        to1, [&](const Curve2D& c) { return c.startPoint().equals(to1) && c.length() <= quasi; });
+      return shortNext != kNoPiece && goesLooseFrom(pieces[shortNext].endPoint());
     };
     const bool endJoined = !endMeets && nextGoesLoose();
     // Where the circle runs on past this end, as the list forms take it, by a

@@ -2820,7 +2820,8 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // circle, its ends the arc's reversed, was asked for the loose twin first.
 // Or rounded rectangles whose corners start a tolerance apart after short
 // pieces from one point: the short one kept before the twin refused it. Or
-// the second's first piece a loose twin starting where its last one ends.
+// the second's first piece a loose twin starting where its last one ends, or
+// a loose end whose next piece is the twin of the piece after a short one.
 TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
 {
   struct Row
@@ -3341,6 +3342,18 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.3cb98f8d13bc8p+1},
        {2, {0x1.f502df9e32dd8p-2, -0x1.a5982d525c43cp-1}, 0x1.fca9ebfa60affp+0, 0x1.307fc61dbdd73p+2, 0, 0x1.7727c5b97ba34p+1,
         0x1.3cb98f8d13bc8p+1}}},
+     true},
+    // Exchanged, the second's side is the loose twin of the first's, ending
+    // 1.27 tolerances from its end, where the first's corner arc begins with
+    // a 1.85-tolerance piece; the second's arc starts 1.17 from the end of
+    // that piece. The side's end was held by nothing, refused, and later
+    // moved onto the arc's twin's start: it ran along the first's side and
+    // short piece, overlying them, and the loops did not close.
+    {"rounded rectangles, a side's loose end where the other's corner begins with a short piece",
+     {{{2, {0x1.df25db4eb8c9ap+0, -0x1.9e3690016a86bp+0}, 0x1.5e3cb3131e6eep+0, 0x1.0b37bd90ea41cp+2, 0, 0x1.094f1e121918dp+1,
+        0x1.d6d305c17de2cp+0},
+       {2, {0x1.df25e1e676f2bp+0, -0x1.9e367fe06222p+0}, 0x1.5e3cab3466368p+0, 0x1.0b37b7e5474c7p+2, 0, 0x1.094f1e121918dp+1,
+        0x1.d6d305c17de2cp+0}}},
      true}};
   const Geos g;
   for (const Row& row : pairs) {
