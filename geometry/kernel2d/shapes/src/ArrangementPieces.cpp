@@ -3174,8 +3174,17 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
                             (planeSegment(pieces[k]) ? pieces[k].startPoint().equals(nextStarts.back().from) &&
                                                          pieces[k].endPoint().equals(start)
                                                      : isStub(pieces[k], nextStarts.back().from, start));
+    // The piece kept before, as short, from where a short piece of the first
+    // boundary starts that runs to the twin's start (each boundary's corner
+    // cut a tolerance or two before its twin starts): the two stand for one
+    // piece, the first's a twin too (a bridge); the kept one goes.
+    const std::size_t keptBridge =
+      along && keptBefore && !to0.equals(start) && startBridge == kNoPiece && !joinedBefore && !inSpike(k) &&
+          pieces[k].length() <= quasi && pieces[k].endPoint().equals(start) && !pieces[k].startPoint().equals(to0)
+        ? bridge(pieces[k].startPoint(), to0)
+        : kNoPiece;
     const bool longEnough = pieces[k].length() > quasi || startBridge != kNoPiece || stubBefore || sideStubBefore ||
-                            goesBefore || runsOnThroughStart(runsOn, to0, start);
+                            goesBefore || keptBridge != kNoPiece || runsOnThroughStart(runsOn, to0, start);
     // Held as the list forms hold it: the twin's start, a bridge to it, or
     // the last twin's joint.
     const bool startHeld = to0.equals(start) || startBridge != kNoPiece || joinedBefore;
@@ -3187,8 +3196,30 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     const bool stubAtEnd = !keptBefore && ci == 0 && pi == 0 && !to0.equals(start) && startBridge == kNoPiece &&
                            !planeSegment(before) && !heldByFirst(start) &&
                            lastIsStub(before, splits[1][n - 1], to0, start);
-    const bool startMeets = to0.equals(start) || startBridge != kNoPiece || joinedBefore || stubBefore || stubAtEnd ||
-                            (planeSegment(before) && !heldByFirst(start));
+    // At the pass's first piece, the boundary's last piece, an arc ending at
+    // this one's start, that goes as the loose twin of the first boundary's
+    // piece ending at the twin's start (their starts one point): the joint
+    // the pass sets between the two elsewhere, here before that piece comes.
+    const auto lastGoesLoose = [&]() {
+      if (keptBefore || ci != 0 || pi != 0 || !along || to0.equals(start) || startBridge != kNoPiece ||
+          planeSegment(before) || heldByFirst(start))
+        return false;
+      const std::vector<Point2D>& lastCuts = splits[1][n - 1];
+      const std::vector<Curve2D> lastPieces = chains           ? chainedPieces(before, lastCuts, *chains)
+                                              : lastCuts.empty() ? std::vector<Curve2D>{before}
+                                                                 : piecesAtMeetings(before, lastCuts);
+      if (lastPieces.empty())
+        return false;
+      const Curve2D& last = lastPieces.back();
+      return last.endPoint().equals(start) &&
+             firstPieceAt(to0, [&](const Curve2D& t) {
+               return t.endPoint().equals(to0) && t.startPoint().equals(last.startPoint()) &&
+                      goesAsLooseTwin(t, last, true, false, quasi);
+             }) != kNoPiece;
+    };
+    const bool startMeets = to0.equals(start) || startBridge != kNoPiece || keptBridge != kNoPiece || joinedBefore ||
+                            stubBefore || stubAtEnd || (planeSegment(before) && !heldByFirst(start)) ||
+                            lastGoesLoose();
     const bool endMeets = to1.equals(end) || endBridge != kNoPiece || (planeSegment(after) && !heldByFirst(end)) ||
                           (!planeSegment(after) && !heldByFirst(end) &&
                            (pi + 1 < count ? nextIsStub(after, splits[1][ci], pi + 1, end, to1)
@@ -3221,11 +3252,22 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       const Point2D far = loose.endPoint();
       nextCi = rest.curve();
       nextPi = rest.index();
-      return firstPieceAt(to1, [&](const Curve2D& t) {
-               return (along ? t.startPoint().equals(to1) && t.endPoint().equals(far)
-                             : t.endPoint().equals(to1) && t.startPoint().equals(far)) &&
-                      goesAsLooseTwin(t, loose, false, along, quasi);
-             }) != kNoPiece;
+      const auto goesLooseFrom = [&](const Point2D& from) {
+        return firstPieceAt(from, [&](const Curve2D& t) {
+                 return (along ? t.startPoint().equals(from) && t.endPoint().equals(far)
+                               : t.endPoint().equals(from) && t.startPoint().equals(far)) &&
+                        goesAsLooseTwin(t, loose, false, along, quasi);
+               }) != kNoPiece;
+      };
+      if (goesLooseFrom(to1))
+        return true;
+      // Or the twin of the first boundary's piece after a short one from the
+      // twin's end: the next piece takes that short one as its joint's bridge.
+      if (!along || stubEnd)
+        return false;
+      const std::size_t shortNext = firstPieceAt(
+        to1, [&](const Curve2D& c) { return c.startPoint().equals(to1) && c.length() <= quasi; });
+      return shortNext != kNoPiece && goesLooseFrom(pieces[shortNext].endPoint());
     };
     const bool endJoined = !endMeets && nextGoesLoose();
     // Where the circle runs on past this end, as the list forms take it, by a
@@ -3251,7 +3293,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
     labels[loose] = twinLabels;
     if (along)
       twinnedBy(loose, piece);
-    for (const std::size_t b : {startBridge, endBridge, jointBridge})
+    for (const std::size_t b : {startBridge, endBridge, jointBridge, keptBridge})
       if (b != kNoPiece) {
         labels[b] = twinLabels;
         // Run the other way before, where the second boundary turned (not
@@ -3263,7 +3305,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       }
     if (endBridge != kNoPiece)
       endBridgeTaken = {endBridge, along, ci, pi};
-    if (stubBefore || sideStubBefore) {
+    if (stubBefore || sideStubBefore || keptBridge != kNoPiece) {
       spike.resize(expected, 0);
       spike[k] = 1;
     } else if (joinedBefore) {
@@ -3426,8 +3468,12 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
               } else if (loose == kNoPiece && (startsMeet || endsMeet || endStart) && i >= ownStart &&
                          i < passStart && view.planar) {
                 if (looseEnds(existing, piece, startsMeet, endsMeet)) {
-                  loose = i;
-                  looseAlong = startsMeet || endsMeet;
+                  // The other half of a circle has the same ends and length:
+                  // only a piece lying along this one is its twin.
+                  if (existing.quasiEquals(piece, quasi)) {
+                    loose = i;
+                    looseAlong = startsMeet || endsMeet;
+                  }
                 } else if (startsMeet != endsMeet) {
                   bridgeable.push_back({i, startsMeet});
                 }

@@ -2882,6 +2882,12 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
 // Or a square's side touches a disc's circle: the symmetric difference's
 // pieces meet tangent there, and the curve the loop walk took followed their
 // order, one outline with a hole of two slivers or two components.
+// Or a sector of just over half a disc beside the disc: the other half of the
+// circle, its ends the arc's reversed, was asked for the loose twin first.
+// Or rounded rectangles whose corners start a tolerance apart after short
+// pieces from one point: the short one kept before the twin refused it. Or
+// the second's first piece a loose twin starting where its last one ends, or
+// a loose end whose next piece is the twin of the piece after a short one.
 TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
 {
   struct Row
@@ -3382,6 +3388,50 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
      {{{0, {-0x1.39174a8bedbfp-1, 0x1.3d09737861236p+0}, 0x1.fff48e814f81p+0, 0x1.eaaf5f32328cfp+0, 0x1.5ffd12b3e0c4dp-1, 0, 0},
        {0, {-0x1.39172d8fe593ap-1, 0x1.3d097e2ced572p+0}, 0x1.fff49e33f3fep+0, 0x1.eaaf5c56f91e2p+0, 0x1.94d58cf8d3c56p+0, 0,
         0}}},
+     true},
+    // A sector of just over half a disc and the disc: the sector's arc is the
+    // loose twin of one half of the circle (its start 1.75 tolerances off),
+    // but the other half, with the same ends reversed and nearly the same
+    // length, was asked first and refused, and the true twin never was. The
+    // disc less the sector kept both halves: the whole disc.
+    {"a sector of just over half a disc and the disc, the loose twin's ends shared by the other half",
+     {{{0, {0x1.e651dc341b42p-2, -0x1.e8b27b77d6457p+0}, 0x1.dea6c75b7e952p+1, 0x1.39d6ed2030fd4p+0, 0x1.9237ca0b350bbp+1, 0, 0},
+       {1, {0x1.e651cef7c1cf6p-2, -0x1.e8b26ae7f00b2p+0}, 0x1.dea6cec8abaaep+1, 0x1.39d73775da58p+0, 0x1.6e0949557dccp+0, 0, 0}}},
+     true},
+    // Rounded rectangles whose sides end at one point: there the first's
+    // corner arc begins with a 2.94-tolerance piece, the second's side goes on
+    // for 2.06 to its own arc, which starts 1.05 tolerances from the first's
+    // and is its loose twin. The side's short end, kept just before, was taken
+    // for a corner the twin cannot stand for, and both arcs were kept: the
+    // loops did not close. Exchanged, the short pieces are the other way round.
+    {"rounded rectangles, each corner's short first piece from where both sides end",
+     {{{2, {-0x1.084637aed8118p-2, 0x1.e8392cebcb7bp-3}, 0x1.361c59d2fe1aap+0, 0x1.8dd09a4be801p+2, 0, 0x1.b50d49c1033a4p+0,
+        0x1.6951614f6b9d3p+0},
+       {2, {-0x1.0846594252b26p-2, 0x1.e838d14003e08p-3}, 0x1.361c6a070c238p+0, 0x1.8dd0a479d016fp+2, 0, 0x1.b50d49c1033a4p+0,
+        0x1.6951614f6b9d3p+0}}},
+     true},
+    // The second's first side is the loose twin of the first's, its start
+    // 1.56 tolerances from the twin's, where the second's last corner arc,
+    // the loose twin of the first's, ends. Elsewhere the arc's twin sets the
+    // joint the side starts from; the pass's first piece comes before it, and
+    // was refused: both sides were kept and the difference's loop did not close.
+    {"rounded rectangles, the first side's loose start where the last corner arc ends",
+     {{{2, {0x1.f502a455fcd3p-2, -0x1.a598332a80016p-1}, 0x1.fca9ec6b26ec9p+0, 0x1.307fc78765c77p+2, 0, 0x1.7727c5b97ba34p+1,
+        0x1.3cb98f8d13bc8p+1},
+       {2, {0x1.f502df9e32dd8p-2, -0x1.a5982d525c43cp-1}, 0x1.fca9ebfa60affp+0, 0x1.307fc61dbdd73p+2, 0, 0x1.7727c5b97ba34p+1,
+        0x1.3cb98f8d13bc8p+1}}},
+     true},
+    // Exchanged, the second's side is the loose twin of the first's, ending
+    // 1.27 tolerances from its end, where the first's corner arc begins with
+    // a 1.85-tolerance piece; the second's arc starts 1.17 from the end of
+    // that piece. The side's end was held by nothing, refused, and later
+    // moved onto the arc's twin's start: it ran along the first's side and
+    // short piece, overlying them, and the loops did not close.
+    {"rounded rectangles, a side's loose end where the other's corner begins with a short piece",
+     {{{2, {0x1.df25db4eb8c9ap+0, -0x1.9e3690016a86bp+0}, 0x1.5e3cb3131e6eep+0, 0x1.0b37bd90ea41cp+2, 0, 0x1.094f1e121918dp+1,
+        0x1.d6d305c17de2cp+0},
+       {2, {0x1.df25e1e676f2bp+0, -0x1.9e367fe06222p+0}, 0x1.5e3cab3466368p+0, 0x1.0b37b7e5474c7p+2, 0, 0x1.094f1e121918dp+1,
+        0x1.d6d305c17de2cp+0}}},
      true}};
   const Geos g;
   for (const Row& row : pairs) {
