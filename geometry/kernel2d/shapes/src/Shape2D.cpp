@@ -179,21 +179,16 @@ public:
   bool finiteRing() const { return m_sums != nullptr; }
   // Plane segments held by value, three or more, each ending exactly where the
   // next starts, no side's ends passing for equal, with a tolerance whose
-  // square is above zero (so that a point equals itself).
+  // square is above zero (so that a point equals itself). Kept until a side
+  // is turned round.
   bool exactSegmentRing() const
   {
-    const double t = tolerance;
-    if (!m_segments || m_segments->size() < 3 || !(t > 0.0 && t * t > 0.0))
-      return false;
-    const std::vector<SegmentEuclidean2D>& sides = *m_segments;
-    const std::size_t n = sides.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      const PointEuclidean2D e = sides[i].endPoint(), next = sides[(i + 1) % n].startPoint();
-      if (!(e.x() == next.x() && e.y() == next.y()) || sides[i].startPoint().equals(e))
-        return false;
-    }
-    return true;
+    if (m_exactRing < 0)
+      m_exactRing = readExactSegmentRing() ? 1 : 0;
+    return m_exactRing != 0;
   }
+  // Whether exactSegmentRing() was asked and answered true.
+  bool foundExactSegmentRing() const { return m_exactRing > 0; }
   // Whether neighbouring segments meet only at their joint, second after first.
   bool plainJoint(std::size_t first, std::size_t second) const
   {
@@ -264,6 +259,7 @@ public:
     if (m_segments) {
       (*m_segments)[i] = (*m_segments)[i].inverse();
       m_segmentSums.reset();
+      m_exactRing = -1;
       return;
     }
     Curve2D& c = (*m_curves)[i];
@@ -286,6 +282,21 @@ private:
     QRNReal2D hi{-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
     double twiceArea = 0.0;
   };
+  bool readExactSegmentRing() const
+  {
+    const double t = tolerance;
+    if (!m_segments || m_segments->size() < 3 || !(t > 0.0 && t * t > 0.0))
+      return false;
+    const std::vector<SegmentEuclidean2D>& sides = *m_segments;
+    const std::size_t n = sides.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const PointEuclidean2D e = sides[i].endPoint(), next = sides[(i + 1) % n].startPoint();
+      if (!(e.x() == next.x() && e.y() == next.y()) || sides[i].startPoint().equals(e))
+        return false;
+    }
+    return true;
+  }
+
   const SegmentSums& segmentSums() const
   {
     if (m_segmentSums)
@@ -365,6 +376,8 @@ private:
   std::vector<SegmentEuclidean2D>* m_segments = nullptr;
   const RingSums* m_sums = nullptr;
   mutable std::optional<SegmentSums> m_segmentSums;
+  // exactSegmentRing's answer: -1 not asked yet, else 0 or 1.
+  mutable signed char m_exactRing = -1;
   std::vector<details::PlanarCurve> m_views;
   std::vector<PointEuclidean2D> m_planeStarts, m_planeEnds;
   std::vector<Point2D> m_starts, m_ends;
@@ -822,8 +835,10 @@ Shape2D details::CheckedLoop::shape()
     // back); whether each side ends exactly where the next starts and its
     // ends do not pass for equal.
     details::checkPlaneJoints(m_segments);
+    // A ring the check found exact has exact joints; else each joint is read.
+    const bool ring = m_plane->foundExactSegmentRing();
     bool exactJoints = true;
-    for (std::size_t i = 0; i < n && exactJoints; ++i) {
+    for (std::size_t i = 0; i < n && exactJoints && !ring; ++i) {
       const SegmentEuclidean2D& side = m_segments[i];
       const QRNReal2D e = side.endPoint().coord(), next = m_segments[(i + 1) % n].startPoint().coord();
       exactJoints = (i + 1 == n || (e.x == next.x && e.y == next.y)) && !side.startPoint().equals(side.endPoint());
