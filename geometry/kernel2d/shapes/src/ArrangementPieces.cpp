@@ -3353,38 +3353,45 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
             if (dropped)
               break;
           }
-          // The second boundary's own stub joining this piece's far end
-          // (`own`) to the twin's (`far`), the bridge's span (`from`, `to`):
-          // where the starts meet, the piece after this one (past the last
-          // curve, the pass's first piece kept); where the ends meet, the one
-          // kept just before (at the pass's first piece, the boundary's last).
-          // Asked of a twin whose start the joint holds, or where the first
-          // boundary's own stub at the twin's far end ends within twice the
-          // tolerance of this one's (cornerStubAt): the two stubs stand for
-          // one corner. Elsewhere bridges stay the first boundary's (the
-          // second's own would only move the corner of outputs that are right).
-          const auto ownStubTo = [&](std::size_t twin, bool startsMeet, const Point2D& from, const Point2D& to) {
-            const Point2D& own = startsMeet ? to : from;
-            const Point2D& far = startsMeet ? from : to;
-            if (!(startsMeet && twin == jointTwin) && !cornerStubAt(far, own, twin, passStart))
-              return false;
-            if (!startsMeet) {
-              if (pieces.size() > passStart)
-                return !inSpike(pieces.size() - 1) && isStub(pieces.back(), far, own);
-              const std::size_t n = boundary.size();
-              return ci == 0 && pi == 0 && lastIsStub(boundary[n - 1], splits[1][n - 1], far, own);
-            }
-            PiecesAfter rest(boundary, splits[1], chains, ci, pi, count);
-            const Curve2D* const following = rest.next();
-            return following ? isStub(*following, own, far)
-                             : pieces.size() > passStart && !inSpike(passStart) &&
-                                 isStub(pieces[passStart], own, far);
-          };
-          for (std::size_t b = 0; b < bridgeable.size() && !dropped && loose == kNoPiece; ++b)
-            if (bridgedEnds(bridgeable[b].first, piece, bridgeable[b].second, passStart, ownStubTo)) {
-              loose = bridgeable[b].first;
-              looseAlong = true;
-            }
+          if (!bridgeable.empty()) {
+            // The second boundary's own stub joining this piece's far end
+            // (`own`) to the twin's (`far`), the bridge's span (`from`, `to`):
+            // where the starts meet, the piece after this one (past the last
+            // curve, the pass's first piece kept); where the ends meet, the one
+            // kept just before (at the pass's first piece, the boundary's last).
+            // Asked of a twin whose start the joint holds, or where the first
+            // boundary's own stub at the twin's far end ends within twice the
+            // tolerance of this one's (cornerStubAt): the two stubs stand for
+            // one corner. Elsewhere bridges stay the first boundary's (the
+            // second's own would only move the corner of outputs that are right).
+            const auto ownStubTo = [&](std::size_t twin, bool startsMeet, const Point2D& from, const Point2D& to) {
+              const Point2D& own = startsMeet ? to : from;
+              const Point2D& far = startsMeet ? from : to;
+              // No stub is shorter than the gap it spans (plane ends, as a
+              // bridgeable twin's are).
+              const QRNReal2D a = own.coord(), b = far.coord();
+              if (std::hypot(a.x - b.x, a.y - b.y) > 10.0 * tolerance)
+                return false;
+              if (!(startsMeet && twin == jointTwin) && !cornerStubAt(far, own, twin, passStart))
+                return false;
+              if (!startsMeet) {
+                if (pieces.size() > passStart)
+                  return !inSpike(pieces.size() - 1) && isStub(pieces.back(), far, own);
+                const std::size_t n = boundary.size();
+                return ci == 0 && pi == 0 && lastIsStub(boundary[n - 1], splits[1][n - 1], far, own);
+              }
+              PiecesAfter rest(boundary, splits[1], chains, ci, pi, count);
+              const Curve2D* const following = rest.next();
+              return following ? isStub(*following, own, far)
+                               : pieces.size() > passStart && !inSpike(passStart) &&
+                                   isStub(pieces[passStart], own, far);
+            };
+            for (std::size_t b = 0; b < bridgeable.size() && !dropped && loose == kNoPiece; ++b)
+              if (bridgedEnds(bridgeable[b].first, piece, bridgeable[b].second, passStart, ownStubTo)) {
+                loose = bridgeable[b].first;
+                looseAlong = true;
+              }
+          }
           if (!dropped && loose == kNoPiece && view.arc) {
             loose = bridgedTwin(piece, pieceBox, passStart);
             looseAlong = true;
