@@ -3045,17 +3045,27 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       twin, piece, [&] { return bridged(piece.startPoint(), twin.startPoint()); },
       [&] { return bridged(twin.endPoint(), piece.endPoint()); });
   };
+  // Whether the first boundary has a short piece of its own (before
+  // passStart, not `except`) from `corner` or to it whose other end lies
+  // within twice the tolerance of `end`: its corner and the second
+  // boundary's there a tolerance or so apart.
+  const auto cornerStubAt = [&](const Point2D& corner, const Point2D& end, std::size_t except, std::size_t passStart) {
+    return firstPieceNear(corner, passStart, except, [&](const Curve2D& c) {
+             return c.length() <= 10.0 * tolerance &&
+                    ((c.startPoint().equals(corner) && c.endPoint().distance(end) <= 2.0 * tolerance) ||
+                     (c.endPoint().equals(corner) && c.startPoint().distance(end) <= 2.0 * tolerance));
+           }) != kNoPiece;
+  };
   // Whether `existing`, of the first boundary, with one pair of ends passing
   // for one point, may be the loose twin of `piece` running its way where the
   // other pair is farther apart than looseEnds allows: a short piece of the
   // first boundary joins them (a bridge). A third curve crossing near a
   // corner the two stand for cuts one of them there, a tolerance or two from
-  // the corner. Where the starts meet, the bridge may be the second
-  // boundary's own next piece, run back from the piece's end to the twin's
-  // (`nextIsStubTo`, asked with the twin): the corner cut lies on the second
-  // boundary.
+  // the corner. The bridge may be the second boundary's own piece beside
+  // this one (`ownStubTo`, asked with the twin): the corner cut lies on the
+  // second boundary.
   const auto bridgedEnds = [&](std::size_t existing, const Curve2D& piece, bool startsMeet, std::size_t passStart,
-                               const auto& nextIsStubTo) {
+                               const auto& ownStubTo) {
     if (piece.length() <= 10.0 * tolerance)
       return false;
     const Curve2D& twin = pieces[existing];
@@ -3063,7 +3073,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
       bridgeSpan(piece.startPoint(), piece.endPoint(), twin.startPoint(), twin.endPoint(), startsMeet);
     return firstPieceNear(from, passStart, existing, [&](const Curve2D& c) { return isStub(c, from, to); }) !=
              kNoPiece ||
-           (startsMeet && nextIsStubTo(existing, from));
+           ownStubTo(existing, startsMeet, from, to);
   };
   // The first piece of the first boundary that is bridgedTwinOf an arc
   // piece with no twin by its ends; kNoPiece where none is.
@@ -3492,25 +3502,45 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
             if (dropped)
               break;
           }
-          // The second boundary's piece after this one, a stub from its end
-          // to `to`; past the last curve, the pass's first piece kept. Asked
-          // only of a twin whose start the joint holds: elsewhere bridges stay
-          // the first boundary's (the second's own would only move the corner
-          // of outputs that are right).
-          const auto nextIsStubTo = [&](std::size_t twin, const Point2D& to) {
-            if (twin != jointTwin)
-              return false;
-            PiecesAfter rest(boundary, splits[1], chains, ci, pi, count);
-            const Curve2D* const following = rest.next();
-            return following ? isStub(*following, piece.endPoint(), to)
-                             : pieces.size() > passStart && !inSpike(passStart) &&
-                                 isStub(pieces[passStart], piece.endPoint(), to);
-          };
-          for (std::size_t b = 0; b < bridgeable.size() && !dropped && loose == kNoPiece; ++b)
-            if (bridgedEnds(bridgeable[b].first, piece, bridgeable[b].second, passStart, nextIsStubTo)) {
-              loose = bridgeable[b].first;
-              looseAlong = true;
-            }
+          if (!bridgeable.empty()) {
+            // The second boundary's own stub joining this piece's far end
+            // (`own`) to the twin's (`far`), the bridge's span (`from`, `to`):
+            // where the starts meet, the piece after this one (past the last
+            // curve, the pass's first piece kept); where the ends meet, the one
+            // kept just before (at the pass's first piece, the boundary's last).
+            // Asked of a twin whose start the joint holds, or where the first
+            // boundary's own stub at the twin's far end ends within twice the
+            // tolerance of this one's (cornerStubAt): the two stubs stand for
+            // one corner. Elsewhere bridges stay the first boundary's (the
+            // second's own would only move the corner of outputs that are right).
+            const auto ownStubTo = [&](std::size_t twin, bool startsMeet, const Point2D& from, const Point2D& to) {
+              const Point2D& own = startsMeet ? to : from;
+              const Point2D& far = startsMeet ? from : to;
+              // No stub is shorter than the gap it spans (plane ends, as a
+              // bridgeable twin's are).
+              const QRNReal2D a = own.coord(), b = far.coord();
+              if (std::hypot(a.x - b.x, a.y - b.y) > 10.0 * tolerance)
+                return false;
+              if (!(startsMeet && twin == jointTwin) && !cornerStubAt(far, own, twin, passStart))
+                return false;
+              if (!startsMeet) {
+                if (pieces.size() > passStart)
+                  return !inSpike(pieces.size() - 1) && isStub(pieces.back(), far, own);
+                const std::size_t n = boundary.size();
+                return ci == 0 && pi == 0 && lastIsStub(boundary[n - 1], splits[1][n - 1], far, own);
+              }
+              PiecesAfter rest(boundary, splits[1], chains, ci, pi, count);
+              const Curve2D* const following = rest.next();
+              return following ? isStub(*following, own, far)
+                               : pieces.size() > passStart && !inSpike(passStart) &&
+                                   isStub(pieces[passStart], own, far);
+            };
+            for (std::size_t b = 0; b < bridgeable.size() && !dropped && loose == kNoPiece; ++b)
+              if (bridgedEnds(bridgeable[b].first, piece, bridgeable[b].second, passStart, ownStubTo)) {
+                loose = bridgeable[b].first;
+                looseAlong = true;
+              }
+          }
           if (!dropped && loose == kNoPiece && view.arc) {
             loose = bridgedTwin(piece, pieceBox, passStart);
             looseAlong = true;

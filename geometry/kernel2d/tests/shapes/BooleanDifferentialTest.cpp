@@ -3432,7 +3432,19 @@ TEST(BooleanDifferential, NearCoincidentArcPairsThatOnceFailed)
         0x1.d6d305c17de2cp+0},
        {2, {0x1.df25e1e676f2bp+0, -0x1.9e367fe06222p+0}, 0x1.5e3cab3466368p+0, 0x1.0b37b7e5474c7p+2, 0, 0x1.094f1e121918dp+1,
         0x1.d6d305c17de2cp+0}}},
-     true}};
+     true},
+    // Sectors whose apexes lie 1.18 tolerances apart, each cut a few
+    // tolerances from its apex where the other's radius crosses it. Pieces
+    // of the two radii run from one shared end to far ends 2.25 and 3.06
+    // tolerances apart, joined by the second's own short radius piece, beside
+    // the first's short piece from the same point: no piece of the first
+    // joined them, both radii were kept and the intersections' loops did not
+    // close (the second's stub before the piece in one order, after it in the
+    // other).
+    {"sectors, apexes 1.18 tolerances apart, radius twins' far ends joined by the second's own short piece",
+     {{{0, {-0x1.567c4892fad68p-3, -0x1.90065f7cb79ep-1}, 0x1.1ba820b5832ep+0, 0x1.25b013573447ap+2, 0x1.4f8b1b4858862p-2, 0, 0},
+       {0, {-0x1.567cc13318591p-3, -0x1.900645c931be3p-1}, 0x1.1ba82d2254c7bp+0, 0x1.25b0338b9f8adp+2, 0x1.4f8ce01a59d6cp-2, 0, 0}}},
+     false}};
   const Geos g;
   for (const Row& row : pairs) {
     SCOPED_TRACE(row.what);
