@@ -3656,12 +3656,18 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
       }
       continue;
     }
-    const std::vector<BoundaryComponent2D> components = getBoundaryLoops(shapes.at(i));
+    std::vector<BoundaryComponent2D> components = getBoundaryLoops(shapes.at(i));
     std::size_t size = 0;
     for (const BoundaryComponent2D& component : components) {
       size += component.external.size();
       for (const std::vector<Curve2D>& hole : component.internals)
         size += hole.size();
+    }
+    // One loop: its list taken over whole, no handle copied.
+    if (components.size() == 1 && components.front().internals.empty()) {
+      lists[i] = std::move(components.front().external);
+      outer[i].assign(lists[i].size(), 1);
+      continue;
     }
     lists[i].reserve(size);
     outer[i].reserve(size);
