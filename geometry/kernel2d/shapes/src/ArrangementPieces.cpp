@@ -5309,7 +5309,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     left = ascending(std::move(left));
     right = left;
   }
-  if (question == SideQuestion::Sets)
+  // Every walk whole: the pieces as they stand, no handle copied.
+  if (question == SideQuestion::Sets || std::find(whole.begin(), whole.end(), 0) == whole.end())
     return result;
   std::vector<ArrangementPiece> decided;
   decided.reserve(static_cast<std::size_t>(std::count(whole.begin(), whole.end(), 1)));
