@@ -3732,12 +3732,18 @@ std::vector<ArrangementPiece> arrangement(const IShape2DList& shapes, SideQuesti
       }
       continue;
     }
-    const std::vector<BoundaryComponent2D> components = getBoundaryLoops(shapes.at(i));
+    std::vector<BoundaryComponent2D> components = getBoundaryLoops(shapes.at(i));
     std::size_t size = 0;
     for (const BoundaryComponent2D& component : components) {
       size += component.external.size();
       for (const std::vector<Curve2D>& hole : component.internals)
         size += hole.size();
+    }
+    // One loop: its list taken over whole, no handle copied.
+    if (components.size() == 1 && components.front().internals.empty()) {
+      lists[i] = std::move(components.front().external);
+      outer[i].assign(lists[i].size(), 1);
+      continue;
     }
     lists[i].reserve(size);
     outer[i].reserve(size);
@@ -5379,7 +5385,8 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     left = ascending(std::move(left));
     right = left;
   }
-  if (question == SideQuestion::Sets)
+  // Every walk whole: the pieces as they stand, no handle copied.
+  if (question == SideQuestion::Sets || std::find(whole.begin(), whole.end(), 0) == whole.end())
     return result;
   std::vector<ArrangementPiece> decided;
   decided.reserve(static_cast<std::size_t>(std::count(whole.begin(), whole.end(), 1)));

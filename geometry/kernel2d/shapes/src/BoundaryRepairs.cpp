@@ -397,6 +397,13 @@ std::optional<PolyLineEuclidean2D> sidesJoined(const std::vector<PlanarCurve>& v
 
 void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChecked, const std::vector<PlanarCurve>* given)
 {
+  std::vector<Curve2D> out = repairedStraightRuns(curves, limit, jointsChecked, given);
+  curves.swap(out);
+}
+
+std::vector<Curve2D> repairedStraightRuns(const std::vector<Curve2D>& curves, int limit, bool jointsChecked,
+                                          const std::vector<PlanarCurve>* given)
+{
   // Kinds and ends through the concrete objects of the plane.
   std::vector<PlanarCurve> read;
   if (!given) {
@@ -516,7 +523,7 @@ void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChec
     out.insert(out.end(), pieces.begin(), pieces.end());
     s = end;
   }
-  curves.swap(out);
+  return out;
 }
 
 namespace {

@@ -61,6 +61,10 @@ SHAPEKERNEL_EXPORT int straightSegmentCount(const Curve2D& curve);
 // ends), one per curve, in order.
 SHAPEKERNEL_EXPORT void repairStraightRuns(std::vector<Curve2D>& curves, int limit, bool jointsChecked = false,
                                            const std::vector<PlanarCurve>* views = nullptr);
+// The same, the list left as it is: the repaired curves come back.
+SHAPEKERNEL_EXPORT std::vector<Curve2D> repairedStraightRuns(const std::vector<Curve2D>& curves, int limit,
+                                                             bool jointsChecked = false,
+                                                             const std::vector<PlanarCurve>* views = nullptr);
 // Removes the cheapest joints (straightest, on the shortest sides) of a closed
 // chain of segments until m are left.
 SHAPEKERNEL_EXPORT void reducePolygonVertices(std::vector<Segment2D>& segments, int m);

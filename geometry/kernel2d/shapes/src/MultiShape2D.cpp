@@ -49,7 +49,8 @@ void closeChain(std::vector<Curve2D>& chain, std::vector<Curve2D>& side)
 // before starts (a boundary's pieces each turned round, in the boundary's
 // order): put first to last, so that the straight runs join them into one
 // polyline instead of leaving a curve a side for the cuts and the loops.
-bool turnBackwardRuns(std::vector<Curve2D>& curves, std::size_t shortest)
+// Each run to turn comes back as [from, to), in the list's order.
+std::vector<std::pair<std::size_t, std::size_t>> backwardRuns(const std::vector<Curve2D>& curves, std::size_t shortest)
 {
   const auto segmentAt = [&](std::size_t i) { return details::planarCurveOf(curves[i]).segment; };
   const auto same = [](const PointEuclidean2D& p, const PointEuclidean2D& q) {
@@ -59,7 +60,7 @@ bool turnBackwardRuns(std::vector<Curve2D>& curves, std::size_t shortest)
   const auto back = [&](const SegmentEuclidean2D* next, const SegmentEuclidean2D* last) {
     return next && last && same(next->endPoint(), last->startPoint()) && !next->startPoint().equals(last->endPoint());
   };
-  bool turned = false;
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
   const std::size_t n = curves.size();
   // Each curve's view read once: the one that ends a run starts the next.
   const SegmentEuclidean2D* first = n > 0 ? segmentAt(0) : nullptr;
@@ -77,14 +78,12 @@ bool turnBackwardRuns(std::vector<Curve2D>& curves, std::size_t shortest)
     // The run's first curve stays where it is: a loop found from it starts
     // there. A run that closes on it is left as it stands, the loop's own
     // joins being the ones it makes.
-    if (end - s > shortest && !first->endPoint().equals(last->startPoint())) {
-      std::reverse(curves.begin() + static_cast<std::ptrdiff_t>(s + 1), curves.begin() + static_cast<std::ptrdiff_t>(end));
-      turned = true;
-    }
+    if (end - s > shortest && !first->endPoint().equals(last->startPoint()))
+      runs.emplace_back(s + 1, end);
     first = end < n ? next : nullptr;
     s = end;
   }
-  return turned;
+  return runs;
 }
 
 }  // namespace
@@ -140,16 +139,25 @@ namespace {
 // loops share cancelled.
 std::vector<Curve2D> loopCurves(const std::vector<Curve2D>& curves)
 {
-  std::vector<Curve2D> copy = curves;
-  const bool turned = turnBackwardRuns(copy, 5);
-  details::repairStraightRuns(copy, 4);
+  // The list is copied only to turn runs round: otherwise the repair reads it
+  // as it stands.
+  const std::vector<std::pair<std::size_t, std::size_t>> runs = backwardRuns(curves, 5);
+  const bool turned = !runs.empty();
+  std::vector<Curve2D> copy;
+  if (turned) {
+    copy = curves;
+    for (const auto& [from, to] : runs)
+      std::reverse(copy.begin() + static_cast<std::ptrdiff_t>(from), copy.begin() + static_cast<std::ptrdiff_t>(to));
+    details::repairStraightRuns(copy, 4);
+  } else {
+    copy = details::repairedStraightRuns(curves, 4);
+  }
   details::LaterNear near;
   std::vector<Curve2D> cut = details::splitAtMutualIntersections(copy, &near);
   // A curve was cut (no near pairs come back then): the pieces of a turned run
   // would not be those of its segments, so the list is cut in its own order.
   if (turned && near.start.empty()) {
-    copy = curves;
-    details::repairStraightRuns(copy, 4);
+    copy = details::repairedStraightRuns(curves, 4);
     near = details::LaterNear();
     cut = details::splitAtMutualIntersections(copy, &near);
   }
