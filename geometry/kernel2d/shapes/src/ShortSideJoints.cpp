@@ -617,7 +617,9 @@ bool dropShortcutAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const Segm
       if (i != m)
         n = i;
     }
-    if (ways != 2 || against != 1 || n == kNone || a == n || a == m)
+    // A short a is the other half of a band's flat end, not a knot of
+    // near-coincident sides: without m the band would lose its end.
+    if (ways != 2 || against != 1 || n == kNone || a == n || a == m || isShortSide(kept[a]))
       continue;
     const Point2D nEnd = fromStart ? kept[n].startPoint() : kept[n].endPoint();
     const Point2D aEnd = fromStart ? kept[a].endPoint() : kept[a].startPoint();
