@@ -589,6 +589,53 @@ bool cutCrossedTip(std::vector<Curve2D>& kept, LoopOrigins* origins, const Segme
   return true;
 }
 
+// A short side m whose start passes for the start of another piece n that
+// also starts at m's end (the three points a tolerance or so apart, their
+// chain too wide to end them at one point): one more piece starts there than
+// ends, and the loop walk is left with a way it cannot close. With m and n
+// alone at m's end, the piece ending at m's start goes on into n: m goes.
+// Mirrored, for a piece ending at both of m's ends.
+bool dropShortcutAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds& ends, std::size_t m)
+{
+  const SegmentEuclidean2D sm = *segmentOf(kept[m]);
+  std::vector<std::uint32_t> at;
+  for (const bool fromStart : {true, false}) {
+    const PointEuclidean2D surplus = fromStart ? sm.startPoint() : sm.endPoint();
+    const PointEuclidean2D far = fromStart ? sm.endPoint() : sm.startPoint();
+    // The pieces starting (ending) at the surplus point, m and one other n,
+    // and the one piece a ending (starting) there.
+    std::uint32_t n = kNone, a = kNone;
+    int ways = 0, against = 0;
+    ends.piecesAt(surplus, at);
+    for (const std::uint32_t i : at) {
+      const Point2D q = fromStart ? kept[i].startPoint() : kept[i].endPoint();
+      if (!q.equals(Point2D(surplus))) {
+        ++against;
+        a = i;
+        continue;
+      }
+      ++ways;
+      if (i != m)
+        n = i;
+    }
+    // A short a is the other half of a band's flat end, not a knot of
+    // near-coincident sides: without m the band would lose its end.
+    if (ways != 2 || against != 1 || n == kNone || a == n || a == m || isShortSide(kept[a]))
+      continue;
+    const Point2D nEnd = fromStart ? kept[n].startPoint() : kept[n].endPoint();
+    const Point2D aEnd = fromStart ? kept[a].endPoint() : kept[a].startPoint();
+    if (!nEnd.equals(Point2D(far)) || !nEnd.equals(aEnd))
+      continue;
+    ends.piecesAt(far, at);
+    if (at.size() != 2 || std::find(at.begin(), at.end(), static_cast<std::uint32_t>(m)) == at.end() ||
+        std::find(at.begin(), at.end(), n) == at.end())
+      continue;
+    erasePieces(kept, origins, {static_cast<std::uint32_t>(m)});
+    return true;
+  }
+  return false;
+}
+
 // Two ways out of one point to another, the result on the left of both: the
 // piece from -> to, and from -> joint -> to through the short side m and its
 // neighbour. Near-coincident boundaries whose side tests disagree a tolerance
@@ -880,7 +927,7 @@ bool joinAll(std::vector<Curve2D>& kept, LoopOrigins* origins)
   // Each drops a piece. The ways taken twice first: a join may make the two
   // one piece each, which no longer tells.
   return mendOneByOne(kept, [&](const SegmentEnds& ends) {
-    for (const auto mend : {dropDoubledAt, mendAt, joinTakenPastEnd, cutCrossedTip})
+    for (const auto mend : {dropDoubledAt, mendAt, joinTakenPastEnd, cutCrossedTip, dropShortcutAt})
       for (std::size_t m = 0; m < kept.size(); ++m)
         if (isShort(m) && mend(kept, origins, ends, m))
           return true;
