@@ -3508,7 +3508,7 @@ TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
   const std::vector<std::uint64_t> open = {
     9, 15, 90, 213, 246, 294, 333, 564, 636, 693, 738, 762, 786, 819, 849,
     873, 987, 1002, 1026, 1050, 1059, 1209, 1356, 1452, 1554, 1560, 1590,
-    1734, 1764, 1776, 1866, 2049, 2112, 2181, 2184, 2505, 2658, 2910, 2994};
+    1734, 1764, 1776, 1866, 2049, 2112, 2181, 2184, 2505, 2658, 2994};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 30; ++seed) {
