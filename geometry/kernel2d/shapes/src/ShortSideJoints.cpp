@@ -1253,28 +1253,35 @@ bool dropTipAtSharedEnd(std::vector<Curve2D>& kept, const PointEuclidean2D& at)
   return false;
 }
 
-// One more piece ends than starts at `at`, and no point near has one more
-// starting: a kept piece's end there also passes for the start of a kept
-// short side back to `at`, a point that does not pass for `at`. The end stands
-// for both points and the side closes on nothing: it goes, but only where
-// that balances every end, or bridge would put it back on the next round and
-// the two would take turns for ever. Whether it went.
-bool dropSideBackAtSharedEnd(std::vector<Curve2D>& kept, const PointEuclidean2D& at)
+// One more piece ends than starts at `at` (surplus -1), and no point near has
+// one more starting: a kept piece's end there also passes for the start of a
+// kept short side back to `at`, a point that does not pass for `at`. The end
+// stands for both points and the side closes on nothing: it goes, but only
+// where that balances every end, or bridge would put it back on the next round
+// and the two would take turns for ever. With anyPlane, the same for one more
+// start (surplus 1: a kept start passing for the end of a short piece from
+// `at`) and for arcs, the short piece a short arc or side: where near circles
+// are cut a tolerance apart, the arc of one ends between the two cuts of the
+// other. Whether it went.
+bool dropSideBackAtSharedEnd(std::vector<Curve2D>& kept, const PointEuclidean2D& at, int surplus, bool anyPlane)
 {
   const Point2D a(at);
+  const bool ends = surplus < 0;
+  const auto near = [ends](const Curve2D& c) { return ends ? c.endPoint() : c.startPoint(); };
+  const auto far = [ends](const Curve2D& c) { return ends ? c.startPoint() : c.endPoint(); };
   std::vector<std::pair<PointEuclidean2D, int>> left;
   for (std::size_t i = 0; i < kept.size(); ++i) {
-    if (!segmentOf(kept[i]) || !kept[i].endPoint().equals(a))
+    if (!(anyPlane || segmentOf(kept[i])) || !near(kept[i]).equals(a))
       continue;
     for (std::size_t j = 0; j < kept.size(); ++j) {
-      if (j == i || !isShortSide(kept[j]) || !kept[j].startPoint().equals(kept[i].endPoint()) ||
-          kept[j].startPoint().equals(a) || !kept[j].endPoint().equals(a))
+      if (j == i || !(isShortSide(kept[j]) || (anyPlane && isShortArc(kept[j]))) ||
+          !far(kept[j]).equals(near(kept[i])) || far(kept[j]).equals(a) || !near(kept[j]).equals(a))
         continue;
       std::vector<Curve2D> without = kept;
       without.erase(without.begin() + static_cast<std::ptrdiff_t>(j));
-      const SegmentEnds ends(without);
-      ends.unmatched(left);
-      if (ends.planar() && left.empty()) {
+      const SegmentEnds after(without);
+      after.unmatched(left);
+      if (after.planar() && left.empty()) {
         kept = std::move(without);
         return true;
       }
@@ -1311,7 +1318,10 @@ bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& 
           return true;
       }
     if (points.size() == 1 && points.front().second == -1 &&
-        (dropTipAtSharedEnd(kept, points.front().first) || dropSideBackAtSharedEnd(kept, points.front().first)))
+        (dropTipAtSharedEnd(kept, points.front().first) ||
+         dropSideBackAtSharedEnd(kept, points.front().first, -1, false)))
+      return true;
+    if (points.size() == 1 && dropSideBackAtSharedEnd(kept, points.front().first, points.front().second, true))
       return true;
     return false;
   });

@@ -82,7 +82,12 @@ SHAPEKERNEL_EXPORT bool isShortSide(const Curve2D& c);
 // points a short side apart are. One more piece ending than starting at a
 // point, with no partner: a kept end there passing also for the start of two
 // kept short sides round a sliver back to it (a point that does not pass for
-// the first), the two go. The short sides are joined again. Only plane pieces; nothing where the ends
+// the first), the two go. One more piece ending (or starting) than the other
+// at a point, with no partner: a kept short side or short arc with an end
+// there whose other end also passes for another kept end (start) there goes,
+// where that balances every end (near circles cut a tolerance apart, the arc
+// of one ending between the two cuts of the other). The short sides are
+// joined again. Only plane pieces; nothing where the ends
 // match. Whether any piece was dropped or kept.
 SHAPEKERNEL_EXPORT bool balanceShortPieces(std::vector<Curve2D>& kept, const std::vector<Curve2D>& spare);
 

@@ -2841,7 +2841,25 @@ TEST(BooleanDifferential, NearCoincidentArcListsThatOnceFailed)
      {{2, {-0x1.b056977c66dc7p-2, 0x1.5f2ccee0939bcp+0}, 0x1.1b1c8ebabe793p+1, 0x1.1eaf885a2d2f5p+1, 0x1.0a9c8bc115067p+1, 0x1.45490e2dc7986p+1, 0x1.f13cc41c3e8f2p+1},
       {2, {-0x1.b0565d4ed1b8ap-2, 0x1.5f2cc44704229p+0}, 0x1.1b1c8e139ea96p+1, 0x1.1eaf869bb16bdp+1, 0x1.0a9c73100c7ebp+1, 0x1.45490e2dc7986p+1, 0x1.f13cc41c3e8f2p+1},
       {2, {-0x1.b056ac6af045ap-2, 0x1.5f2cc938cf033p+0}, 0x1.1b1c92b43371cp+1, 0x1.1eaf8d00e6dc3p+1, 0x1.3bcc887c61bcp+1, 0x1.45490e2dc7986p+1, 0x1.f13cc41c3e8f2p+1},
-      {1, {-0x1.b05694204692fp-2, 0x1.5f2ce00fc7f88p+0}, 0x1.1b1c94e191977p+1, 0x1.1eaf7c8741ba6p+1, 0x1.0a9c7ebabc9e7p+1, 0x1.45490e2dc7986p+1, 0x1.f13cc41c3e8f2p+1}}}};
+      {1, {-0x1.b05694204692fp-2, 0x1.5f2ce00fc7f88p+0}, 0x1.1b1c94e191977p+1, 0x1.1eaf7c8741ba6p+1, 0x1.0a9c7ebabc9e7p+1, 0x1.45490e2dc7986p+1, 0x1.f13cc41c3e8f2p+1}}},
+    // One circle cut at two points 1.14 tolerances apart and the sector's arc
+    // on its near twin starting 0.97 from the first, 0.59 from the second: the
+    // side kept between the two cuts left one more piece starting there than
+    // ending, in the union and the intersection.
+    {"a square and four sectors, an arc's start between two cuts of its twin",
+     {{3, {0x1.da9ee242cf0f7p-1, -0x1.924510d903703p-2}, 0x1.4f215db5772f6p+1, 0x1.55aa4dc4b416dp+0, 0x1.37a5ff10cbf39p+1, 0x1.1db8e4938fff2p+1, 0x1.624e38376b689p+1},
+      {0, {0x1.da9ef79cea195p-1, -0x1.9244e58e41fd4p-2}, 0x1.4f2162ba8a5f9p+1, 0x1.55aa936f72f04p+0, 0x1.37a6195833bb8p+1, 0x1.bfa9cad614e8p+1, 0x1.00f8cc3eac223p+2},
+      {0, {0x1.da9f0077e7943p-1, -0x1.924505a1f2b7cp-2}, 0x1.4f216a790a91dp+1, 0x1.55aa65334e75bp+0, 0x1.37a5f8d37db8ep+1, 0x1.bfa9cad614e8p+1, 0x1.00f8cc3eac223p+2},
+      {0, {0x1.da9f09cd222e6p-1, -0x1.924538a01ed69p-2}, 0x1.4f216fb8c1453p+1, 0x1.55aa59c17dbe5p+0, 0x1.37a603b0ac15ep+1, 0x1.bfa9cad614e8p+1, 0x1.00f8cc3eac223p+2},
+      {0, {0x1.da9ee4434e4ddp-1, -0x1.92453077260b6p-2}, 0x1.4f2160f39df28p+1, 0x1.55aa4190e0bebp+0, 0x1.37a5fbae2769ep+1, 0x1.bfa9cad614e8p+1, 0x1.00f8cc3eac223p+2}}},
+    // The same with arcs only: one disc's arc ends 0.80 tolerances past the
+    // end of the near disc's 1.06-long piece between two cuts; the union kept
+    // that piece, one more ending than starting.
+    {"four discs, an arc's end between two cuts of its twin",
+     {{1, {-0x1.ff36219930d24p-2, -0x1.6e012f1a9a094p+0}, 0x1.dcc0bb230a977p+0, 0x1.e4d7e3c8960e5p+1, 0x1.2958f774367e1p-1, 0x1.7a3bcd0aba4fep+1, 0x1.9ce36f8187bcep+1},
+      {1, {-0x1.ff3668a601feep-2, -0x1.6e012c93175f4p+0}, 0x1.dcc0bdf4486dfp+0, 0x1.e4d7eb2660252p+1, 0x1.29587368834f6p-1, 0x1.7a3bcd0aba4fep+1, 0x1.9ce36f8187bcep+1},
+      {1, {-0x1.ff365105724d1p-2, -0x1.6e013a73f27dp+0}, 0x1.dcc0b4184faep+0, 0x1.e4d827e325cbep+1, 0x1.2ead11fa92c05p-1, 0x1.7a3bcd0aba4fep+1, 0x1.9ce36f8187bcep+1},
+      {1, {-0x1.ff3637be3f3ap-2, -0x1.6e013fe650cbap+0}, 0x1.dcc0bf9a632ap+0, 0x1.e4d7f9c0bbd66p+1, 0x1.29584a20ba4a6p-1, 0x1.7a3bcd0aba4fep+1, 0x1.9ce36f8187bcep+1}}}};
   const Geos g;
   for (const auto& [what, shapes] : lists) {
     SCOPED_TRACE(what);
@@ -3589,10 +3607,9 @@ TEST(BooleanDifferential, NearCoincidentArcCutsInARunOverTheTolerance)
 TEST(BooleanDifferential, SeededNearCoincidentArcListsAgainstGeos)
 {
   const std::vector<std::uint64_t> open = {
-    9, 15, 90, 213, 246, 294, 333, 564, 636, 693, 738, 762, 786,
-    819, 831, 849, 873, 888, 987, 1002, 1026, 1050, 1059, 1071, 1191, 1209,
-    1356, 1452, 1554, 1560, 1590, 1734, 1764, 1776, 1866,
-    1914, 2049, 2112, 2181, 2184, 2457, 2505, 2607, 2658, 2910, 2994};
+    9, 15, 90, 213, 246, 294, 333, 564, 636, 693, 738, 762, 786, 819, 849,
+    873, 987, 1002, 1026, 1050, 1059, 1209, 1356, 1452, 1554, 1560, 1590,
+    1734, 1764, 1776, 1866, 2049, 2112, 2181, 2184, 2505, 2658, 2994};
   const Geos g;
   int failed = 0;
   for (std::uint64_t seed = firstCase(); seed < firstCase() + caseCount() / 30; ++seed) {
