@@ -73,7 +73,20 @@ public:
     Joiner(const PointEuclidean2D& start, std::size_t sides);
     // The side from a to b, with its own box and length; false where a does
     // not pass for the last vertex (the side is added all the same).
-    bool add(const PointEuclidean2D& a, const PointEuclidean2D& b, const BoxEuclidean2D& box, double length);
+    bool add(const PointEuclidean2D& a, const PointEuclidean2D& b, const BoxEuclidean2D& box, double length)
+    {
+      const QRNReal2D last = m_vertices.back().coord();
+      const QRNReal2D start = a.coord();
+      // A side starting exactly at the last vertex has that side's length
+      // already (the same distance of the same two points).
+      const bool exact = start.x == last.x && start.y == last.y;
+      const bool joins = exact || a.equals(m_vertices.back());
+      // One that does not join: the chain runs from the last vertex.
+      m_boxes.push_back(joins ? box : BoxEuclidean2D(m_vertices.back(), b));
+      m_lengths.push_back(m_lengths.back() + (exact ? length : m_vertices.back().distance(b)));
+      m_vertices.push_back(b);
+      return joins;
+    }
 
   private:
     friend class PolyLineEuclidean2D;
