@@ -140,12 +140,11 @@ bool onlyTheSharedEnd(const SegmentEuclidean2D& s, const SegmentEuclidean2D& t, 
 {
   const QRNReal2D s0 = s.startPoint().coord(), s1 = s.endPoint().coord();
   const QRNReal2D t0 = t.startPoint().coord(), t1 = t.endPoint().coord();
-  const auto same = [](const QRNReal2D& p, const QRNReal2D& q) { return p.x == q.x && p.y == q.y; };
-  const bool atS0 = same(s0, t0) || same(s0, t1);
-  if (!atS0 && !same(s1, t0) && !same(s1, t1))
+  const bool atS0 = samePlanePoint(s0, t0) || samePlanePoint(s0, t1);
+  if (!atS0 && !samePlanePoint(s1, t0) && !samePlanePoint(s1, t1))
     return false;
   const QRNReal2D& sFar = atS0 ? s1 : s0;
-  const QRNReal2D& tFar = same(atS0 ? s0 : s1, t0) ? t1 : t0;
+  const QRNReal2D& tFar = samePlanePoint(atS0 ? s0 : s1, t0) ? t1 : t0;
   const double reach = 2.0 * tolerance;
   return onT.across(sFar) > reach && onS.across(tFar) > reach && clearAngle(s, t, onS, onT);
 }
@@ -530,12 +529,6 @@ bool planePointsEqual(const QRNReal2D& p, const QRNReal2D& q)
   if (std::fabs(dx) > t || std::fabs(dy) > t)
     return false;
   return dx * dx + dy * dy < t * t;
-}
-
-// Two plane points the same to the bit (as numbers compare).
-bool samePlanePoint(const QRNReal2D& p, const QRNReal2D& q)
-{
-  return p.x == q.x && p.y == q.y;
 }
 
 template <class Indices>
@@ -2699,6 +2692,13 @@ bool segmentsMeet(const SegmentEuclidean2D& a, const SegmentEuclidean2D& b)
   return side(a, b.startPoint()) * side(a, b.endPoint()) < 0.0 && side(b, a.startPoint()) * side(b, a.endPoint()) < 0.0;
 }
 
+// A piece no longer than the quasi bound: short enough to stand for a point
+// where near twins end.
+bool isQuasiShort(const Curve2D& c)
+{
+  return c.length() <= 10.0 * tolerance;
+}
+
 // Whether an existing piece with no pair of ends passing for one point may be
 // the loose twin of a piece, both plane segments or neither: both pairs within
 // twice the tolerance, the corners at both ends a tolerance or so either side
@@ -2710,7 +2710,7 @@ bool looseAtBothEnds(const Curve2D& existing, const Curve2D& piece, bool& along)
 {
   const SegmentEuclidean2D* const a = planarCurveOf(existing).segment;
   const SegmentEuclidean2D* const b = planarCurveOf(piece).segment;
-  if (piece.length() <= 10.0 * tolerance || (a == nullptr) != (b == nullptr))
+  if (isQuasiShort(piece) || (a == nullptr) != (b == nullptr))
     return false;
   const auto near = [](const Point2D& p, const Point2D& q) { return p.distance(q) <= 2.0 * tolerance; };
   const Point2D s = piece.startPoint(), e = piece.endPoint();
@@ -2729,7 +2729,7 @@ template <class AtStart, class AtEnd>
 bool bridgedAlong(const Curve2D& existing, const Curve2D& piece, const AtStart& bridgedAtStart,
                   const AtEnd& bridgedAtEnd)
 {
-  if (piece.length() <= 10.0 * tolerance)
+  if (isQuasiShort(piece))
     return false;
   return (piece.endPoint().distance(existing.endPoint()) <= 2.0 * tolerance && bridgedAtStart()) ||
          (piece.startPoint().distance(existing.startPoint()) <= 2.0 * tolerance && bridgedAtEnd());
@@ -2763,7 +2763,7 @@ bool runsOnThroughStart(bool runsOn, const Point2D& twinStart, const Point2D& st
 // are ends of near twins, it stands for the point they pass for.
 bool isStub(const Curve2D& c, const Point2D& from, const Point2D& to)
 {
-  return c.startPoint().equals(from) && c.endPoint().equals(to) && c.length() <= 10.0 * tolerance;
+  return c.startPoint().equals(from) && c.endPoint().equals(to) && isQuasiShort(c);
 }
 
 // Whether a loose twin's arc whose circle runs on past its end (`end`) goes
@@ -3051,7 +3051,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   // boundary's there a tolerance or so apart.
   const auto cornerStubAt = [&](const Point2D& corner, const Point2D& end, std::size_t except, std::size_t passStart) {
     return firstPieceNear(corner, passStart, except, [&](const Curve2D& c) {
-             return c.length() <= 10.0 * tolerance &&
+             return isQuasiShort(c) &&
                     ((c.startPoint().equals(corner) && c.endPoint().distance(end) <= 2.0 * tolerance) ||
                      (c.endPoint().equals(corner) && c.startPoint().distance(end) <= 2.0 * tolerance));
            }) != kNoPiece;
@@ -3066,7 +3066,7 @@ void classifyBoundaryPieces(const IShape2D& a, const IShape2D& b, std::vector<Cu
   // second boundary.
   const auto bridgedEnds = [&](std::size_t existing, const Curve2D& piece, bool startsMeet, std::size_t passStart,
                                const auto& ownStubTo) {
-    if (piece.length() <= 10.0 * tolerance)
+    if (isQuasiShort(piece))
       return false;
     const Curve2D& twin = pieces[existing];
     const auto [from, to] =
@@ -4659,10 +4659,9 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
         return m;
     return kNoTwin;
   };
-  const auto isShort = [](const Curve2D& c) { return c.length() <= 10.0 * tolerance; };
   // The short piece of twin k's shape from `from` to `to`, its own way.
   const auto bridgeOf = [&](std::uint32_t k, const QRNReal2D& from, const QRNReal2D& to) {
-    return pieceOfTwinShape(k, from, to, isShort);
+    return pieceOfTwinShape(k, from, to, isQuasiShort);
   };
   // The earlier piece of another shape that piece (pi of count of curve a of
   // shape i, ends s0 to s1) is the loose twin of (looseEnds), as in the
@@ -4887,7 +4886,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       const PointEuclidean2D end(s1);
       for (const std::uint32_t m : endIndex.near(to1, to1, false)) {
         if (m == found || !whole[m] || origins[m] != origins[found] || !planePointsEqual(endXY[m].first, to1) ||
-            !isShort(result[m].piece))
+            !isQuasiShort(result[m].piece))
           continue;
         const PlanarCurve v = planarCurveOf(result[m].piece);
         if ((v.arc && v.arc->contains(end)) || (v.segment && v.segment->contains(end)))
@@ -4992,7 +4991,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
     // end, would lie on the twin's shape's piece between the two, run the
     // twin's way (a plane segment or a short piece): that one stands for both,
     // settled as a bridge is, and the segment goes.
-    const auto liesOn = [&](const Curve2D& c) { return planeSegment(c) || isShort(c); };
+    const auto liesOn = [&](const Curve2D& c) { return planeSegment(c) || isQuasiShort(c); };
     const auto twinShapeUnder = [&](const QRNReal2D& p, const QRNReal2D& q) {
       return planePointsEqual(p, q) ? kNoTwin
              : along                ? pieceOfTwinShape(found, p, q, liesOn)
@@ -5046,7 +5045,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
       std::vector<std::uint32_t> shortOn;
       for (const std::uint32_t m : endIndex.near(to1, to1, false))
         if (m != found && origins[m] == origins[found] && planePointsEqual(endXY[m].first, to1) &&
-            isShort(result[m].piece) && !nextEndsAt(endXY[m].second) &&
+            isQuasiShort(result[m].piece) && !nextEndsAt(endXY[m].second) &&
             !(lists.size() > 2 && twinArcGoesOn(result[found].piece, result[m].piece)))
           shortOn.push_back(m);
       for (const std::uint32_t m : shortOn)
@@ -5121,7 +5120,7 @@ std::optional<std::vector<ArrangementPiece>> arrangementOf(const IShape2DList& s
   // side starting at p may run along to its loose twin's start.
   const auto stubFrom = [&](int shape, const QRNReal2D& p) {
     for (const std::uint32_t m : endIndex.near(p, p, false))
-      if (origins[m] != shape && whole[m] && planePointsEqual(endXY[m].first, p) && isShort(result[m].piece))
+      if (origins[m] != shape && whole[m] && planePointsEqual(endXY[m].first, p) && isQuasiShort(result[m].piece))
         return true;
     return false;
   };

@@ -89,6 +89,13 @@ inline QRNReal2D planarStart(const Curve2D& curve, const PlanarCurve& view)
   return curve.startPoint().coord();
 }
 
+// Two plane points the same to the bit (as numbers compare), where
+// PointEuclidean2D::equals would take any two a tolerance apart.
+inline bool samePlanePoint(const QRNReal2D& p, const QRNReal2D& q)
+{
+  return p.x == q.x && p.y == q.y;
+}
+
 inline QRNReal2D planarEnd(const Curve2D& curve, const PlanarCurve& view)
 {
   if (view.segment)

@@ -419,12 +419,11 @@ bool mendAt(std::vector<Curve2D>& kept, LoopOrigins* origins, const SegmentEnds&
           // short of it, where a cut a tolerance on took the joint. m runs
           // past that end and back, and the other goes straight to it.
           const PointEuclidean2D cs = vc.segment->startPoint(), ae = va.segment->endPoint();
-          const auto apart = [](const PointEuclidean2D& p, const PointEuclidean2D& q) {
-            return p.coord().x != q.coord().x || p.coord().y != q.coord().y;
-          };
-          if (apart(cs, j1) && sm.contains(cs) && joined(va.segment->startPoint(), j0, cs, kept[a]))
+          if (!samePlanePoint(cs.coord(), j1.coord()) && sm.contains(cs) &&
+              joined(va.segment->startPoint(), j0, cs, kept[a]))
             into(a);
-          else if (apart(ae, j0) && sm.contains(ae) && joined(ae, j1, vc.segment->endPoint(), kept[c]))
+          else if (!samePlanePoint(ae.coord(), j0.coord()) && sm.contains(ae) &&
+                   joined(ae, j1, vc.segment->endPoint(), kept[c]))
             into(c);
         }
       }
